@@ -13,6 +13,8 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstanceCmds.h"
+#include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
 #include "host/nurbs/NurbSurfaceType.h"
 #include "host/nurbs/NurbsFileCmd.h"
@@ -24,6 +26,11 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/MeasureTools.h"
+#include "servers/modify/ModifyTools.h"
+#include "servers/vr/ViewerProcess.h"
+#include "servers/vr/VrSend.h"
+#include "servers/modify/nurbsedit/NurbsEditTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -43,34 +50,66 @@
     F(TOOL, "SphereTool", Activate_q_SphereTool, TAGS("Sphere", "Primitives", "Sphere")) \
     F(TOOL, "PipeTool", Activate_q_PipeTool, TAGS("Pipe", "Primitives", "Pipe")) \
     F(TOOL, "RectangleUVTool", Activate_q_RectangleUVTool, TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV")) \
-    F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "WallTool", Activate_q_WallTool, TAGS("Wall", "Walls", "Wall")) \
     F(TOOL, "WallsTool", Activate_q_Walls, TAGS("Walls", "Walls", "Walls")) \
     F(TOOL, "FloorTool", Activate_q_FloorTool, TAGS("Floor", "Walls", "Floor")) \
-    F(TOOL, "ElementTool", Activate_q_ElementTool, TAGS("Element", "Windows", "Element")) \
     F(TOOL, "WindowTool", Activate_q_WindowTool, TAGS("Window", "Windows", "Window")) \
     F(TOOL, "WinDoorTool", Activate_q_WinDoorTool, TAGS("WinDoor", "Windows", "WinDoor")) \
+    F(TOOL, "ElementTool", Activate_q_ElementTool, TAGS("Element", "Windows", "Element")) \
+    F(TOOL, "AutoRoof", Activate_q_AutoRoof, TAGS("Auto Roof", "Roofing", "Auto Roof")) \
     F(TOOL, "RoofLineTool", Activate_q_RoofLineTool, TAGS("Line Roof", "Roofing", "Line Roof")) \
     F(TOOL, "RoofRectangleTool", Activate_q_RoofRectangleTool, TAGS("Rect Roof", "Roofing", "Rect Roof")) \
     F(TOOL, "RoofCircleTool", Activate_q_RoofCircleTool, TAGS("NGon Roof", "Roofing", "NGon Roof")) \
     F(TOOL, "ExtendRoof", Activate_q_ExtendRoof, TAGS("Extend Roof", "Roofing", "Extend Roof")) \
-    F(TOOL, "AutoRoof", Activate_q_AutoRoof, TAGS("Auto Roof", "Roofing", "Auto Roof")) \
     F(TOOL, "ShinglesTool", Activate_q_ShinglesTool, TAGS("Shingles", "Roofing", "Shingles")) \
-    F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
-    F(TOOL, "LineStairTool", Activate_q_LineStairTool, TAGS("Line Stair", "Stair", "Line Stair")) \
-    F(TOOL, "RectangleStairTool", Activate_q_RectangleStairTool, TAGS("Rect Stair", "Stair", "Rect Stair")) \
-    F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
-    F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
+    F(TOOL, "FenceTool", Activate_q_FenceTool, TAGS("Fence", "Railing", "Fence")) \
     F(TOOL, "Railing", Activate_q_Railing, TAGS("Railing", "Railing", "Railing")) \
     F(TOOL, "EdgToRailing", Activate_q_EdgToRailing, TAGS("Edge To Railing", "Railing", "Edge To Railing")) \
-    F(TOOL, "FenceTool", Activate_q_FenceTool, TAGS("Fence", "Railing", "Fence")) \
+    F(TOOL, "LineStairTool", Activate_q_LineStairTool, TAGS("Line Stair", "Stair", "Line Stair")) \
+    F(TOOL, "RectangleStairTool", Activate_q_RectangleStairTool, TAGS("Rect Stair", "Stair", "Rect Stair")) \
+    F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
+    F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
+    F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
+    F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
+    F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
+    F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
+    F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
+    F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
+    F(TOOL, "EdgeExplode", EdgeExplodeActivate, TAGS_POL("Explode Edge", "Connect", "Explode Edge")) \
+    F(TOOL, "Refine", RefineActivate, TAGS_POL("Refine", "Detail", "Refine")) \
+    F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
+    F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
+    F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
+    F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
+    F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
+    F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
+    F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
+    F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
+    F(CMD, "UCS3pnt", Activate_q_UCS3pnt, TAGS("UCS 3pnt", "UCS", "UCS 3pnt")) \
+    F(CMD, "UCSoff", Activate_q_UCSoff, TAGS("UCS off", "UCS", "UCS off")) \
+    F(CMD, "UCSauto", Activate_q_UCSauto, TAGS("UCS auto", "UCS", "UCS auto")) \
+    F(TOOL, "MoveTool", Activate_q_MoveTool, TAGS("Move snap", "Modify", "Move snap")) \
+    F(TOOL, "Drag", Activate_Drag, TAGS("Drag & Weight", "Modify", "Drag & Weight")) \
+    F(TOOL, "RotTool", Activate_q_RotTool, TAGS("Rotate snap", "Modify", "Rotate snap")) \
+    F(TOOL, "ScaleTool", Activate_q_ScaleTool, TAGS("Scale snap", "Modify", "Scale snap")) \
+    F(TOOL, "MirrorTool", Activate_q_MirrorTool, TAGS_POL("Mirror snap", "Modify", "Mirror snap")) \
+    F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
+    F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
+    F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
-    F(CMD, "UCSauto", Activate_q_UCSauto, TAGS("UCS auto", "UCS", "UCS auto")) \
-    F(CMD, "UCSoff", Activate_q_UCSoff, TAGS("UCS off", "UCS", "UCS off")) \
-    F(CMD, "UCS3pnt", Activate_q_UCS3pnt, TAGS("UCS 3pnt", "UCS", "UCS 3pnt")) \
-    F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
-    F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
+    F(TOOL, "DistanceTool", Activate_q_DistanceTool, TAGS("Distance", "Dimensions", "Distance")) \
+    F(TOOL, "AngleTool", Activate_q_AngleTool, TAGS("Angle", "Dimensions", "Angle")) \
+    F(TOOL, "AreaTool", Activate_q_AreaTool, TAGS("Area", "Dimensions", "Area")) \
+    F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
+    F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
+    F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
+    F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
+    F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
+    F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \
     F(TYPE, "NurbCurveType2", Activate_q_NurbCurveType2, TAGS_TYPE("NurbCurveType2")) \
     F(TYPE, "NurbSurfaceType", Activate_q_NurbSurfaceType, TAGS_TYPE("NurbSurfaceType")) \
     F(CMD, "Load Nurbs To Lyr", Activate_LoadNurbsToLyr, TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer")) \

@@ -293,6 +293,24 @@ TEST_F(ElemSetWrite, ShapeInstancesCarryTheirTagsAndReadBack) {
     EXPECT_EQ(r->points[0].y, 4);
 }
 
+// The tag texts as printf gives them: six decimals, single blanks.
+TEST_F(ElemSetWrite, ShapeInstanceTagTextsArePrintfsOwn) {
+    ReadAndBegin();
+    CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    const double ang[4] = {90, 90, 0, 0};
+    ShpInst window(cs, V3(1, 1, 1), nullptr, ang, 3, "W", "w.s3d");
+    window.coll = 2;
+    window.collScale = 1.5;
+    ShpInst chair(cs, V3(1, 1, 1), nullptr, ang, 9, "C", "c.s3d");
+    st_GCorePolygon* a = set.WriteShpInst(window);
+    st_GCorePolygon* b = set.WriteShpInst(chair);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOR), "90.000000 90.000000 0.000000 0.000000");
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOT), "2 1.500000");
+    EXPECT_EQ(m.Tag(b, HOST_ID_SCOR), nullptr) << "furniture has no corners";
+    EXPECT_EQ(*m.Tag(b, HOST_ID_SLIB), "9");
+}
+
 // ---- removal
 
 TEST_F(ElemSetWrite, RemovalTakesPolygonsWithTheirPoints) {
@@ -339,6 +357,30 @@ TEST_F(ElemSetWrite, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
     }
     // The free point's copy keeps its value too.
     EXPECT_EQ(m.PntOf(m.Pnts()[7])->vals.at(wt)[0], 7);
+}
+
+// The writes the host refuses are counted from BuildBegin on, so a build can
+// drop its edit; a one-point face (a sketch point) is copied like any face.
+TEST_F(ElemSetWrite, RefusedWritesAreCountedFromBuildBegin) {
+    Tri(0);
+    m.AddPol(HOST_ID_FACE, {m.AddPnt(5, 5, 5)});
+    ReadAndBegin();
+    ASSERT_TRUE(set.Move(V3(0, 0, 1), 1, false));
+    EXPECT_EQ(set.refusedWrites, 0);
+    ASSERT_EQ(m.Pols().size(), 4u);
+    EXPECT_EQ(m.PolOf(m.Pols()[3])->pnts.size(), 1u);
+    m.refusePolys = true;
+    ASSERT_TRUE(set.Move(V3(0, 0, 2), 1, false));
+    EXPECT_EQ(set.refusedWrites, 2);
+    m.refusePoints = true;
+    set.BuildBegin(nullptr);
+    EXPECT_EQ(set.refusedWrites, 0);
+    EXPECT_EQ(set.WritePnt(V3(1, 1, 1)), nullptr);
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 1);
+    set.readPnts[0] = nullptr;  // a handle the host does not know
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 2);
 }
 
 // Lists that are not whole copies of the read points and polygons name

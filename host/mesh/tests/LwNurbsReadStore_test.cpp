@@ -176,7 +176,7 @@ TEST(LwNurbsReadStore, WhatIsReadIsStoredAndLoadedWhole) {
         MemBlockR r(block);
         ASSERT_TRUE(loaded.Import(r, kNurbsDataVer)) << trial;
         ASSERT_EQ(loaded.elems.Count(), model.elems.Count()) << trial;
-        EXPECT_EQ(LwNurbs::DropUnwritable(loaded), 0) << trial;
+        EXPECT_EQ(LwNurbs::CountUnwritable(loaded), 0) << trial;
 
         FakeMeshEdit other;
         other.MakeCurrent();

@@ -264,6 +264,8 @@ TEST_F(ToolShell, BuildReadsBySnapOptionsAndShape) {
         {"faces", LwToolShape{.objSelected = false, .objType = HOST_ID_FACE}, false, 3, 2},
         // One set is read as the snap set is.
         {"one set", LwToolShape{.snapSet = false}, true, 4, 4},
+        // The transform tools: the object's topology in place of volumes.
+        {"topology", LwToolShape{.volumes = false, .objTopo = true}, false, 3, 1},
     };
     for (const Case& c : cases) {
         ResetFuncs();
@@ -358,6 +360,23 @@ TEST_F(ToolShell, AdjustByShape) {
         const bool changed = c.moves != 0;
         EXPECT_EQ(Test(), changed ? HOST_TOOL_TEST_UPDATE : HOST_TOOL_TEST_NOTHING) << c.name;
         EXPECT_EQ(m_funcs.dirty(m_rec.instance), changed ? 3 : 0) << c.name;
+        Done();
+    }
+}
+
+// Down refreshes the sub-tool after its press only where the shape asks.
+TEST_F(ToolShell, DownRefreshByShape) {
+    for (const bool refresh : {false, true}) {
+        ResetFuncs();
+        s_shape = LwToolShape{.downRefresh = refresh};
+        Activate();
+        HostToolEvent e{};
+        e.portAxis = 1;
+        e.view[1] = 1;
+        const int before = R().Net().refreshes;
+        EXPECT_EQ(m_funcs.down(m_rec.instance, &e), 1);
+        EXPECT_EQ(R().Net().downs, 1);
+        EXPECT_EQ(R().Net().refreshes - before, refresh ? 1 : 0) << refresh;
         Done();
     }
 }
