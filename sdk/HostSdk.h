@@ -558,6 +558,11 @@ typedef struct HostPolyTypeAccess {
     void (*pntPos)(void* data, st_GCoreVertex* pnt, float pos[3]);
     // Null when the polygon has no such tag.
     const char* (*polTag)(void* data, st_GCorePolygon* pol, uint32_t tag);
+    // The object's vertex map of a type and name; null when it has none.
+    void* (*vmapLookup)(void* data, uint32_t type, const char* name);
+    // The point's values in that map (as many as the map's dimension, at
+    // most 4) into values; 0 when the point has none.
+    int (*pntVMap)(void* data, void* vmap, st_GCoreVertex* pnt, float values[4]);
 } HostPolyTypeAccess;
 
 // Faces a polygon type gives the host: every array belongs to the type and
