@@ -872,9 +872,10 @@ TEST(BBtreeScenes, NearFirstTakesTheListedLeavesInDistanceOrder) {
                 p = l0.bub.cent;
             else if (q % 6 == 2)
                 p = (l0.bub.cent + l1.bub.cent) * 0.5;
-            else if (q % 6 == 3)
-                p = world.Center() + V3(u(rng), u(rng), u(rng)) * (1e6 * size);
-            else if (q == 10)
+            else if (q % 6 == 3) {
+                const double x = u(rng), y = u(rng), z = u(rng);
+                p = world.Center() + V3(x, y, z) * (1e6 * size);
+            } else if (q == 10)
                 p = V3(std::nan(""), 0, 0);
             else if (q == 11)
                 p = V3(1e300, -1e300, 0);

@@ -26,18 +26,22 @@ namespace {
 using V = Vec3<double>;
 using Sur = NurbsSurface<double>;
 
+// s takes the knots and net of n, with a table point for every net point.
+void SetNet(Sur& s, Points<double>& pts, const surftest::Net& n) {
+    for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
+        pts.AddPoint(V(), 16);
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
+    s.NetM() = n.rat;
+}
+
 struct Fixture {
     Points<double> pts;
     std::unique_ptr<Sur> sur;
 
     Fixture(std::mt19937& g, bool rational) {
-        const surftest::Net n = surftest::RandomNet(g, 3, 3, false, false, rational);
-        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
-            pts.AddPoint(V(), 16);
         sur = std::make_unique<Sur>(&pts);
-        sur->KnotUM() = n.ku;
-        sur->KnotVM() = n.kv;
-        sur->NetM() = n.rat;
+        SetNet(*sur, pts, surftest::RandomNet(g, 3, 3, false, false, rational));
     }
     V At(double u, double v) const {
         V p;
@@ -166,19 +170,16 @@ TEST(SurfSecantFoot, NearestFirstSeedsGiveThePlainSortedFoot) {
                 pw = Vec4<double>(pw.x * scale, pw.y * scale, pw.z * scale, pw.w);
             }
         Points<double> pts;
-        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
-            pts.AddPoint(V(), 16);
         Sur sur(&pts);
-        sur.KnotUM() = n.ku;
-        sur.KnotVM() = n.kv;
-        sur.NetM() = n.rat;
+        SetNet(sur, pts, n);
         const GSurTree<double>& tree = sur.TreeDefer();
         ASSERT_GT(tree.Count(), 0);
         for (int k = 0; k < 24; ++k) {
             const IterQuad<double>& cell =
                 tree.quads[int(g() % tree.quads.CountU())][int(g() % tree.quads.CountV())];
             const double a = f01(g), b = f01(g);
-            const V o(off(g), off(g), off(g));
+            const double ox = off(g), oy = off(g), oz = off(g);
+            const V o(ox, oy, oz);
             V t = cell.cornPnt[k % 4];
             if (k % 6 == 1) {
                 V s;
@@ -417,13 +418,8 @@ TEST(SurfSecantFoot, ProjectsAfterEveryInPlaceEdit) {
         SCOPED_TRACE(c.what);
         std::mt19937 g(31);
         Points<double> pts;
-        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.closedU, c.closedV, true);
-        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
-            pts.AddPoint(V(), 16);
         Sur s(&pts);
-        s.KnotUM() = n.ku;
-        s.KnotVM() = n.kv;
-        s.NetM() = n.rat;
+        SetNet(s, pts, surftest::RandomNet(g, 3, 3, c.closedU, c.closedV, true));
         s.AllocIso(1);
         s.TreeDefer();
         const uint64_t rev = s.Revision();
