@@ -114,6 +114,15 @@ class Shape3D : public Shape {
     // The thumbnail's first and last row for kinds 0 to 7 (0 and 1); other
     // kinds leave what the caller set.
     void thumbXY(int& a, int& b) const;
+    // The shape at its own size in one of two fixed oblique views (A for
+    // kinds 2 and 7 and floor furniture, B for the others) fitted into the
+    // unit square: polygon edges, the outline, the reference points; with
+    // label the word of its kind and variant at the top-left corner.
+    // Nested instances are not drawn.
+    void drawShapeThumb(BThumbDraw& canvas, bool label) override;
+    // The thumbnail's word for the kind and variant; "" where the kind has
+    // words but not this one, null for kinds without any.
+    const char* ThumbLabel() const;
     // Reads the shape an instance names under root (kind, folder, part):
     // false, nothing read, for a kind without 3-D files, a part that is not
     // a plain name or a folder that is neither empty nor one: nothing
