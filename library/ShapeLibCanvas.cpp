@@ -92,7 +92,7 @@ void CThumbDraw::DRAW_TEXT(const char* text, const Vec2<double>& p, int colour) 
 }
 
 int CShapeLibrary::Rows() const {
-    return Current() && Current()->rows > 1 ? Current()->rows : 1;
+    return Current() ? LibSlot::RowsInRange(Current()->rows) : 1;
 }
 
 bool CShapeLibrary::Shown(int k) {

@@ -46,8 +46,7 @@ LibSlot ReadLegLibSlot(int block) {
         s.rows = leg->GetInt(block + st_LIB_OPTIONS::kRows);
     }
     // The folder and file are brought into their lists when they are listed.
-    if (s.rows < 1)
-        s.rows = 1;
+    s.rows = LibSlot::RowsInRange(s.rows);
     return s;
 }
 

@@ -22,6 +22,10 @@ class GObj;
 // A library slot: the selection of one library as the option record keeps
 // it (library kind, folder index, file index, preview rows).
 struct LibSlot {
+    // Thumbnail rows a panel or a stored record may ask for.
+    static constexpr int kMaxRows = 64;
+    // Rows held to 1 to kMaxRows.
+    static int32_t RowsInRange(int32_t rows) { return rows < 1 ? 1 : rows > kMaxRows ? kMaxRows : rows; }
     int32_t kind = -1;
     int32_t primitive = -1;  // built-in primitive 1 to 3 of a slot of kind -1
     int32_t folder = 0;
@@ -30,7 +34,7 @@ struct LibSlot {
 };
 
 // The slot kept in the legacy option record's library block at byte block
-// (its kind, primitive, folder, shape and preview rows, at least 1), and its folder,
+// (its kind, primitive, folder, shape and preview rows, 1 to kMaxRows), and its folder,
 // shape and rows written back; without a record the default slot, and
 // nothing written.
 LibSlot ReadLegLibSlot(int block);

@@ -287,6 +287,13 @@ TEST_F(Canvas, SlotsWrapAndTheChosenFileWrapsIntoTheFiles) {
     EXPECT_EQ(slot.file, 1);
 }
 
+TEST(LibSlotRows, StoredRowsAreHeldToTheirRange) {
+    for (const auto& [in, held] :
+         {std::pair{-7, 1}, std::pair{0, 1}, std::pair{3, 3},
+          std::pair{LibSlot::kMaxRows + 1, LibSlot::kMaxRows}, std::pair{2147483647, LibSlot::kMaxRows}})
+        EXPECT_EQ(LibSlot::RowsInRange(in), held) << in;
+}
+
 TEST_F(Canvas, FilesOfEveryExtensionAreListedByExtension) {
     libfix::PutLibFile(root, 9, "mixed", "A.s3d", libfix::S3dText(libfix::UnitBox(V3(1, 1, 1))));
     libfix::PutLibFile(root, 9, "mixed", "B.s1d", "x");
