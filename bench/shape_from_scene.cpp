@@ -17,10 +17,7 @@
 #include "objects/gobj/GObjGeom.h"
 
 #if STAVORA_HAVE_CGAL
-#include <CGAL/Aff_transformation_3.h>
-#include <CGAL/Polygon_mesh_processing/transform.h>
-#include <CGAL/Simple_cartesian.h>
-#include <CGAL/Surface_mesh.h>
+#include "bench/CgalTransform.h"
 #endif
 
 namespace {
@@ -79,8 +76,8 @@ void RunOurs(benchmark::State& st) {
 
 #if STAVORA_HAVE_CGAL
 void RunCgal(benchmark::State& st) {
-    using K = CGAL::Simple_cartesian<double>;
-    using Mesh = CGAL::Surface_mesh<K::Point_3>;
+    using cgalbench::K;
+    using cgalbench::Mesh;
     Mesh mesh0;
     std::vector<Mesh::Vertex_index> vs;
     for (int i = 0; i <= kCols; ++i)
@@ -91,19 +88,7 @@ void RunCgal(benchmark::State& st) {
     EachQuad([&](int a, int b, int c, int d) { mesh0.add_face(vs[a], vs[b], vs[c], vs[d]); });
     const K::Aff_transformation_3 map(1 / kSize.x, 0, 0, -kLo.x / kSize.x, 0, 1 / kSize.y, 0,
                                       -kLo.y / kSize.y, 0, 0, 1 / kSize.z, -kLo.z / kSize.z);
-    std::size_t faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* mesh = new Mesh(mesh0);
-        st.ResumeTiming();
-        CGAL::Polygon_mesh_processing::transform(map, *mesh);
-        faces = mesh->number_of_faces();
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete mesh;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = double(faces);
+    cgalbench::RunTransform(st, mesh0, map);
 }
 #endif
 
