@@ -11,7 +11,7 @@
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 
-#include <cstddef>
+#include "bench/BenchRatio.h"
 
 namespace cgalbench {
 
@@ -19,19 +19,12 @@ using K = CGAL::Simple_cartesian<double>;
 using Mesh = CGAL::Surface_mesh<K::Point_3>;
 
 inline void RunTransform(benchmark::State& st, const Mesh& mesh0, const K::Aff_transformation_3& map) {
-    std::size_t faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* mesh = new Mesh(mesh0);
-        st.ResumeTiming();
-        CGAL::Polygon_mesh_processing::transform(map, *mesh);
-        faces = mesh->number_of_faces();
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete mesh;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = double(faces);
+    benchratio::RunOnFresh(
+        st, [&] { return new Mesh(mesh0); },
+        [&](Mesh& mesh) {
+            CGAL::Polygon_mesh_processing::transform(map, mesh);
+            return mesh.number_of_faces();
+        });
 }
 
 }  // namespace cgalbench

@@ -58,20 +58,13 @@ void RunOurs(benchmark::State& st) {
         p.AddPol(idx, 4, kCols * kRows);
     });
     const Shape3dSettings set;
-    int faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* shape = new Shape3D(nullptr, 2);
-        CSys<double> out;
-        st.ResumeTiming();
-        shape->CreateFromScene("", &obj, nullptr, 1, -1, out, World(), set, false);
-        faces = shape->polys.pols.Count();
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete shape;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = faces;
+    benchratio::RunOnFresh(
+        st, [] { return new Shape3D(nullptr, 2); },
+        [&](Shape3D& shape) {
+            CSys<double> out;
+            shape.CreateFromScene("", &obj, nullptr, 1, -1, out, World(), set, false);
+            return shape.polys.pols.Count();
+        });
 }
 
 #if STAVORA_HAVE_CGAL

@@ -58,18 +58,9 @@ void FillShape(Shape3D& s) {
 void RunOurs(benchmark::State& st) {
     Shape3D shape(nullptr, 2);
     FillShape(shape);
-    int faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* out = new Polys(*shape.polys.elements);
-        st.ResumeTiming();
-        faces = shape._TransfShape(*out, kFrame, kSize, 0).count;
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete out;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = faces;
+    benchratio::RunOnFresh(
+        st, [&] { return new Polys(*shape.polys.elements); },
+        [&](Polys& out) { return shape._TransfShape(out, kFrame, kSize, 0).count; });
 }
 
 #if STAVORA_HAVE_CGAL
