@@ -14,10 +14,10 @@ namespace {
 
 LwViewport down_viewport_instmanager;
 
-// One set over the selected "SHP3" polygons of the foreground layer, which
-// the snap engine reads too; no object, no sub-tool.
+// The object set reads the selected "SHP3" polygons of the foreground
+// layer; the snap engine its own set. No object, no sub-tool.
 constexpr LwToolShape kInstManagerShape{
-    .snapSet = false, .obj = false, .objType = HOST_ID_SHP3, .volumes = false, .refreshAtBuild = false};
+    .obj = false, .objType = HOST_ID_SHP3, .volumes = false, .refreshAtBuild = false, .endCopyUcs = false};
 
 }  // namespace
 
