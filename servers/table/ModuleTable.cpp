@@ -14,6 +14,8 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstManager.h"
+#include "servers/library/LibShapeTools.h"
 #include "servers/library/InstanceCmds.h"
 #include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
@@ -71,6 +73,10 @@
     F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
     F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
     F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
+    F(TOOL, "lib1d", Activate_q_lib1d, TAGS_POL("add to LIB1D", "ShapeLibrary", "add to LIB1D")) \
+    F(TOOL, "lib2d", Activate_q_lib2d, TAGS_POL("add to LIB2D", "ShapeLibrary", "add to LIB2D")) \
+    F(TOOL, "lib3d", Activate_q_lib3d, TAGS_POL("add to LIB3D", "ShapeLibrary", "add to LIB3D")) \
+    F(TOOL, "InstManager", Activate_InstManager, TAGS_POL("Instance Manager", "ShapeLibrary", "Instance Manager")) \
     F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
     F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
     F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
