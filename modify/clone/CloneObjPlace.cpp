@@ -179,7 +179,7 @@ void CloneObj::AddSceneClone(const CSys<double>* cs, const Vec3<double>* scale, 
         s = s * f;
     }
     VectorArray<Vec3<double>, double> pts;
-    pts.ReAlloc(es->points.Count());
+    pts.ReAllocMem(es->points.Count());
     const bool scaled = s.x != 1 || s.y != 1 || s.z != 1;
     for (int i = 0; i < es->points.Count(); ++i) {
         Vec3<double> p;

@@ -122,7 +122,7 @@ void LineCloneObj::AllocLineCurs() {
     const bool closed = net->Int(NetTool::kLocked) != 0;
     const int mode = IntOf(*d, LineCloneOpt::kMode);
     Curs::V3Arr flat;
-    flat.ReAlloc(pts.Count());
+    flat.ReAllocMem(pts.Count());
     for (int i = 0; i < pts.Count(); ++i)
         flat.Add(Vec3<double>(pts[i].x, pts[i].y, 0), pts.Count());
     const DynamicArray<double>* w = weights.Count() == pts.Count() ? &weights : nullptr;

@@ -80,7 +80,7 @@ void SurfaceCloneObj::Refresh() {
 
 void SurfaceCloneObj::FillAreas() {
     m_area.Reset();
-    m_area.ReAlloc(m_tris.Count());
+    m_area.ReAllocMem(m_tris.Count());
     double sum = 0;
     for (int i = 0; i < m_tris.Count(); ++i) {
         const Vec3<int>& t = m_tris[i];
