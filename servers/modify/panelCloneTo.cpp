@@ -438,7 +438,7 @@ bool Shows(Parts& p, Ctl c) {
             return p.Browser() && p.rec.Library()->Current()->kind != -1;
         case kAngleSeg: {
             AngleTool* a = p.Ang();
-            const Tag* t = a ? a->GetTagT(AngleTool::kSegCount) : nullptr;
+            const BTag* t = a ? a->GetTag(AngleTool::kSegCount) : nullptr;
             return t && t->IsData() && t->Int() >= 2;
         }
         case kRadiusEnd:
@@ -520,7 +520,7 @@ void* Get(st_CloneToData& d, uint32_t vid) {
             break;
     }
     if (const int t = ToolTagOf(c); t >= 0) {
-        const BTag* tag = p.tool && t < p.tool->TagCount() ? p.tool->GetTagT(t) : nullptr;
+        const BTag* tag = p.tool && t < p.tool->TagCount() ? p.tool->GetTag(t) : nullptr;
         return c == kDepthType ? static_cast<void*>(TagIntOut(tag)) : static_cast<void*>(TagDblOut(tag));
     }
     const Tag* t = OptTagOf(p, c);
@@ -586,9 +586,8 @@ bool Set(st_CloneToData& d, uint32_t vid, void* value) {
             p.Net()->LockUnLock();
             return true;
         case kRadius:
-            if (AngleTool* a = p.Ang();
-                a && DblIn(value, v) && WriteDbl(a->GetTagTM(AngleTool::kRadius), v)) {
-                a->GetTagTM(AngleTool::kAngle)->Dirty();
+            if (AngleTool* a = p.Ang(); a && DblIn(value, v) && WriteDbl(a->GetTagM(AngleTool::kRadius), v)) {
+                a->GetTagM(AngleTool::kAngle)->Dirty();
                 return true;
             }
             return false;
@@ -596,7 +595,7 @@ bool Set(st_CloneToData& d, uint32_t vid, void* value) {
             break;
     }
     if (const int t = ToolTagOf(c); t >= 0) {
-        BTag* tag = p.tool && t < p.tool->TagCount() ? p.tool->GetTagTM(t) : nullptr;
+        BTag* tag = p.tool && t < p.tool->TagCount() ? p.tool->GetTagM(t) : nullptr;
         if (c == kDepthType)
             return IntIn(value, i) && WriteChoiceOf(tag, i, 2);
         return DblIn(value, v) && WriteDbl(tag, v);
