@@ -125,8 +125,7 @@ class PointCloneObj : public CloneObj {
     void AllocTags() override;
     void DefaultTags() override;
     // "RotHnd" switches the tool's mode (and clears "RandRot"); random
-    // values below 0 are 0; the pivot handle moves to a scene source's
-    // pivot.
+    // values below 0 are 0.
     void Refresh() override;
     bool IsTool() const override { return true; }
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;

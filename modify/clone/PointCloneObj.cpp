@@ -69,10 +69,6 @@ void PointCloneObj::Refresh() {
         }
         ClonePointAtLeastZero(*d, PointCloneOpt::kRandRot);
         ClonePointAtLeastZero(*d, PointCloneOpt::kRandScale);
-        // The pivot handle stands on a scene source's pivot.
-        Vec3<double> piv;
-        if (tool->IsPivotHnd() && IntOf(*SrcOptC(), CloneSrcOpt::kType) == 0 && CalcSrcPivot(piv))
-            tool->ChangePivotHnd(piv);
     }
     CloneObj::Refresh();
 }

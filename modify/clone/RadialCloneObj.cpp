@@ -52,7 +52,8 @@ void RadialCloneObj::Refresh() {
                 *v = 1;
         }
         if (tool) {
-            const bool linked = tool->GetTagT(AngleTool::kSegCount)->IsData();
+            const BTag* seg = tool->GetTag(AngleTool::kSegCount);
+            const bool linked = seg && seg->IsData();
             if (IntOf(*rail, CloneRailOpt::kSpacing) == 0) {
                 if (!linked)
                     tool->SetSegCount(*count);
