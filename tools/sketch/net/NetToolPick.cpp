@@ -6,6 +6,7 @@
 #include "geometry/loops/Cur.h"
 #include "objects/gobj/GObjGeom.h"
 #include "options/drawing/SnapOpt.h"
+#include "tools/framework/BEvent.h"
 #include "tools/sketch/TagValues.h"
 #include "tools/sketch/net/NetTool.h"
 #include "tools/snap/CSnap.h"
