@@ -7,47 +7,19 @@
 #include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/TagValues.h"
 
-namespace {
-
-// A count tag raised to 1 when it is dirty and below 1.
-void CloneCountAtLeastOne(HCell& set, int i) {
-    Tag* t = i < set.TagCount() ? set.GetTagTM(i) : nullptr;
-    if (!t || !t->IsDirty())
-        return;
-    t->Refresh();
-    if (int* v = t->IntMP(); v && *v < 1)
-        *v = 1;
-}
-
-}  // namespace
-
-ArrayCloneObj::ArrayCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {
+ArrayCloneObj::ArrayCloneObj(Elements& elems, BShapeLibrary* lib) : CloneKindObj(elems, lib) {
     ArrayCloneObj::AllocTags();
 }
 
 void ArrayCloneObj::AllocTags() {
     CloneObj::AllocTags();
-    AllocCloneKindTags(
-        *this, "ArrT", [] { return static_cast<Cell*>(new ArrayTool); },
+    AllocKindTags(
+        "ArrT", [] { return static_cast<Cell*>(new ArrayTool); },
         [] { return static_cast<Cell*>(new ArrayCloneOpt); });
 }
 
-void ArrayCloneObj::DefaultTags() {
-    CloneObj::DefaultTags();
-    DefaultCloneKindTags(*this);
-}
-
-const Cell* ArrayCloneObj::ToolC() const {
-    return CloneKindToolC(*this);
-}
-
-Cell* ArrayCloneObj::ToolM() {
-    return CloneKindToolM(*this);
-}
-
 ArrayTool* ArrayCloneObj::ArrM() {
-    Cell* c = ToolM();
-    return c && c->IsInherited(ArrayTool::kCellKey) ? static_cast<ArrayTool*>(c) : nullptr;
+    return ToolAs<ArrayTool>();
 }
 
 bool ArrayCloneObj::IsBound() const {
@@ -74,7 +46,7 @@ void ArrayCloneObj::Refresh() {
         SetIntDirt(*tool, CsTool::kDepthType, d->GetTagT(ArrayCloneOpt::kCountZ)->Int() >= 2 ? 1 : 0);
     if (d)
         for (const int i : {ArrayCloneOpt::kCountX, ArrayCloneOpt::kCountY, ArrayCloneOpt::kCountZ})
-            CloneCountAtLeastOne(*d, i);
+            RaiseCount(*d, i);
     CloneObj::Refresh();
 }
 

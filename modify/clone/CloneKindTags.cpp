@@ -1,23 +1,40 @@
 #include "modify/clone/CloneKinds.h"
 
-void AllocCloneKindTags(CloneObj& obj, const char* name, Cell* (*tool)(), Cell* (*data)()) {
-    if (obj.TagCount() == CloneObj::kTagTool)
-        obj.AddTag(name, tool());
-    if (obj.TagCount() == CloneObj::kTagData)
-        obj.AddTag("Data", data());
+#include "options/drawing/CloneOpt.h"
+#include "tools/sketch/TagValues.h"
+
+void CloneKindObj::AllocKindTags(const char* name, Cell* (*tool)(), Cell* (*data)()) {
+    if (TagCount() == kTagTool)
+        AddTag(name, tool());
+    if (TagCount() == kTagData)
+        AddTag("Data", data());
 }
 
-// The sketch tool and "Data" of a kind, for reading and writing.
-const Cell* CloneKindToolC(const CloneObj& obj) {
-    return CloneObj::kTagTool < obj.TagCount() ? obj.GetTag(CloneObj::kTagTool)->Get() : nullptr;
+const Cell* CloneKindObj::ToolC() const {
+    return kTagTool < TagCount() ? GetTag(kTagTool)->Get() : nullptr;
 }
 
-Cell* CloneKindToolM(CloneObj& obj) {
-    return CloneObj::kTagTool < obj.TagCount() ? obj.GetTagM(CloneObj::kTagTool)->GetM() : nullptr;
+Cell* CloneKindObj::ToolM() {
+    return kTagTool < TagCount() ? GetTagM(kTagTool)->GetM() : nullptr;
 }
 
-void DefaultCloneKindTags(CloneObj& obj) {
-    for (int i = CloneObj::kTagTool; i < CloneObj::kKindTagCount && i < obj.TagCount(); ++i)
-        if (Cell* c = obj.GetTagM(i)->GetDirt(); c && HCell::IsHCellKey(c->CellSKey()))
+void CloneKindObj::DefaultTags() {
+    CloneObj::DefaultTags();
+    for (int i = kTagTool; i < kKindTagCount && i < TagCount(); ++i)
+        if (Cell* c = GetTagM(i)->GetDirt(); c && HCell::IsHCellKey(c->CellSKey()))
             static_cast<HCell*>(c)->DefaultTags();
+}
+
+void CloneKindObj::RaiseCount(HCell& set, int i) {
+    Tag* t = i < set.TagCount() ? set.GetTagTM(i) : nullptr;
+    if (!t || !t->IsDirty())
+        return;
+    t->Refresh();
+    if (int* v = t->IntMP(); v && *v < 1)
+        *v = 1;
+}
+
+bool CloneKindObj::IsRailBound() const {
+    const CloneRailOpt* rail = RailOptC();
+    return rail && IntOf(*rail, CloneRailOpt::kSpacing) == 1;
 }

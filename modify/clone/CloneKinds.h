@@ -17,33 +17,46 @@ class ExtrSurfTool;
 class NetTool;
 class VectorTool;
 
-// The sketch tool and "Data" appended when missing; the set-ups of the
-// kinds share it. name is the tool tag's name.
-void AllocCloneKindTags(CloneObj& obj, const char* name, Cell* (*tool)(), Cell* (*data)());
-// The sketch tool of tag 6, or null.
-const Cell* CloneKindToolC(const CloneObj& obj);
-Cell* CloneKindToolM(CloneObj& obj);
-// The defaults of the sketch tool and "Data".
-void DefaultCloneKindTags(CloneObj& obj);
+// What the five kinds share: the sketch tool in tag 6 (for reading and
+// for change), "Data" in tag 7, their defaults, a tool placing the frame.
+class CloneKindObj : public CloneObj {
+public:
+    const Cell* ToolC() const override;
+    Cell* ToolM() override;
+    // The object's, then the sketch tool's and "Data"'s defaults.
+    void DefaultTags() override;
+    bool IsTool() const override { return true; }
+    int CSysOwner() const override { return 0; }
+
+protected:
+    CloneKindObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {}
+    // The sketch tool (its tag named name) and "Data" appended when missing.
+    void AllocKindTags(const char* name, Cell* (*tool)(), Cell* (*data)());
+    // The sketch tool as a T, or null.
+    template <class T>
+    T* ToolAs() {
+        Cell* c = ToolM();
+        return c && c->IsInherited(T::kCellKey) ? static_cast<T*>(c) : nullptr;
+    }
+    // A count tag of set raised to 1 when it is dirty and below 1.
+    static void RaiseCount(HCell& set, int i);
+    // The "Rail" set's "Spacing" is 1 ("Bound").
+    bool IsRailBound() const;
+};
 
 // Clones on a grid of the array sketcher's box.
-class ArrayCloneObj : public CloneObj {
+class ArrayCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "ArrayCloneObj")
     static Cell* Create() { return nullptr; }
 
     ArrayCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
-    void DefaultTags() override;
     // "CountZ" switches the tool between 2D and 3D; counts below 1 are 1.
     void Refresh() override;
-    bool IsTool() const override { return true; }
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
     // The base; after the first click the sizes still 0 from the clone
     // size times the counts.
     int Mouse() override;
-    const Cell* ToolC() const override;
-    Cell* ToolM() override;
-    int CSysOwner() const override { return 0; }
     void AllocClone(const GObj* scene, double tol) override;
     bool IsBoundX() const override { return IsBound(); }
     bool IsBoundY() const override { return IsBound(); }
@@ -58,21 +71,16 @@ class ArrayCloneObj : public CloneObj {
 };
 
 // Clones along an arc, helix or spiral of the angle sketcher.
-class RadialCloneObj : public CloneObj {
+class RadialCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "RadialCloneObj")
     static Cell* Create() { return nullptr; }
 
     RadialCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
-    void DefaultTags() override;
     // The rail "Count" at least 1; with pivot spacing the tool's segment
     // count follows it.
     void Refresh() override;
-    bool IsTool() const override { return true; }
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
-    const Cell* ToolC() const override;
-    Cell* ToolM() override;
-    int CSysOwner() const override { return 0; }
     void AllocClone(const GObj* scene, double tol) override;
     bool IsBoundX() const override;
 
@@ -83,7 +91,7 @@ class RadialCloneObj : public CloneObj {
 };
 
 // Clones along the chain the user draws, or a curve picked in the scene.
-class LineCloneObj : public CloneObj {
+class LineCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "LineCloneObj")
     static Cell* Create() { return nullptr; }
 
@@ -92,16 +100,11 @@ class LineCloneObj : public CloneObj {
     // "Spl" buttons.
     LineCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
-    void DefaultTags() override;
     // The rail "Count" at least 1; "Mode" sets the chain's value type.
     void Refresh() override;
-    bool IsTool() const override { return true; }
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
     // A press first offered to the chain as a pick of a scene curve.
     int Mouse() override;
-    const Cell* ToolC() const override;
-    Cell* ToolM() override;
-    int CSysOwner() const override { return 0; }
     void AllocClone(const GObj* scene, double tol) override;
     bool IsBoundX() const override;
 
@@ -117,27 +120,22 @@ class LineCloneObj : public CloneObj {
 };
 
 // One clone at the vector sketcher's frame.
-class PointCloneObj : public CloneObj {
+class PointCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "PointCloneObj")
     static Cell* Create() { return nullptr; }
 
     PointCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
-    void DefaultTags() override;
     // "RotHnd" switches the tool's mode (and clears "RandRot"); random
     // values below 0 are 0.
     void Refresh() override;
-    bool IsTool() const override { return true; }
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
-    const Cell* ToolC() const override;
-    Cell* ToolM() override;
-    int CSysOwner() const override { return 0; }
     void AllocClone(const GObj* scene, double tol) override;
     VectorTool* VecM();
 };
 
 // Clones scattered over picked surfaces, by area.
-class SurfaceCloneObj : public CloneObj {
+class SurfaceCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "SurfaceCloneObj")
     static Cell* Create() { return nullptr; }
 
@@ -146,16 +144,13 @@ class SurfaceCloneObj : public CloneObj {
 
     SurfaceCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
-    void DefaultTags() override;
     // A changed pick empties the sampling cache; "Count" at least 1,
     // "RandScale" at least 0.
     void Refresh() override;
-    bool IsTool() const override { return true; }
-    void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
-    const Cell* ToolC() const override;
-    Cell* ToolM() override;
-    // The parent frame: the object builds in scene coordinates.
+    // The parent frame: the object builds in scene coordinates, so the
+    // scene collision maps nothing.
     bool CalcObjRCSys(CSys<double>& out) override;
+    int CSysOwner() const override { return 2; }
     void AllocClone(const GObj* scene, double tol) override;
 
     // The sampling domain from the picked surfaces of scene; false when

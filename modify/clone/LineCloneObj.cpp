@@ -6,7 +6,7 @@
 #include "tools/sketch/net/NetTool.h"
 #include "tools/snap/CSnap.h"
 
-LineCloneObj::LineCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {
+LineCloneObj::LineCloneObj(Elements& elems, BShapeLibrary* lib) : CloneKindObj(elems, lib) {
     LineCloneObj::AllocTags();
     ConnectGlobal(*this, kTagData, Opt::kLineClone);
     ConnectGlobal(*this, kRail, Opt::kCloneRail);
@@ -27,32 +27,17 @@ LineCloneObj::LineCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems
 
 void LineCloneObj::AllocTags() {
     CloneObj::AllocTags();
-    AllocCloneKindTags(
-        *this, "NetT", [] { return static_cast<Cell*>(new NetTool); },
+    AllocKindTags(
+        "NetT", [] { return static_cast<Cell*>(new NetTool); },
         [] { return static_cast<Cell*>(new LineCloneOpt); });
 }
 
-void LineCloneObj::DefaultTags() {
-    CloneObj::DefaultTags();
-    DefaultCloneKindTags(*this);
-}
-
-const Cell* LineCloneObj::ToolC() const {
-    return CloneKindToolC(*this);
-}
-
-Cell* LineCloneObj::ToolM() {
-    return CloneKindToolM(*this);
-}
-
 NetTool* LineCloneObj::NetM() {
-    Cell* c = ToolM();
-    return c && c->IsInherited(NetTool::kCellKey) ? static_cast<NetTool*>(c) : nullptr;
+    return ToolAs<NetTool>();
 }
 
 bool LineCloneObj::IsBoundX() const {
-    const CloneRailOpt* rail = RailOptC();
-    return rail && IntOf(*rail, CloneRailOpt::kSpacing) == 1;
+    return IsRailBound();
 }
 
 bool LineCloneObj::IsGap() const {
@@ -84,12 +69,7 @@ void LineCloneObj::Refresh() {
     if (!IsDirty())
         return;
     if (CloneRailOpt* rail = RailOptM()) {
-        Tag* count = rail->GetTagTM(CloneRailOpt::kCount);
-        if (count->IsDirty()) {
-            count->Refresh();
-            if (int* v = count->IntMP(); v && *v < 1)
-                *v = 1;
-        }
+        RaiseCount(*rail, CloneRailOpt::kCount);
     }
     if (HCell* d = DataM(); d && d->GetTagT(LineCloneOpt::kMode)->IsDirty())
         SetChainValType();

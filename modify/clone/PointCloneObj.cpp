@@ -19,33 +19,19 @@ void ClonePointAtLeastZero(HCell& set, int i) {
 
 }  // namespace
 
-PointCloneObj::PointCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {
+PointCloneObj::PointCloneObj(Elements& elems, BShapeLibrary* lib) : CloneKindObj(elems, lib) {
     PointCloneObj::AllocTags();
 }
 
 void PointCloneObj::AllocTags() {
     CloneObj::AllocTags();
-    AllocCloneKindTags(
-        *this, "VecT", [] { return static_cast<Cell*>(new VectorTool); },
+    AllocKindTags(
+        "VecT", [] { return static_cast<Cell*>(new VectorTool); },
         [] { return static_cast<Cell*>(new PointCloneOpt); });
 }
 
-void PointCloneObj::DefaultTags() {
-    CloneObj::DefaultTags();
-    DefaultCloneKindTags(*this);
-}
-
-const Cell* PointCloneObj::ToolC() const {
-    return CloneKindToolC(*this);
-}
-
-Cell* PointCloneObj::ToolM() {
-    return CloneKindToolM(*this);
-}
-
 VectorTool* PointCloneObj::VecM() {
-    Cell* c = ToolM();
-    return c && c->IsInherited(VectorTool::kCellKey) ? static_cast<VectorTool*>(c) : nullptr;
+    return ToolAs<VectorTool>();
 }
 
 void PointCloneObj::Refresh() {

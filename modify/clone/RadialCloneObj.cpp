@@ -5,38 +5,23 @@
 #include "tools/sketch/AngleTool.h"
 #include "tools/sketch/TagValues.h"
 
-RadialCloneObj::RadialCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {
+RadialCloneObj::RadialCloneObj(Elements& elems, BShapeLibrary* lib) : CloneKindObj(elems, lib) {
     RadialCloneObj::AllocTags();
 }
 
 void RadialCloneObj::AllocTags() {
     CloneObj::AllocTags();
-    AllocCloneKindTags(
-        *this, "AngT", [] { return static_cast<Cell*>(new AngleTool); },
+    AllocKindTags(
+        "AngT", [] { return static_cast<Cell*>(new AngleTool); },
         [] { return static_cast<Cell*>(new RadialCloneOpt); });
 }
 
-void RadialCloneObj::DefaultTags() {
-    CloneObj::DefaultTags();
-    DefaultCloneKindTags(*this);
-}
-
-const Cell* RadialCloneObj::ToolC() const {
-    return CloneKindToolC(*this);
-}
-
-Cell* RadialCloneObj::ToolM() {
-    return CloneKindToolM(*this);
-}
-
 AngleTool* RadialCloneObj::AngM() {
-    Cell* c = ToolM();
-    return c && c->IsInherited(AngleTool::kCellKey) ? static_cast<AngleTool*>(c) : nullptr;
+    return ToolAs<AngleTool>();
 }
 
 bool RadialCloneObj::IsBoundX() const {
-    const CloneRailOpt* rail = RailOptC();
-    return rail && IntOf(*rail, CloneRailOpt::kSpacing) == 1;
+    return IsRailBound();
 }
 
 void RadialCloneObj::Refresh() {
@@ -45,12 +30,8 @@ void RadialCloneObj::Refresh() {
     CloneRailOpt* rail = RailOptM();
     AngleTool* tool = AngM();
     if (rail) {
+        RaiseCount(*rail, CloneRailOpt::kCount);
         Tag* count = rail->GetTagTM(CloneRailOpt::kCount);
-        if (count->IsDirty()) {
-            count->Refresh();
-            if (int* v = count->IntMP(); v && *v < 1)
-                *v = 1;
-        }
         if (tool) {
             const BTag* seg = tool->GetTag(AngleTool::kSegCount);
             const bool linked = seg && seg->IsData();

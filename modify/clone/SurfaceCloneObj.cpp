@@ -14,33 +14,19 @@
 #include "tools/sketch/TagValues.h"
 #include "view/ElemEdgPick.h"
 
-SurfaceCloneObj::SurfaceCloneObj(Elements& elems, BShapeLibrary* lib) : CloneObj(elems, lib) {
+SurfaceCloneObj::SurfaceCloneObj(Elements& elems, BShapeLibrary* lib) : CloneKindObj(elems, lib) {
     SurfaceCloneObj::AllocTags();
 }
 
 void SurfaceCloneObj::AllocTags() {
     CloneObj::AllocTags();
-    AllocCloneKindTags(
-        *this, "ExtrT", [] { return static_cast<Cell*>(new ExtrSurfTool); },
+    AllocKindTags(
+        "ExtrT", [] { return static_cast<Cell*>(new ExtrSurfTool); },
         [] { return static_cast<Cell*>(new SurfaceCloneOpt); });
 }
 
-void SurfaceCloneObj::DefaultTags() {
-    CloneObj::DefaultTags();
-    DefaultCloneKindTags(*this);
-}
-
-const Cell* SurfaceCloneObj::ToolC() const {
-    return CloneKindToolC(*this);
-}
-
-Cell* SurfaceCloneObj::ToolM() {
-    return CloneKindToolM(*this);
-}
-
 ExtrSurfTool* SurfaceCloneObj::PickM() {
-    Cell* c = ToolM();
-    return c && c->IsInherited(ExtrSurfTool::kCellKey) ? static_cast<ExtrSurfTool*>(c) : nullptr;
+    return ToolAs<ExtrSurfTool>();
 }
 
 bool SurfaceCloneObj::CalcObjRCSys(CSys<double>& out) {
@@ -62,12 +48,7 @@ void SurfaceCloneObj::Refresh() {
         ResetSampling();
     }
     if (HCell* d = DataM()) {
-        Tag* count = d->GetTagTM(SurfaceCloneOpt::kCount);
-        if (count->IsDirty()) {
-            count->Refresh();
-            if (int* v = count->IntMP(); v && *v < 1)
-                *v = 1;
-        }
+        RaiseCount(*d, SurfaceCloneOpt::kCount);
         Tag* scale = d->GetTagTM(SurfaceCloneOpt::kRandScale);
         if (scale->IsDirty()) {
             scale->Refresh();
@@ -199,8 +180,4 @@ void SurfaceCloneObj::AllocClone(const GObj* scene, double tol) {
             AddClone(&cs, nullptr, dat, nullptr, tol, n);
         }
     }
-}
-
-void SurfaceCloneObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
-    CloneObj::Draw(vpt, cs);
 }
