@@ -1,6 +1,8 @@
 #include "modify/clone/CloneKinds.h"
 
+#include "geometry/loops/Cur.h"
 #include "options/drawing/CloneOpt.h"
+#include "tools/framework/BTool.h"
 #include "tools/sketch/TagValues.h"
 
 void CloneKindObj::AllocKindTags(const char* name, Cell* (*tool)(), Cell* (*data)()) {
@@ -37,4 +39,17 @@ void CloneKindObj::RaiseCount(HCell& set, int i) {
 bool CloneKindObj::IsRailBound() const {
     const CloneRailOpt* rail = RailOptC();
     return rail && IntOf(*rail, CloneRailOpt::kSpacing) == 1;
+}
+
+void CloneKindObj::PlaceOnRail(int scaleEndTag, double tol) {
+    Curs& rail = RailCursM();
+    const CloneRailOpt* opt = RailOptC();
+    Cell* tool = ToolM();
+    CSys<double> cs;
+    if (rail.CurCount() != 2 || !opt || !tool || !tool->IsInherited(BTool::kCellKey) ||
+        !static_cast<BTool*>(tool)->CalcToolRCSys(cs))
+        return;
+    const HCell* d = DataC();
+    const double scaleEnd = d ? DblOf(d, scaleEndTag) : 1.0;
+    AllocRailClone(*rail.CurAt(0), *rail.CurAt(1), cs, *opt, scaleEnd, tol);
 }

@@ -42,6 +42,10 @@ protected:
     static void RaiseCount(HCell& set, int i);
     // The "Rail" set's "Spacing" is 1 ("Bound").
     bool IsRailBound() const;
+    // The rail curves (the rail and its flat copy) spaced with the "Rail"
+    // set in the sketch tool's frame; the last clone scaled by the "Data"
+    // double at scaleEndTag. Nothing without both curves or a frame.
+    void PlaceOnRail(int scaleEndTag, double tol);
 };
 
 // Clones on a grid of the array sketcher's box.

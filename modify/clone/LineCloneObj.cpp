@@ -124,15 +124,7 @@ void LineCloneObj::AllocLineCurs() {
 void LineCloneObj::AllocClone(const GObj* scene, double tol) {
     CloneObj::AllocClone(scene, tol);
     AllocLineCurs();
-    Curs& rail = RailCursM();
-    NetTool* net = NetM();
-    const CloneRailOpt* opt = RailOptC();
-    CSys<double> cs;
-    if (rail.CurCount() != 2 || !net || !opt || !net->CalcToolRCSys(cs))
-        return;
-    const HCell* d = DataC();
-    const double scaleEnd = d ? DblOf(d, LineCloneOpt::kScaleEnd) : 1.0;
-    AllocRailClone(*rail.CurAt(0), *rail.CurAt(1), cs, *opt, scaleEnd, tol);
+    PlaceOnRail(LineCloneOpt::kScaleEnd, tol);
 }
 
 void LineCloneObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {

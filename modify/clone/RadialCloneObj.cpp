@@ -76,15 +76,7 @@ void RadialCloneObj::AllocRadialCurs() {
 void RadialCloneObj::AllocClone(const GObj* scene, double tol) {
     CloneObj::AllocClone(scene, tol);
     AllocRadialCurs();
-    Curs& rail = RailCursM();
-    AngleTool* tool = AngM();
-    const CloneRailOpt* opt = RailOptC();
-    CSys<double> cs;
-    if (rail.CurCount() != 2 || !tool || !opt || !tool->CalcToolRCSys(cs))
-        return;
-    const HCell* d = DataC();
-    const double scaleEnd = d ? DblOf(d, RadialCloneOpt::kScaleEnd) : 1.0;
-    AllocRailClone(*rail.CurAt(0), *rail.CurAt(1), cs, *opt, scaleEnd, tol);
+    PlaceOnRail(RadialCloneOpt::kScaleEnd, tol);
 }
 
 void RadialCloneObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
