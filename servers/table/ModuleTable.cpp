@@ -29,6 +29,7 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/CloneToTools.h"
 #include "servers/modify/MeasureTools.h"
 #include "servers/modify/ModifyTools.h"
 #include "servers/vr/ViewerProcess.h"
@@ -105,6 +106,11 @@
     F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
     F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
     F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(TOOL, "CloneToPoint", Activate_CloneToPoint, TAGS("Clone To Point", "Clone", "Clone To Point")) \
+    F(TOOL, "CloneToLine", Activate_CloneToLine, TAGS("Clone To Line", "Clone", "Clone To Line")) \
+    F(TOOL, "CloneToArray", Activate_CloneToArray, TAGS("Clone To Array", "Clone", "Clone To Array")) \
+    F(TOOL, "CloneToRadial", Activate_CloneToRadial, TAGS("Clone To Radial", "Clone", "Clone To Radial")) \
+    F(TOOL, "CloneToSurface", Activate_CloneToSurface, TAGS("Clone To Surface", "Clone", "Clone To Surface")) \
     F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
