@@ -31,6 +31,7 @@
 #include "servers/vr/ViewerProcess.h"
 #include "servers/vr/VrSend.h"
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
+#include "servers/modify/meshedit/MeshCmds.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -73,6 +74,7 @@
     F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
     F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
     F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(CMD, "Flip", Activate_q_Flip, TAGS_POL("Flip", "EditCmd", "Flip")) \
     F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
     F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
     F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
@@ -98,6 +100,10 @@
     F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
     F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
     F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(CMD, "SurfaceToEdges", Activate_q_SurfaceToEdges, TAGS_POL("Surf To Curvs", "Convert", "Surf To Curvs")) \
+    F(CMD, "MakeTriple", Activate_q_MakeTriple, TAGS_POL("Make Triple", "Convert", "Make Triple")) \
+    F(CMD, "MakeQuad", Activate_q_MakeQuad, TAGS_POL("Make Quad", "Convert", "Make Quad")) \
+    F(CMD, "MakeConvex", Activate_q_MakeConvex, TAGS_POL("Make Convex", "Convert", "Make Convex")) \
     F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \

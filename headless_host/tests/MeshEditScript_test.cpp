@@ -1,0 +1,52 @@
+// The mesh edit session (headless_host/scripts/meshedit.txt) over the
+// plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
+// flip and its undoing flip, the closed curve of Surf To Curvs, the
+// one-layer refusal and the OBJ file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "headless_host/tests/HostScriptRun.h"
+
+namespace MeshEditScriptTest {
+
+using headless_test::CountOf;
+using headless_test::Has;
+using headless_test::LastDump;
+using headless_test::RunScript;
+using headless_test::TmpDir;
+
+TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
+    const std::string dir = TmpDir() + "/meshedit_session";
+    std::filesystem::remove_all(dir);
+    bool ok = false;
+    const std::string out = RunScript(KEMDO_MODULE, headless_test::SessionScript("meshedit", dir), &ok);
+    ASSERT_TRUE(ok) << out;
+    const std::string dump = LastDump(out);
+    for (const char* want : {
+             // Make Triple: three triangles of the pentagon.
+             "polygon 0: FACE layer 1 surface \"Default\" points 4 0 1",
+             "polygon 2: FACE layer 1 surface \"Default\" points 2 3 1",
+             // Make Quad: a quad and a triangle.
+             "polygon 3: FACE layer 2 surface \"Default\" points 8 9 5 6",
+             "polygon 4: FACE layer 2 surface \"Default\" points 7 8 6",
+             // Make Convex: the L as two quads.
+             "polygon 5: FACE layer 3 surface \"Default\" points 10 11 12 13",
+             "polygon 6: FACE layer 3 surface \"Default\" points 10 13 14 15",
+             // Flipped twice: as drawn.
+             "polygon 7: FACE layer 4 surface \"Default\" points 16 17 18 19",
+             // One closed curve of four lines over the quad's corners.
+             "polygon 8: CUR2 layer 5 surface \"Nurbs Curve\" points 20 21 21 22 22 23 23 20",
+         })
+        EXPECT_TRUE(Has(dump, want)) << want << "\n" << dump;
+    // The first flip turned the quad over.
+    EXPECT_TRUE(Has(out, "polygon 7: FACE layer 4 surface \"Default\" points 16 19 18 17")) << out;
+    EXPECT_EQ(CountOf(out, "message error: \"Select only one foreground layer!\""), 1) << out;
+    EXPECT_EQ(CountOf(out, "edit begin 1"), 6) << out;
+    EXPECT_TRUE(Has(out, "obj: 25 vertices, 8 faces, 4 lines, 36 corners")) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
+}
+
+}  // namespace MeshEditScriptTest
