@@ -1,7 +1,8 @@
 // The mesh edit session (headless_host/scripts/meshedit.txt) over the
 // plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
-// one-layer refusal and the OBJ file.
+// knife's strips, the trimmed and the extended curve, the one-layer
+// refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,28 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
              "polygon 7: FACE layer 4 surface \"Default\" points 16 17 18 19",
              // One closed curve of four lines over the quad's corners.
              "polygon 8: CUR2 layer 5 surface \"Nurbs Curve\" points 20 21 21 22 22 23 23 20",
+             // The knife's five cuts 0.1 apart: six strips.
+             "point 28: layer 6 (40.3 0 0)",
+             "point 37: layer 6 (40.7 0 1)",
+             "polygon 9: FACE layer 6 surface \"Default\" points 24 28 29 27",
+             "polygon 14: FACE layer 6 surface \"Default\" points 36 25 26 37",
+             // Trim: the pieces outside the two crossings.
+             "polygon 17: CUR2 layer 7 surface \"Nurbs Curve\" points 38 44",
+             "polygon 18: CUR2 layer 7 surface \"Nurbs Curve\" points 45 39",
+             // Extend with "Reduce": the line runs on to x = 63 in its place.
+             "point 47: layer 8 (63 0 0)",
+             "polygon 20: CUR2 layer 8 surface \"Nurbs Curve\" points 46 47",
          })
         EXPECT_TRUE(Has(dump, want)) << want << "\n" << dump;
     // The first flip turned the quad over.
     EXPECT_TRUE(Has(out, "polygon 7: FACE layer 4 surface \"Default\" points 16 19 18 17")) << out;
     EXPECT_EQ(CountOf(out, "message error: \"Select only one foreground layer!\""), 1) << out;
     EXPECT_EQ(CountOf(out, "edit begin 1"), 6) << out;
-    EXPECT_TRUE(Has(out, "obj: 25 vertices, 8 faces, 4 lines, 36 corners")) << out;
+    EXPECT_EQ(CountOf(dump, "layer 7 surface \"Nurbs Curve\""), 4) << dump;
+    EXPECT_EQ(CountOf(dump, "layer 8 surface \"Nurbs Curve\""), 2) << dump;
+    // Extend asks the host to accept after its build.
+    EXPECT_TRUE(Has(out, "tool test 2")) << out;
+    EXPECT_TRUE(Has(out, "obj: 51 vertices, 14 faces, 10 lines, 72 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 

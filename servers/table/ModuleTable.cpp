@@ -32,6 +32,7 @@
 #include "servers/vr/VrSend.h"
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
 #include "servers/modify/meshedit/MeshCmds.h"
+#include "servers/modify/meshedit/MeshEditTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -86,6 +87,11 @@
     F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
     F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
+    F(TOOL, "KnifeTool", Activate_q_KnifeTool, TAGS_POL("Knife Tool", "Edit", "Knife Tool")) \
+    F(TOOL, "TrimTool", Activate_q_TrimTool, TAGS_POL("Trim", "Edit", "Trim")) \
+    F(TOOL, "JitterTool", Activate_q_JitterTool, TAGS("Jitter Tool", "Random", "Jitter Tool")) \
+    F(TOOL, "UvRandom", Activate_UvRandom, TAGS("Uv Random", "Random", "Uv Random")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
