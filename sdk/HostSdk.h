@@ -436,6 +436,8 @@ typedef struct st_MeshEditOp {
     // HOST_VMAP_MAX_DIM. A null values removes the value.
     int (*pntVMap)(void* state, st_GCoreVertex* pnt, int dim, const float* values);
     int (*pntVPMap)(void* state, st_GCoreVertex* pnt, st_GCorePolygon* pol, int dim, const float* values);
+    // A point selected or not; 0 when done. Null on hosts without it.
+    int (*pntSelect)(void* state, st_GCoreVertex* pnt, int selected);
 } st_MeshEditOp;
 
 // Local record of a command activation.

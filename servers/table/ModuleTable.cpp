@@ -33,6 +33,7 @@
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
 #include "servers/modify/meshedit/MeshCmds.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
+#include "servers/modify/meshedit/RandomCmds.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -92,6 +93,8 @@
     F(TOOL, "TrimTool", Activate_q_TrimTool, TAGS_POL("Trim", "Edit", "Trim")) \
     F(TOOL, "JitterTool", Activate_q_JitterTool, TAGS("Jitter Tool", "Random", "Jitter Tool")) \
     F(TOOL, "UvRandom", Activate_UvRandom, TAGS("Uv Random", "Random", "Uv Random")) \
+    F(CMD, "SelectRandom", Activate_q_SelectRandom, TAGS("Select Random", "Random", "Select Random")) \
+    F(CMD, "SurfaceRandom", Activate_q_SurfaceRandom, TAGS_POL("Surface Random", "Random", "Surface Random")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
