@@ -1,13 +1,17 @@
 // The mesh edit session (headless_host/scripts/meshedit.txt) over the
 // plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
-// knife's strips, the trimmed and the extended curve, the one-layer
-// refusal and the OBJ file.
+// knife's strips, the trimmed and the extended curve, the extruded box,
+// the one-layer refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "headless_host/tests/HostScriptRun.h"
 
@@ -61,7 +65,26 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     EXPECT_EQ(CountOf(dump, "layer 8 surface \"Nurbs Curve\""), 2) << dump;
     // Extend asks the host to accept after its build.
     EXPECT_TRUE(Has(out, "tool test 2")) << out;
-    EXPECT_TRUE(Has(out, "obj: 51 vertices, 14 faces, 10 lines, 72 corners")) << out;
+    // Extrude Tool: a closed box, every edge run once each way.
+    std::map<std::pair<std::string, std::string>, int> edges;
+    int faces = 0;
+    for (size_t at = dump.find("FACE layer 9"); at != std::string::npos;
+         at = dump.find("FACE layer 9", at + 1)) {
+        std::istringstream in(dump.substr(at + dump.substr(at).find("points") + 6,
+                                          dump.find('\n', at) - at - dump.substr(at).find("points") - 6));
+        std::vector<std::string> c;
+        for (std::string w; in >> w && w != "selected";)
+            c.push_back(w);
+        for (size_t k = 0; k < c.size(); ++k)
+            ++edges[{c[k], c[(k + 1) % c.size()]}];
+        ++faces;
+    }
+    EXPECT_EQ(faces, 6) << dump;
+    for (const auto& [e, n] : edges) {
+        const auto back = edges.find(std::make_pair(e.second, e.first));
+        EXPECT_EQ(back == edges.end() ? 0 : back->second, n) << e.first << " " << e.second;
+    }
+    EXPECT_TRUE(Has(out, "obj: 59 vertices, 20 faces, 10 lines, 96 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 

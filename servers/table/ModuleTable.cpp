@@ -89,6 +89,7 @@
     F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
+    F(TOOL, "ExtrudeTool", Activate_q_ExtrudeTool, TAGS_POL("Extrude Tool", "Edit", "Extrude Tool")) \
     F(TOOL, "KnifeTool", Activate_q_KnifeTool, TAGS_POL("Knife Tool", "Edit", "Knife Tool")) \
     F(TOOL, "TrimTool", Activate_q_TrimTool, TAGS_POL("Trim", "Edit", "Trim")) \
     F(TOOL, "JitterTool", Activate_q_JitterTool, TAGS("Jitter Tool", "Random", "Jitter Tool")) \

@@ -90,6 +90,19 @@ protected:
     void ReadMesh(st_MeshEditOp* op) override;
 };
 
+// ---- Extrude Tool: a vector from the pivot to the direction handle
+
+struct st_ExtrudeToolData : LwToolRecord {
+    st_ExtrudeToolData();
+    VectorTool& Vec();
+    const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
+
+protected:
+    void ReadMesh(st_MeshEditOp* op) override;
+    void DrawHelpers(Viewport& vpt) override;
+};
+
 // ---- activations: 1 for any interface version but 4, else 0
 
 int Activate_q_TrimTool(int version, HostGlobalFunc* global, void* local, void* serverData);
@@ -97,6 +110,7 @@ int Activate_q_ExtendTool(int version, HostGlobalFunc* global, void* local, void
 int Activate_q_KnifeTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_q_JitterTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_UvRandom(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_ExtrudeTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 
 // ---- panels (panelMeshEdit.cpp)
 
@@ -115,3 +129,6 @@ int SetJitter(void* inst, uint32_t vid, void* value);
 HostXPanelID PanelUvRand(st_UvRandData& data);
 void* GetSpray(void* inst, uint32_t vid);
 int SetSpray(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelExtrudeTool(st_ExtrudeToolData& data);
+void* GetExtrude(void* inst, uint32_t vid);
+int SetExtrude(void* inst, uint32_t vid, void* value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
 #include "objects/gobj/GObj.h"
 #include "options/Opt.h"
@@ -14,6 +15,7 @@
 #include "servers/modify/ModifyPanel.h"
 #include "servers/modify/ModifyShared.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
+#include "tools/sketch/VectorTool.h"
 
 namespace MeshEditPanel {
 
@@ -120,6 +122,28 @@ void BtnClearJitter(HostXPanelID panel, uint32_t cid) {
     RefreshView(panel);
     if (LwToolRecord* rec = AttachedRecord(panel, cid))
         rec->testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+constexpr uint32_t kXGeom = 0x8404, kXExtend = 0x8002, kXFreeze = 0x8409, kXOffset = 0x8004,
+                   kXShowDim = 0x8005;
+constexpr PanelRow kExtrudeRows[] = {
+    {kXGeom, "Geometry Type", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kXExtend, "Extend Mode", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kXFreeze, "max freeze error", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kXOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    kRowMakeUV,
+    kRowRealWorld,
+    kRowUSize,
+    kRowVSize,
+    {kXShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+};
+constexpr PanelTables kExtrudeTables{kExtrudeRows};
+const char* const kGeomTypes[] = {"polygons", "nurbs", nullptr};
+
+// The current event's screen pixel in scene units (0 without a scene).
+double PixelSize() {
+    const LwScene* scene = lw_scene.Get();
+    return scene ? scene->EventC()->ScrPixSizeUnits() : 0;
 }
 
 double UvTagGet(uint32_t vid) {
@@ -350,5 +374,66 @@ int SetSpray(void* inst, uint32_t vid, void* value) {
     return PanelSet<st_UvRandData>(inst, vid, kUvRandTables.controls, [&](st_UvRandData&) {
         double d = 0;
         return DblIn(value, d) && WriteDbl(SetTag(Opt::kRandUV, int(vid - 0x8000)), d);
+    });
+}
+
+// ---- Extrude Tool
+
+HostXPanelID PanelExtrudeTool(st_ExtrudeToolData& data) {
+    using namespace MeshEditPanel;
+    const HostXPanelHint hints[] = {ChoicesHint(kXGeom, kGeomTypes), DividerHint(kXOffset),
+                                    DividerHint(kCtlVSize), EndHint()};
+    return OpenPanel(data, kExtrudeTables.controls, kExtrudeTables.data, GetExtrude, SetExtrude, hints);
+}
+
+void* GetExtrude(void* inst, uint32_t vid) {
+    using namespace MeshEditPanel;
+    return PanelGet<st_ExtrudeToolData>(
+        inst, vid, kExtrudeTables.controls, [&](st_ExtrudeToolData& d) -> void* {
+            void* uv = nullptr;
+            if (UvBlockGet(OptLeg::kPrimUV, vid, uv))
+                return uv;
+            switch (vid) {
+                case kXGeom:
+                    return TagIntOut(TreeTag(Opt::kPolygonsNurbs));
+                case kXExtend:
+                    return modpanel::LegIntGet(OptLeg::kExtrudeExtendMode);
+                case kXFreeze:
+                    // Polygons only.
+                    return TreeTag(Opt::kPolygonsNurbs) && TreeTag(Opt::kPolygonsNurbs)->Int() == 0
+                               ? GetFreezeErr(PixelSize())
+                               : nullptr;
+                case kXOffset:
+                    return DblOut(d.Vec().Dist());
+                case kXShowDim:
+                    return modpanel::LegIntGet(OptLeg::kExtrudeShowDim);
+                default:
+                    return nullptr;
+            }
+        });
+}
+
+int SetExtrude(void* inst, uint32_t vid, void* value) {
+    using namespace MeshEditPanel;
+    return PanelSet<st_ExtrudeToolData>(inst, vid, kExtrudeTables.controls, [&](st_ExtrudeToolData& d) {
+        bool ok = false;
+        if (UvBlockSet(OptLeg::kPrimUV, vid, value, ok))
+            return ok;
+        int n = 0;
+        double v = 0;
+        switch (vid) {
+            case kXGeom:
+                return IntIn(value, n) && WriteChoiceOf(TreeTag(Opt::kPolygonsNurbs), n, 2);
+            case kXExtend:
+                return modpanel::LegIntSet(OptLeg::kExtrudeExtendMode, value, true);
+            case kXShowDim:
+                return modpanel::LegIntSet(OptLeg::kExtrudeShowDim, value, true);
+            case kXFreeze:
+                return SetFreezeErr(value, PixelSize());
+            case kXOffset:
+                return DblIn(value, v) && std::isfinite(v) && WriteDbl(d.Vec().GetTagM(VectorTool::kDist), v);
+            default:
+                return false;
+        }
     });
 }
