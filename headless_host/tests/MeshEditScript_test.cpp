@@ -2,7 +2,7 @@
 // plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
 // knife's strips, the trimmed and the extended curve, the extruded box,
-// the one-layer refusal and the OBJ file.
+// the Engraver's refusals, the one-layer refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,11 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
         const auto back = edges.find(std::make_pair(e.second, e.first));
         EXPECT_EQ(back == edges.end() ? 0 : back->second, n) << e.first << " " << e.second;
     }
-    EXPECT_TRUE(Has(out, "obj: 59 vertices, 20 faces, 10 lines, 96 corners")) << out;
+    // The Engraver's refusals.
+    EXPECT_TRUE(Has(out, "message error: \"Only polygons with four points!\"")) << out;
+    EXPECT_TRUE(Has(out, "message error: \"No polygons in primary layer!\"")) << out;
+    EXPECT_TRUE(Has(dump, "polygon 27: FACE layer 10 surface \"Default\" points 58 59 60")) << dump;
+    EXPECT_TRUE(Has(out, "obj: 62 vertices, 21 faces, 10 lines, 99 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 
