@@ -2,7 +2,8 @@
 // plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
 // knife's strips, the trimmed and the extended curve, the extruded box,
-// the Engraver's refusals, the one-layer refusal and the OBJ file.
+// the Engraver's refusals, Convert Curvs' ring, the one-layer refusal and
+// the OBJ file.
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,12 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     EXPECT_TRUE(Has(out, "message error: \"Only polygons with four points!\"")) << out;
     EXPECT_TRUE(Has(out, "message error: \"No polygons in primary layer!\"")) << out;
     EXPECT_TRUE(Has(dump, "polygon 27: FACE layer 10 surface \"Default\" points 58 59 60")) << dump;
-    EXPECT_TRUE(Has(out, "obj: 62 vertices, 21 faces, 10 lines, 99 corners")) << out;
+    // Convert Curvs: the closed curve as a closed ring of two-point polygons.
+    for (const char* ring : {"points 61 62", "points 62 63", "points 63 64", "points 64 61"})
+        EXPECT_TRUE(Has(dump, std::string("FACE layer 11 surface \"Default\" ") + ring)) << ring << "\n"
+                                                                                         << dump;
+    EXPECT_FALSE(Has(dump, "CUR2 layer 11")) << dump;
+    EXPECT_TRUE(Has(out, "obj: 66 vertices, 21 faces, 14 lines, 107 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 

@@ -113,6 +113,7 @@
     F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
     F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
     F(CMD, "SurfaceToEdges", Activate_q_SurfaceToEdges, TAGS_POL("Surf To Curvs", "Convert", "Surf To Curvs")) \
+    F(TOOL, "CurveConvert", Activate_q_CurveConvert, TAGS_POL("Convert Curvs", "Convert", "Convert Curvs")) \
     F(CMD, "MakeTriple", Activate_q_MakeTriple, TAGS_POL("Make Triple", "Convert", "Make Triple")) \
     F(CMD, "MakeQuad", Activate_q_MakeQuad, TAGS_POL("Make Quad", "Convert", "Make Quad")) \
     F(CMD, "MakeConvex", Activate_q_MakeConvex, TAGS_POL("Make Convex", "Convert", "Make Convex")) \

@@ -103,6 +103,26 @@ protected:
     void DrawHelpers(Viewport& vpt) override;
 };
 
+// ---- Convert Curvs: no sub-tool; every build converts
+
+struct st_CurveConvertData : LwToolRecord {
+    st_CurveConvertData();
+    // "Conversion Mode" 0 NURBS curves, 1 host curve polygons, 2 polygon
+    // lines, sampled with "Segment Divisions" per span.
+    const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
+    // The points the last build made.
+    static const DynamicArray<Vec3<double>>& Preview();
+
+protected:
+    void ReadMesh(st_MeshEditOp* op) override;
+    void EndGeometry() override;
+    void DrawHelpers(Viewport& vpt) override;
+
+private:
+    bool WriteRun(st_MeshEditOp* op, const DynamicArray<Vec3<double>>& pts, bool curve, bool closed);
+};
+
 // ---- activations: 1 for any interface version but 4, else 0
 
 int Activate_q_TrimTool(int version, HostGlobalFunc* global, void* local, void* serverData);
@@ -111,6 +131,7 @@ int Activate_q_KnifeTool(int version, HostGlobalFunc* global, void* local, void*
 int Activate_q_JitterTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_UvRandom(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_q_ExtrudeTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_CurveConvert(int version, HostGlobalFunc* global, void* local, void* serverData);
 
 // ---- panels (panelMeshEdit.cpp)
 
@@ -132,3 +153,6 @@ int SetSpray(void* inst, uint32_t vid, void* value);
 HostXPanelID PanelExtrudeTool(st_ExtrudeToolData& data);
 void* GetExtrude(void* inst, uint32_t vid);
 int SetExtrude(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelCurveToLWCurve(st_CurveConvertData& data);
+void* GetCurveToLWCurve(void* inst, uint32_t vid);
+int SetCurveToLWCurve(void* inst, uint32_t vid, void* value);

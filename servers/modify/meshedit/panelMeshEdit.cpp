@@ -146,6 +146,13 @@ double PixelSize() {
     return scene ? scene->EventC()->ScrPixSizeUnits() : 0;
 }
 
+constexpr PanelRow kConvertRows[] = {
+    {0x8000, "Conversion Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {0x8001, "Segment Divisions", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+};
+constexpr PanelTables kConvertTables{kConvertRows};
+const char* const kConvertModes[] = {"NURBS Curve", "LightWave Curve", "Polygon Line", nullptr};
+
 double UvTagGet(uint32_t vid) {
     const Tag* t = SetTag(Opt::kRandUV, int(vid - 0x8000));
     const double* v = TagDblOut(t);
@@ -435,5 +442,37 @@ int SetExtrude(void* inst, uint32_t vid, void* value) {
             default:
                 return false;
         }
+    });
+}
+
+// ---- Convert Curvs
+
+HostXPanelID PanelCurveToLWCurve(st_CurveConvertData& data) {
+    using namespace MeshEditPanel;
+    const HostXPanelHint hints[] = {ChoicesHint(0x8000, kConvertModes), EndHint()};
+    return OpenPanel(data, kConvertTables.controls, kConvertTables.data, GetCurveToLWCurve, SetCurveToLWCurve,
+                     hints);
+}
+
+void* GetCurveToLWCurve(void* inst, uint32_t vid) {
+    using namespace MeshEditPanel;
+    return PanelGet<st_CurveConvertData>(inst, vid, kConvertTables.controls, [&](st_CurveConvertData&) {
+        return modpanel::LegIntGet(vid == 0x8000 ? OptLeg::kCurveConvMode : OptLeg::kCurveConvDivisions);
+    });
+}
+
+int SetCurveToLWCurve(void* inst, uint32_t vid, void* value) {
+    using namespace MeshEditPanel;
+    return PanelSet<st_CurveConvertData>(inst, vid, kConvertTables.controls, [&](st_CurveConvertData&) {
+        int n = 0;
+        if (!IntIn(value, n))
+            return false;
+        // A mode is stored as given (a build converts nothing for another);
+        // divisions below 2 are 1.
+        if (vid == 0x8000)
+            modsrv::SetLegInt(OptLeg::kCurveConvMode, n);
+        else
+            modsrv::SetLegInt(OptLeg::kCurveConvDivisions, n < 2 ? 1 : n);
+        return true;
     });
 }
