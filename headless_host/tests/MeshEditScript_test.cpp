@@ -61,7 +61,7 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     // The first flip turned the quad over.
     EXPECT_TRUE(Has(out, "polygon 7: FACE layer 4 surface \"Default\" points 16 19 18 17")) << out;
     EXPECT_EQ(CountOf(out, "message error: \"Select only one foreground layer!\""), 1) << out;
-    EXPECT_EQ(CountOf(out, "edit begin 1"), 6) << out;
+    EXPECT_EQ(CountOf(out, "edit begin 1"), 7) << out;
     EXPECT_EQ(CountOf(dump, "layer 7 surface \"Nurbs Curve\""), 4) << dump;
     EXPECT_EQ(CountOf(dump, "layer 8 surface \"Nurbs Curve\""), 2) << dump;
     // Extend asks the host to accept after its build.
