@@ -2,8 +2,8 @@
 // plug-in module: the pieces of Make Triple, Make Quad and Make Convex, the
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
 // knife's strips, the trimmed and the extended curve, the extruded box,
-// the Engraver's refusals, Convert Curvs' ring, the one-layer refusal and
-// the OBJ file.
+// the Engraver's refusals, Convert Curvs' ring, Extrude's open shell, the
+// one-layer refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 

@@ -89,6 +89,7 @@
     F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
     F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "Extrude", Activate_Extrude, TAGS_POL("Extrude", "Edit", "Extrude")) \
     F(TOOL, "EngraverTool", Activate_q_EngraverTool, TAGS_POL("Engraver", "Detail", "Engraver")) \
     F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
     F(TOOL, "ExtrudeTool", Activate_q_ExtrudeTool, TAGS_POL("Extrude Tool", "Edit", "Extrude Tool")) \

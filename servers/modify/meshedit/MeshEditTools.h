@@ -103,6 +103,28 @@ protected:
     void DrawHelpers(Viewport& vpt) override;
 };
 
+// ---- Extrude: the pick tool's surface zones, each with its distance
+
+class ExtrSurfTool;
+
+struct st_ExtrudeData : LwToolRecord {
+    st_ExtrudeData();
+    ExtrSurfTool* Pick();
+    // The distance of the first zone (its handle's, else its own); false
+    // without a zone.
+    bool ZoneValue(double& out);
+    // Every zone's distance.
+    void SetZoneValue(double v);
+    const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
+    int Down(const HostToolEvent* e);
+
+protected:
+    // The host's selected surfaces become the first zone.
+    void ReadMesh(st_MeshEditOp* op) override;
+    f_ToolDrawFlag DrawFlags() const override;
+};
+
 // ---- Convert Curvs: no sub-tool; every build converts
 
 struct st_CurveConvertData : LwToolRecord {
@@ -131,6 +153,7 @@ int Activate_q_KnifeTool(int version, HostGlobalFunc* global, void* local, void*
 int Activate_q_JitterTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_UvRandom(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_q_ExtrudeTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_Extrude(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_q_CurveConvert(int version, HostGlobalFunc* global, void* local, void* serverData);
 
 // ---- panels (panelMeshEdit.cpp)
@@ -153,6 +176,9 @@ int SetSpray(void* inst, uint32_t vid, void* value);
 HostXPanelID PanelExtrudeTool(st_ExtrudeToolData& data);
 void* GetExtrude(void* inst, uint32_t vid);
 int SetExtrude(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelExtrude(st_ExtrudeData& data);
+void* GetMassExtrude(void* inst, uint32_t vid);
+int SetMassExtrude(void* inst, uint32_t vid, void* value);
 HostXPanelID PanelCurveToLWCurve(st_CurveConvertData& data);
 void* GetCurveToLWCurve(void* inst, uint32_t vid);
 int SetCurveToLWCurve(void* inst, uint32_t vid, void* value);

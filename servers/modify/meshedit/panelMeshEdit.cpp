@@ -10,11 +10,13 @@
 #include "objects/gobj/GObj.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/drawing/ProfileOpt.h"
 #include "options/drawing/ShapeOpt.h"
 #include "options/drawing/UvOpt.h"
 #include "servers/modify/ModifyPanel.h"
 #include "servers/modify/ModifyShared.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
+#include "tools/sketch/ExtrSurfTool.h"
 #include "tools/sketch/VectorTool.h"
 
 namespace MeshEditPanel {
@@ -152,6 +154,18 @@ constexpr PanelRow kConvertRows[] = {
 };
 constexpr PanelTables kConvertTables{kConvertRows};
 const char* const kConvertModes[] = {"NURBS Curve", "LightWave Curve", "Polygon Line", nullptr};
+
+constexpr uint32_t kEGroup = 0x8000, kEOffset = 0x8001, kEThick = 0x8002, kEShowHnd = 0x8006,
+                   kEShowDim = 0x8007;
+constexpr PanelRow kMassExtrudeRows[] = {
+    {kEGroup, "Grouping", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kEOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kEThick, "Thickness", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kEShowHnd, "Show Handles", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kEShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+};
+constexpr PanelTables kMassExtrudeTables{kMassExtrudeRows};
+const char* const kThicknessItems[] = {"auto", "yes", "no", nullptr};
 
 double UvTagGet(uint32_t vid) {
     const Tag* t = SetTag(Opt::kRandUV, int(vid - 0x8000));
@@ -474,5 +488,76 @@ int SetCurveToLWCurve(void* inst, uint32_t vid, void* value) {
         else
             modsrv::SetLegInt(OptLeg::kCurveConvDivisions, n < 2 ? 1 : n);
         return true;
+    });
+}
+
+// ---- Extrude
+
+HostXPanelID PanelExtrude(st_ExtrudeData& data) {
+    using namespace MeshEditPanel;
+    const HostXPanelHint hints[] = {ChoicesHint(kEThick, kThicknessItems), SurfaceHint(),
+                                    DividerHint(kEThick), EndHint()};
+    return OpenPanel(data, kMassExtrudeTables.controls, kMassExtrudeTables.data, GetMassExtrude,
+                     SetMassExtrude, hints);
+}
+
+void* GetMassExtrude(void* inst, uint32_t vid) {
+    using namespace MeshEditPanel;
+    return PanelGet<st_ExtrudeData>(inst, vid, kMassExtrudeTables.controls, [&](st_ExtrudeData& d) -> void* {
+        ExtrSurfTool* t = d.Pick();
+        switch (vid) {
+            case kEGroup:
+                return t ? TagIntOut(t->GetTagM(ExtrSurfTool::kGrouping)) : nullptr;
+            case kEOffset: {
+                double v = 0;
+                return d.ZoneValue(v) ? DblOut(v) : nullptr;
+            }
+            case kEThick:
+                return IntOut(OptInt(Opt::kExtrude, ExtrudeOpt::kThickness));
+            case kEShowHnd:
+                return IntOut(OptInt(Opt::kExtrude, ExtrudeOpt::kShowHnd));
+            case kEShowDim:
+                // Only while the handles show.
+                return OptInt(Opt::kExtrude, ExtrudeOpt::kShowHnd) != 0
+                           ? IntOut(OptInt(Opt::kExtrude, ExtrudeOpt::kShowDim))
+                           : nullptr;
+            default:
+                return nullptr;
+        }
+    });
+}
+
+int SetMassExtrude(void* inst, uint32_t vid, void* value) {
+    using namespace MeshEditPanel;
+    return PanelSet<st_ExtrudeData>(inst, vid, kMassExtrudeTables.controls, [&](st_ExtrudeData& d) {
+        ExtrSurfTool* t = d.Pick();
+        int n = 0;
+        double v = 0;
+        if (vid == kEOffset) {
+            if (!t || !DblIn(value, v) || !std::isfinite(v))
+                return false;
+            d.SetZoneValue(v);
+            return true;
+        }
+        if (!IntIn(value, n))
+            return false;
+        switch (vid) {
+            case kEGroup:
+                if (!t)
+                    return false;
+                WriteInt(t->GetTagM(ExtrSurfTool::kGrouping), n != 0 ? 1 : 0);
+                WriteInt(SetTag(Opt::kExtrude, ExtrudeOpt::kGrouping), n != 0 ? 1 : 0);
+                t->RefreshGrouping();
+                return true;
+            case kEThick:
+                // Stored as given: a build takes it modulo 3 ("no" for -1).
+                return WriteInt(SetTag(Opt::kExtrude, ExtrudeOpt::kThickness), n);
+            case kEShowHnd:
+                return WriteInt(SetTag(Opt::kExtrude, ExtrudeOpt::kShowHnd), n != 0 ? 1 : 0);
+            case kEShowDim:
+                return WriteInt(SetTag(Opt::kExtrude, ExtrudeOpt::kShowDim), n != 0 ? 1 : 0);
+            default:
+                return false;
+        }
     });
 }
