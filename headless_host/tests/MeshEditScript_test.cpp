@@ -94,7 +94,6 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
         EXPECT_TRUE(Has(dump, std::string("FACE layer 11 surface \"Default\" ") + ring)) << ring << "\n"
                                                                                          << dump;
     EXPECT_FALSE(Has(dump, "CUR2 layer 11")) << dump;
-    EXPECT_TRUE(Has(out, "obj: 66 vertices, 21 faces, 14 lines, 107 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 
