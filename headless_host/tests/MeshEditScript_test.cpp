@@ -94,6 +94,12 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
         EXPECT_TRUE(Has(dump, std::string("FACE layer 11 surface \"Default\" ") + ring)) << ring << "\n"
                                                                                          << dump;
     EXPECT_FALSE(Has(dump, "CUR2 layer 11")) << dump;
+    // Extrude with "Thickness" -1 ("no"): the top and four sides replace the
+    // selected face, with no copy of it; the other face stays.
+    EXPECT_EQ(CountOf(dump, "FACE layer 12"), 6) << dump;
+    EXPECT_TRUE(Has(dump, "polygon 32: FACE layer 12 surface \"Default\" points 69 72 71 70")) << dump;
+    EXPECT_FALSE(Has(dump, "points 65 68 67 66")) << dump;
+    EXPECT_TRUE(Has(out, "obj: 78 vertices, 27 faces, 14 lines, 131 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 
