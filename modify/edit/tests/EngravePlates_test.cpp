@@ -191,17 +191,30 @@ std::map<std::pair<int, int>, int> EdgeBalance(const Polys& p, int from) {
     return bal;
 }
 
+// A roof profile: (0, 0), (0.5, 1), (1, 0).
+DynamicArray<Vec2<double>> Roof() {
+    DynamicArray<Vec2<double>> prof;
+    prof.Add(Vec2<double>(0, 0), 4);
+    prof.Add(Vec2<double>(0.5, 1), 4);
+    prof.Add(Vec2<double>(1, 0), 4);
+    return prof;
+}
+
+// Edges of the faces not walked back as often as forth.
+int OpenEdges(const Polys& p) {
+    int open = 0;
+    for (const auto& [edge, n] : EdgeBalance(p, 0))
+        open += n != 0;
+    return open;
+}
+
 TEST(EngravePlates, SweepOverAStripWithCaps) {
     QuadSet q;
     q.Grid(3, 1);
     Plates pl(q.set);
     ASSERT_EQ(pl.count, 1);
     const st_PLATE& p = pl.items[0];
-    // A roof profile: (0, 0), (0.5, 1), (1, 0).
-    DynamicArray<Vec2<double>> prof;
-    prof.Add(Vec2<double>(0, 0), 4);
-    prof.Add(Vec2<double>(0.5, 1), 4);
-    prof.Add(Vec2<double>(1, 0), 4);
+    const DynamicArray<Vec2<double>> prof = Roof();
     const int across = p.rows == 1 ? 1 : 0;
     meshtest::NoElems none;
     Polys out(none);
@@ -225,10 +238,7 @@ TEST(EngravePlates, SweepOverAStripWithCaps) {
         const int idx[4] = {f->At(0), f->At(3), f->At(2), f->At(1)};
         closed.AddPol(idx, 4, 4);
     }
-    int open = 0;
-    for (const auto& [edge, n] : EdgeBalance(closed, 0))
-        open += n != 0;
-    EXPECT_EQ(open, 0);
+    EXPECT_EQ(OpenEdges(closed), 0);
 }
 
 TEST(EngravePlates, SweepOverARingClosesWithoutCaps) {
@@ -237,10 +247,7 @@ TEST(EngravePlates, SweepOverARingClosesWithoutCaps) {
     Plates pl(q.set);
     ASSERT_EQ(pl.count, 1);
     const st_PLATE& p = pl.items[0];
-    DynamicArray<Vec2<double>> prof;
-    prof.Add(Vec2<double>(0, 0), 4);
-    prof.Add(Vec2<double>(0.5, 1), 4);
-    prof.Add(Vec2<double>(1, 0), 4);
+    const DynamicArray<Vec2<double>> prof = Roof();
     // Across the one-quad height, along the ring.
     const int across = p.closedRight ? 1 : 0;
     meshtest::NoElems none;
@@ -248,10 +255,7 @@ TEST(EngravePlates, SweepOverARingClosesWithoutCaps) {
     ASSERT_TRUE(extrudePat1DwithPLATE(out, q.set, p, prof, 0.1, across, true));
     EXPECT_EQ(out.pols.Count(), 6 * 2);
     // Open only along the ring's two borders, where the base meets it.
-    int open = 0;
-    for (const auto& [edge, n] : EdgeBalance(out, 0))
-        open += n != 0;
-    EXPECT_EQ(open, 12);
+    EXPECT_EQ(OpenEdges(out), 12);
 }
 
 TEST(EngravePlates, SweepRefusals) {
