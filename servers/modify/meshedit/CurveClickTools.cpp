@@ -82,8 +82,12 @@ const char* st_TrimData::BuildTool(st_MeshEditOp* /*op*/) {
     elems.BuildBegin(lw_wrap.GetM());
     if (modsrv::LegInt(OptLeg::kTrimCurves) != 0 && snap->PickCurve(ev)) {
         const CurPick<double>* pick = CurvePick(*snap);
+        const GObjGeom* g = snap->Geom();
+        const bool named = pick && g && g->curs.CurAt(pick->elem);
         if (!pick || !snap->TrimCurve(*pick, ClickFrame(ev), ev.ViewThresh())) {
-            if (elems.refusedWrites != 0)
+            // A pick naming a curve is refused only by a write: the pieces
+            // written so far go with the edit.
+            if (named || elems.refusedWrites != 0)
                 return modsrv::kWriteError;
             meshedit::ShowError("Cannot recognize cut plane!");
             return nullptr;

@@ -7,9 +7,12 @@
 
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/polys/Polys.h"
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "servers/modify/ModifyShared.h"
@@ -29,6 +32,12 @@ double TreeDbl(int i) {
     const Tag* t = toolpanel::TreeTag(i);
     const Cell* c = t ? t->Get() : nullptr;
     return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0;
+}
+
+// The selection holds something to extrude.
+bool HasSource(const GObj& o) {
+    const GObjGeom* g = o.Geom();
+    return g && (g->curs.CurCount() > 0 || g->polys.pols.Count() > 0 || g->polys.surfs.Count() > 0);
 }
 
 }  // namespace
@@ -63,9 +72,14 @@ const char* st_ExtrudeToolData::BuildTool(st_MeshEditOp* /*op*/) {
     elems.BuildBegin(lw_wrap.GetM());
     const Tag* geom = toolpanel::TreeTag(Opt::kPolygonsNurbs);
     st_UV_OPTIONS* uv = g_opt_leg.IsNull() ? nullptr : &g_opt_leg.GetM()->UvBlock(OptLeg::kPrimUV);
-    // Nothing extruded (a vector under the view's threshold) writes nothing.
-    o->Extrude(geom ? geom->Int() : 0, v, TreeDbl(Opt::kFreezeErr), 8, scene->EventC()->ViewThresh(),
-               modsrv::LegInt(OptLeg::kExtrudeExtendMode), get_active_UVmap_name(), uv);
+    // A vector under the view's threshold extrudes nothing; past it, a
+    // refusal is a refused write, and what was written goes with the edit.
+    const double thresh = scene->EventC()->ViewThresh();
+    if (!(v.Length() > thresh))
+        return nullptr;
+    if (!o->Extrude(geom ? geom->Int() : 0, v, TreeDbl(Opt::kFreezeErr), 8, thresh,
+                    modsrv::LegInt(OptLeg::kExtrudeExtendMode), get_active_UVmap_name(), uv))
+        return HasSource(*o) ? modsrv::kWriteError : nullptr;
     return modsrv::WriteAnswer(elems);
 }
 
