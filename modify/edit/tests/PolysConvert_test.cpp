@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/loops/Cur.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
@@ -139,6 +140,50 @@ TEST(PolysConvert, RandomStarsKeepTheirArea) {
                 EXPECT_LE(c, kind == e_PolysConvert_Triple ? 3 : kind == e_PolysConvert_Quad ? 4 : n);
         }
     }
+}
+
+// Each face's UV of every corner: the UV names the corner's point, so a
+// flip must carry it with the corner.
+void TagUvs(Polys& s) {
+    const int mi = s.uvMaps.AddEmptyMap("A", 0);
+    Polys::Map* m = s.uvMaps[mi];
+    m->pols.Reset();
+    for (int f = 0; f < s.pols.Count(); ++f) {
+        auto* l = new DynamicArray<int>();
+        for (int c = 0; c < s.pols[f]->Count(); ++c) {
+            m->uvs.Add(Vec2<double>(s.pols[f]->At(c), f), 16);
+            l->Add(m->uvs.Count() - 1, 8);
+        }
+        m->pols.Add(l, 16);
+    }
+}
+
+TEST(PolysConvert, FlipCarriesUvsAndReversesCurves) {
+    FaceSet f;
+    f.Face(kL);
+    TagUvs(f.set);
+    Curs curs;
+    curs.AddLine(V3(0, 0, 0), V3(1, 0, 0), 0, 2);
+    curs.AddLine(V3(5, 0, 0), V3(5, 2, 0), 0, 2);
+    FlipModel(f.set, curs);
+    const Polys::Map& m = *f.set.uvMaps[0];
+    const DynamicArray<int>& l = *m.List(0);
+    for (int c = 0; c < f.set.pols[0]->Count(); ++c)
+        EXPECT_EQ(m.uvs[l[c]].x, f.set.pols[0]->At(c)) << c;
+    // The curves in reverse order, each run the other way.
+    ASSERT_EQ(curs.CurCount(), 2);
+    V3 a, b;
+    curs.CurAt(0)->Seg()[0]->CalcStartPos(a);
+    curs.CurAt(0)->Seg()[0]->CalcEndPos(b);
+    EXPECT_EQ(a.y, 2);
+    EXPECT_EQ(b.y, 0);
+    curs.CurAt(1)->Seg()[0]->CalcStartPos(a);
+    EXPECT_EQ(a.x, 1);
+    FlipModel(f.set, curs);
+    curs.CurAt(0)->Seg()[0]->CalcStartPos(a);
+    EXPECT_EQ(a.x, 0);
+    for (int c = 0; c < f.set.pols[0]->Count(); ++c)
+        EXPECT_EQ(m.uvs[m.List(0)->operator[](c)].x, f.set.pols[0]->At(c)) << c;
 }
 
 TEST(PolysConvert, FlipTwiceRestoresFaces) {
