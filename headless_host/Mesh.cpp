@@ -289,6 +289,7 @@ void HostMesh::EndEdit(bool apply) {
                          ? std::next(it)
                          : m.polyValues.erase(it);
         }
+        m_undo = std::make_unique<MeshData>(std::move(m_data));
         m_data = std::move(w);
     }
     m_work = MeshData{};
@@ -324,6 +325,27 @@ std::string EscapedText(const std::string& text) {
         }
     }
     return r;
+}
+
+void HostMesh::ClearPointSelection() {
+    for (auto& p : Target().points)
+        p.second.selected = false;
+    Changed();
+}
+
+void HostMesh::ClearPolySelection() {
+    for (auto& p : Target().polys)
+        p.second.selected = false;
+    Changed();
+}
+
+bool HostMesh::Undo() {
+    if (!m_undo || m_edit)
+        return false;
+    m_data = std::move(*m_undo);
+    m_undo.reset();
+    Changed();
+    return true;
 }
 
 void HostMesh::SaveSnapshot() {

@@ -171,6 +171,13 @@ public:
     bool RestoreSnapshot();
     void DropSnapshot() { m_snapshot.reset(); }
 
+    // The host commands "SEL_POINT CLEAR" and "SEL_POLYGON CLEAR": nothing
+    // selected; and "UNDO": the mesh before the last applied edit put back
+    // (false without one or while an edit is open).
+    void ClearPointSelection();
+    void ClearPolySelection();
+    bool Undo();
+
 private:
     void Changed();
 
@@ -178,6 +185,7 @@ private:
     MeshData m_work;
     std::vector<MeshData> m_setAside;
     std::unique_ptr<MeshData> m_snapshot;
+    std::unique_ptr<MeshData> m_undo;
     std::unique_ptr<EditState> m_edit;
     uint64_t m_serial = 0;
     ItemId m_nextId = 1;

@@ -101,6 +101,25 @@ int HeadlessHost::CmdEvaluate(void* /*data*/, const char* command) {
         h->m_mesh->Target().layerNames[h->m_mesh->CurrentLayer()] = arg;
         return 0;
     }
+    if (text == "SEL_POINT CLEAR" || text == "SEL_POLYGON CLEAR") {
+        if (h->m_mesh->EditOpen()) {
+            h->m_out << "evaluate refused: an edit is open\n";
+            return 1;
+        }
+        if (text == "SEL_POINT CLEAR")
+            h->m_mesh->ClearPointSelection();
+        else
+            h->m_mesh->ClearPolySelection();
+        return 0;
+    }
+    if (text == "UNDO") {
+        if (!h->m_mesh->Undo()) {
+            h->m_out << "evaluate refused: nothing to undo\n";
+            return 1;
+        }
+        h->m_out << "undone\n";
+        return 0;
+    }
     const std::string save = "SAVE\"";
     if (text.size() > save.size() + 1 && text.compare(0, save.size(), save) == 0 && text.back() == '"') {
         const std::string path = text.substr(save.size(), text.size() - save.size() - 1);
