@@ -10,7 +10,9 @@
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
-# and face counts differ from those the host printed. STAVORA_WERROR=ON makes
+# and face counts differ from those the host printed, or when an OBJ file
+# the script marks as solid ("# solid" on the line before its "obj") does
+# not close. STAVORA_WERROR=ON makes
 # warnings errors. The build uses clang++-14 (STAVORA_CXX names another), so
 # that CI keeps both compilers honest: the sanitizer tests build with g++.
 set -euo pipefail
@@ -39,11 +41,20 @@ run_script() {
   "$build/headless_host/headless_host" "${3:-$build/kemdo_2025.so}" "$1" | tee "$2"
 }
 
+# The OBJ files a script marks as solids: its "obj <path>" lines right
+# after a "# solid" line.
+solid_objs() {
+  awk '/^# solid[[:space:]]*$/ { mark = 1; next } /^obj / { if (mark) print $2 } { mark = 0 }' "$1"
+}
+
 # Reads back every OBJ file the log names ("> obj <path>" then "obj: <n>
 # vertices, <n> faces, <n> lines, <n> corners"): assimp's raw import counts
-# every corner as a vertex and every face and two-point line as a face.
+# every corner as a vertex and every face and two-point line as a face. An
+# OBJ file the script marks as solid must close, read by its own reader
+# (scripts/obj-closed.py: every edge run as often one way as the other).
 check_objs() {
-  local log=$1 path="" line faces lines corners info av af checked=0
+  local log=$1 script=${2:-} path="" line faces lines corners info av af checked=0 solids=""
+  [ -n "$script" ] && solids=$(solid_objs "$script")
   while IFS= read -r line; do
     if [[ $line =~ ^\>\ obj\ (.*)$ ]]; then
       path=${BASH_REMATCH[1]}
@@ -63,6 +74,9 @@ check_objs() {
         echo "run: $path: assimp's counts differ from the host's" >&2
         return 1
       fi
+      if grep -qxF "$path" <<<"$solids"; then
+        python3 "$root/scripts/obj-closed.py" "$path" || return 1
+      fi
       checked=$((checked + 1))
     fi
   done <"$log"
@@ -73,9 +87,9 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -122,7 +136,7 @@ for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "$@"; do
     if [ "$script" = "$t" ]; then module="$build/headless_host/kemdo_test_module.so"; fi
   done
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
-  step "check OBJ files of $(basename "$script")" check_objs "$log"
+  step "check OBJ files of $(basename "$script")" check_objs "$log" "$script"
   if [ "$(basename "$script")" = vrsend.txt ]; then
     step "read the VR record with the viewer" read_vr "$log" "$build/vrread.log"
   fi

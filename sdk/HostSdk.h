@@ -443,6 +443,9 @@ typedef struct HostModCommand {
     int (*lookup)(void* data, const char* commandName);
     int (*execute)(void* data, int commandCode, int argc, const char* const* argv, int* result);
     st_MeshEditOp* (*editBegin)(void* data, int pointBuf, int polyBuf, int mode);
+    // Runs a host command given as text ("NEW" a new object, "SAVE\"<path>\""
+    // the current object saved); 0 when it was done.
+    int (*evaluate)(void* data, const char* command);
 } HostModCommand;
 
 // --- Interactive tools -------------------------------------------------------

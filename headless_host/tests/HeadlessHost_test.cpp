@@ -133,6 +133,35 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" "
         "button \"Wall\"\n";
     EXPECT_EQ(out.substr(0, head.size()), head) << out;
+    // The NURBS edit tools, then Freeze Nurbs, in their table's order.
+    const struct {
+        const char* name;
+        const char* user;
+        const char* group;
+        const char* button;
+    } editRows[] = {
+        {"Join", "Join", "Connect", "Join"},
+        {"EdgeJoin", "Join Edge", "Connect", "Join Edge"},
+        {"Explode", "Explode", "Connect", "Explode"},
+        {"EdgeExplode", "Explode Edge", "Connect", "Explode Edge"},
+        {"Refine", "Refine", "Detail", "Refine"},
+        {"Refine Edge", "Refine Edge", "Detail", "Refine Edge"},
+        {"Minimize", "Minimize", "Detail", "Minimize"},
+        {"Minimize Edge", "Minimize Edge", "Detail", "Minimize Edge "},
+        {"Divide", "Divide", "Detail", "Divide"},
+        {"DivideEdge", "Divide Edge", "Detail", "Divide Edge"},
+        {"FreezeNurbs", "Freeze Nurbs", "Connect", "Freeze Nurbs"},
+    };
+    size_t at = 0;
+    for (const auto& r : editRows) {
+        std::string row = std::string("\"MeshEditTool\" \"MENU_Kemdo2025_") + r.name + "\" user \"" + r.user +
+                          "\" group \"Kemdo2025_" + r.group + "\" button \"" + r.button +
+                          "\" enable \"pol\"\n";
+        const size_t next = out.find(row);
+        ASSERT_NE(next, std::string::npos) << row;
+        EXPECT_GT(next, at) << row;
+        at = next;
+    }
     const char* const others[] = {
         "\"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group "
         "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n",

@@ -162,7 +162,8 @@ TEST(LibToolsScript, ShinglesToolListAddsAndRemovesShapes) {
     EXPECT_TRUE(Has(LastDump(out), "surface \"Shingle\""));
 }
 
-// A preset file that does not read (a later version) covers nothing.
+// A preset file that does not read (a later version) covers nothing, and
+// the build says why.
 TEST(LibToolsScript, ShinglesBuildNothingFromAPresetThatDoesNotRead) {
     const std::string lib = TmpDir() + "/libtools_broken_lib";
     std::filesystem::remove_all(lib);
@@ -173,7 +174,8 @@ TEST(LibToolsScript, ShinglesBuildNothingFromAPresetThatDoesNotRead) {
         "panel set \"preset path\" \"" + lib + "\"\npanel ok\nactivate KemdoOptions\nobject T\nlayer 1\n" +
             Roof(5) + "panel set Preset later.psr\ntool down 1 0 1 axis 1\ntool build\ndump\n");
     EXPECT_FALSE(Has(LastDump(out), "surface \"Shingle\"")) << out;
-    EXPECT_TRUE(Has(out, "tool build ok")) << out;
+    EXPECT_TRUE(Has(out, "tool build error \"The shingle preset could not be read: nothing is built.\""))
+        << out;
 }
 
 TEST(LibToolsScript, ShinglesPanelEditsTheWorkingPreset) {

@@ -170,6 +170,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     // in their own order; a one-point face as a point.
     EXPECT_EQ(ReadFile(path),
               "# Stavora headless host\n"
+              "usemtl a\n"
               "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
               "f 1 2 3 4\n"
               "v 5 5 5\n"

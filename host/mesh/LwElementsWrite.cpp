@@ -5,6 +5,8 @@
 #include "geometry/polys/Polys.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/mesh/LwElements.h"
+
+#include "host/adapters/LwHostQuery.h"
 #include "host/mesh/LwElementsSurface.h"
 #include "host/adapters/LwSketchColor.h"
 
@@ -85,8 +87,9 @@ void LwElements::SetPolSurface(st_GCorePolygon* pol, int e, int m) {
     if (e != -1) {
         drawPolElemMaterial(pol, e);
     } else if (m == -1) {
-        const auto* q = static_cast<const HostStateQuery*>(HostGlobal(HOST_SVC_STATE_QUERY));
-        if (const char* s = q && q->surface ? q->surface() : nullptr)
+        // A new face takes the surface a tool panel chose, else the host's
+        // current one.
+        if (const char* s = chosen_surface_name())
             edit->polySurf(edit->state, pol, s);
     } else {
         drawPolMaterial(pol, m);

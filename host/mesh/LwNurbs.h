@@ -160,9 +160,10 @@ public:
     // their points (a stored model may hold such, a layer may not); no host
     // is asked.
     static int CountUnwritable(const Nurbs<double>& model);
-    // Writes the operation's model, then removes the source elements it
-    // replaces. False, with no source touched, when an element of the
-    // result got no polygon: the caller ends the edit in error.
+    // Writes the operation's result (OutNurbs: the operation itself, or the
+    // last step of a chain), then removes the source elements it replaces.
+    // False, with no source touched, when an element of the result got no
+    // polygon: the caller ends the edit in error.
     static bool WriteRemove(st_MeshEditOp* edit, const EditNurbs<double>& op);
 
 private:

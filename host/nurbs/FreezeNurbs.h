@@ -135,7 +135,8 @@ class FreezeNurbs : public EditNurbs<T> {
 
     const FreezeOpt* Opt() const;
 
-    T tol = T(0);
+    // The edit's tolerance (a replay sets it there too).
+    using EditNurbs<T>::tol;
     // Workers sampling the surfaces: 1 on the calling thread, -1 as many as
     // the element count merits, else that many.
     int workers = 1;

@@ -7,6 +7,7 @@
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
+#include "foundation/system/SysIO.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
@@ -14,6 +15,7 @@
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
+#include "options/OptSet.h"
 #include "options/PresetPopup.h"
 #include "options/drawing/SketchOpt.h"
 #include "tools/framework/HndLeg.h"
@@ -32,9 +34,6 @@ int s_int = 0;
 double s_dbl = 0;
 double s_xyz[3] = {};
 double s_rgb[3] = {};
-
-// The surface the panel chose last (CurrentSurface).
-char s_surface[1024] = "";
 
 void SaveAll() {
     if (!g_opt.IsNull() && !g_opt_leg.IsNull())
@@ -118,9 +117,25 @@ double* TagDblOut(const BTag* t) {
     return c && c->IsInherited(DblCell::kCellKey) ? DblOut(static_cast<const DblCell*>(c)->m_val) : nullptr;
 }
 
+namespace {
+
+// A typed value outside its option row's range: refused with a message.
+bool TakesValue(const BTag& t, double v) {
+    OptRangeFault fault;
+    if (OptTagCheck(t, v, &fault))
+        return true;
+    DynamicString<char> text;
+    fault.Message(text);
+    if (SysIO* sys = SysM())
+        sys->MessageInfo(text.GetString(), "The value is not taken.");
+    return false;
+}
+
+}  // namespace
+
 bool WriteInt(BTag* t, int v) {
     Cell* c = t ? t->GetM() : nullptr;
-    if (!c)
+    if (!c || !TakesValue(*t, v))
         return false;
     if (c->CellSKey() == BoolCell::kCellKey) {
         static_cast<BoolCell*>(t->GetDirt())->m_val = static_cast<unsigned char>(v & 0xFF);
@@ -150,7 +165,7 @@ bool WriteChoiceOf(BTag* t, int v, int count) {
 
 bool WriteDbl(BTag* t, double v) {
     Cell* c = t ? t->GetM() : nullptr;
-    if (!c || !c->IsInherited(DblCell::kCellKey) || !std::isfinite(v))
+    if (!c || !c->IsInherited(DblCell::kCellKey) || !std::isfinite(v) || !TakesValue(*t, v))
         return false;
     Synapser& syn = t->SynDeferM();
     auto* d = static_cast<DblCell*>(t->GetDirt());
@@ -346,7 +361,7 @@ bool SetSketchColor(int v) {
 }
 
 const char* CurrentSurface() {
-    return s_surface[0] ? s_surface : get_active_surface_name();
+    return chosen_surface_name();
 }
 
 void* GetSurface() {
@@ -356,9 +371,7 @@ void* GetSurface() {
 bool SetSurface(int i) {
     if (i < 0 || i >= get_surfcount(nullptr))
         return false;
-    const char* name = get_surfname(nullptr, i);
-    std::strncpy(s_surface, name ? name : "", sizeof s_surface - 1);
-    s_surface[sizeof s_surface - 1] = 0;
+    set_chosen_surface_name(get_surfname(nullptr, i));
     return true;
 }
 

@@ -769,4 +769,27 @@ TEST(ShapeGeom, QuarterTurnsOfTheUnitSquare) {
     EXPECT_EQ(QuarterTurnsInRange(1LL << 40), 0);
 }
 
+// The thumbnail rows of kinds 0 to 7; kinds 8 to 10 keep the caller's. A
+// file names an instance by kind, folder and part, whole and with case.
+TEST(Shape3DIdentity, ThumbRowsAndTheInstancesAFileNames) {
+    for (int kind = 0; kind <= 10; ++kind) {
+        Shape3D s(nullptr, kind);
+        int a = 7, b = 9;
+        s.thumbXY(a, b);
+        EXPECT_EQ(a, kind <= 7 ? 0 : 7) << kind;
+        EXPECT_EQ(b, kind <= 7 ? 1 : 9) << kind;
+    }
+    Shape3D s(nullptr, 3);
+    s.id.folder.SetString("Win");
+    s.id.name.SetString("a.s3d");
+    const CSys<double> cs;
+    EXPECT_TRUE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 4, "Win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d ")));
+    const ShpInst x(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d");
+    EXPECT_TRUE(x.IsEqual(ShpInst(cs, V(1, 1, 1), nullptr, nullptr, 3, "Win", "a.s3d")));
+    EXPECT_FALSE(x.IsEqual(ShpInst(cs, V(), nullptr, nullptr, 3, "Other", "a.s3d")));
+}
+
 }  // namespace Shape3DTest

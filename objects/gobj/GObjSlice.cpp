@@ -86,10 +86,9 @@ bool GObj::SlicePolyLine(const Curs& curs, int mode, double freezeTol, double to
     const Curs& lines = SplitAtCrossings(frozen, pieces, tol) ? pieces : frozen;
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
-    ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
         obj.ReAllocEdgesMem();
         if (!tree.box.IsBoxOverlap(box, tol))
             return;
@@ -112,10 +111,9 @@ bool GObj::SliceWithPolygons(const Polys& cutter, double tol) {
     cut.CalcBox(box);
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
-    ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
         if (obj.pols.Count() == 0)
             return;
         if (!tree.box.IsBoxOverlap(box, tol)) {

@@ -8,6 +8,7 @@
 #include "host/nurbs/FreezeNurbs.h"
 #include "library/LibraryCells.h"
 #include "modify/clone/CloneCells.h"
+#include "modify/edit/EditCells.h"
 #include "modify/edit/TripleNurbs.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
@@ -22,6 +23,7 @@ bool RegisterCellClasses() {
     ok = RegisterFrameworkCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterCloneCellClasses() && ok;
+    ok = RegisterEditCellClasses() && ok;
     ok = RegisterLibraryCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterRoofCellClasses() && ok;

@@ -13,6 +13,8 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstanceCmds.h"
+#include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
 #include "host/nurbs/NurbSurfaceType.h"
 #include "host/nurbs/NurbsFileCmd.h"
@@ -28,6 +30,7 @@
 #include "servers/modify/ModifyTools.h"
 #include "servers/vr/ViewerProcess.h"
 #include "servers/vr/VrSend.h"
+#include "servers/modify/nurbsedit/NurbsEditTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -67,6 +70,19 @@
     F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
     F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
     F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
+    F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
+    F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
+    F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
+    F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
+    F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
+    F(TOOL, "EdgeExplode", EdgeExplodeActivate, TAGS_POL("Explode Edge", "Connect", "Explode Edge")) \
+    F(TOOL, "Refine", RefineActivate, TAGS_POL("Refine", "Detail", "Refine")) \
+    F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
+    F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
+    F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
+    F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
+    F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
@@ -93,6 +109,7 @@
     F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
     F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
     F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
+    F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \
     F(TYPE, "NurbCurveType2", Activate_q_NurbCurveType2, TAGS_TYPE("NurbCurveType2")) \
     F(TYPE, "NurbSurfaceType", Activate_q_NurbSurfaceType, TAGS_TYPE("NurbSurfaceType")) \
     F(CMD, "Load Nurbs To Lyr", Activate_LoadNurbsToLyr, TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer")) \

@@ -13,6 +13,7 @@
 #include "geometry/surface/nurbs/NurbsSurfaceElemType.h"
 #include "servers/table/CellClasses.h"
 #include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/adapters/LwSysIO.h"
 #include "servers/snap/SnapPanel.h"
@@ -60,6 +61,8 @@ void ShutdownBody(void* /*value*/) {
     // module is unloaded.
     GateTableShutdown();
     ForgetSnapPanel();
+    // A panel's surface choice belongs to the session that made it.
+    set_chosen_surface_name(nullptr);
     g_opt_leg.ResetObj();
     g_opt.ResetObj();
     lw_scene.ResetObj();

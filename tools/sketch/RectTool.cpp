@@ -713,10 +713,20 @@ void RectTool::CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, cons
     CSys<double> t;
     t.O = t.I = t.J = t.K = V3();
     CalcTransfCS(t, true);
-    const V3 i = t.I.Normalized() * uv.SizeU, j = t.J.Normalized() * uv.SizeV;
+    V3 i = t.I.Normalized() * uv.SizeU, j = t.J.Normalized() * uv.SizeV;
     V3 o = t.O;
     if (Mode() != kModeCent && m_index >= 0 && m_index < 4 && m_hnds[m_index].Get())
         o = PosAt(m_index);
+    // From an anchor on the far side the axes would run away from the
+    // rectangle (the tile beside it, and mirrored): they run into it.
+    VectorArray<V3, double> c;
+    if (CalcRectangle(c) && c.Count() == 4) {
+        const V3 in = (c[0] + c[1] + c[2] + c[3]) * 0.25 - o;
+        if (in.Dot(i) < 0)
+            i = i * -1.0;
+        if (in.Dot(j) < 0)
+            j = j * -1.0;
+    }
     if (frame) {
         V3 lo, li, lj;
         frame->CalcPntWorldToIjk(lo, o);

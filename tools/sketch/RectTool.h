@@ -123,8 +123,10 @@ class RectTool : public CsSlotTool<RectToolSlots, RectToolSlots::kPivot> {
     void CalcTransfCS(CSys<double>& out, bool noDepth);
     // The planar UV frame: origin, U and V points of the placement frame's
     // unit axes times the UV sizes, from the anchor corner when one is set
-    // outside "Cent"; expressed in frame when given. All zero (or at the
-    // anchor) without a rectangle.
+    // outside "Cent"; each axis turned, where it must, to run from the
+    // origin into the rectangle, so the first tile lies on the rectangle;
+    // expressed in frame when given. All zero (or at the anchor) without a
+    // rectangle.
     void CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, const CSys<double>* frame = nullptr);
 
     // The closed outline, solid or dashed 5 on 5 pixels.

@@ -176,6 +176,38 @@ TEST(WallsNurbs, ATJunctionIsCappedUpAndDown) {
         EXPECT_NEAR(LoopPolygon(*topCap, 0)[i].y, 2.6, 1e-12);
 }
 
+// Two faults of drawn centre lines: an L whose second leg (1 cm) is
+// shorter than half the wall is thick is the straight wall it stands in
+// (its offsets would fold and leave the walls open); a T whose stem ends on
+// a line with no vertex there is the T of a line with one (two boxes
+// overlapping otherwise). Both close with the hand area.
+TEST(WallsNurbs, StubsAndTsWithoutAVertexBuildTheirWalls) {
+    struct Case {
+        const char* name;
+        Lines drawn, meant;
+        double out, in;
+    };
+    const Case cases[] = {
+        {"short leg", {{{0, 0}, {4, 0}, {4, 0.01}}}, {{{0, 0}, {4, 0}}}, 0.15, 0.1},
+        {"short leg of its own", {{{0, 0}, {4, 0}}, {{4, 0}, {4, 0.01}}}, {{{0, 0}, {4, 0}}}, 0.15, 0.1},
+        {"T", {{{0, 0}, {4, 0}}, {{2, 0}, {2, -3}}}, {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}, {2, -3}}}, 0.2, 0.1},
+        {"T of the stem's start",
+         {{{0, 0}, {4, 0}}, {{2, -3}, {2, 0}}},
+         {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}, {2, -3}}},
+         0.2,
+         0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b = BuildLines(c.drawn, c.out, c.in, 2.6);
+        const Nurbs<double>& m = *b.w.walls;
+        EXPECT_EQ(CountUnmatchedEdges(m, 1e-9), 0);
+        const double top = FacingArea(m, V(0, 1, 0));
+        EXPECT_NEAR(top, HandArea(c.meant, c.out), 1e-9);
+        EXPECT_NEAR(FlatVolume(m), top * 2.6, 1e-9);
+    }
+}
+
 TEST(WallsNurbs, WallsRiseAlongTheGroundViewsDepthAxis) {
     struct Case {
         int axis;

@@ -10,6 +10,7 @@ void EditNurbs<T>::Copy(const Cell& other) {
     m_aux = o->m_aux;
     delSrcElems = o->delSrcElems;
     auxElems = o->auxElems;
+    tol = o->tol;
     m_outSel.MoveObj(o->m_outSel.IsNull() ? nullptr : o->m_outSel->Clone());
 }
 

@@ -338,11 +338,7 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
 }
 
 TEST(Elements, ArrayCloneWritesEveryPositionButTheOrigin) {
-    CSys<double> cs;
-    cs.O = V3(10, 0, 0);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
     struct Case {
         int counts[3];
         bool full;
@@ -365,11 +361,7 @@ TEST(Elements, ArrayCloneWritesEveryPositionButTheOrigin) {
 }
 
 TEST(Elements, RotateTurnsAboutTheFramesAxis) {
-    CSys<double> cs;
-    cs.O = V3(1, 0, 0);
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0));
     const double q = std::numbers::pi / 2;
     {
         // In place the shift is ignored.
@@ -433,11 +425,7 @@ TEST(Elements, TurnedCopiesKeepTheShapeOfRandomSets) {
 
 TEST(Elements, BoxOfThePointsInAFrame) {
     RecElems s;
-    CSys<double> cs;
-    cs.O = V3(1, 1, 1);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(0, 0, 1);
-    cs.K = V3(1, 0, 0);
+    const CSys<double> cs(V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0), V3(1, 1, 1));
     EXPECT_FALSE(s.CalcPntsBoxCS(cs).set);
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> d(-5, 5);
@@ -482,11 +470,7 @@ TEST(Refs, AddRefsShiftsEachBatchBehindThePointsHeld) {
     EXPECT_EQ(refs.items[3]->idx[0], 5);
     EXPECT_EQ(refs.items[3]->idx[1], 7);
 
-    CSys<double> cs;
-    cs.O = V3(0, 0, 1);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 1));
     refs.TransfCStoWORLD(cs);
     ExpectNear(refs.points[3], V3(0, 3, 1));
 

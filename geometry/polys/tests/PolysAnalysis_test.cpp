@@ -6,6 +6,7 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 #include "view/PolPick.h"
 
 namespace PolysAnalysisTest {
@@ -15,10 +16,7 @@ using V = Vec3<double>;
 
 namespace {
 
-void AddPnts(Polys& s, std::initializer_list<V> ps) {
-    for (const V& p : ps)
-        s.pnts.AddPoint(p, 8);
-}
+using polystest::AddPnts;
 
 // Unit cube, faces turned the same way round (outward by the corner rule).
 void MakeCube(Polys& s) {

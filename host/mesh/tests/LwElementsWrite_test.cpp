@@ -293,6 +293,24 @@ TEST_F(ElemSetWrite, ShapeInstancesCarryTheirTagsAndReadBack) {
     EXPECT_EQ(r->points[0].y, 4);
 }
 
+// The tag texts as printf gives them: six decimals, single blanks.
+TEST_F(ElemSetWrite, ShapeInstanceTagTextsArePrintfsOwn) {
+    ReadAndBegin();
+    CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    const double ang[4] = {90, 90, 0, 0};
+    ShpInst window(cs, V3(1, 1, 1), nullptr, ang, 3, "W", "w.s3d");
+    window.coll = 2;
+    window.collScale = 1.5;
+    ShpInst chair(cs, V3(1, 1, 1), nullptr, ang, 9, "C", "c.s3d");
+    st_GCorePolygon* a = set.WriteShpInst(window);
+    st_GCorePolygon* b = set.WriteShpInst(chair);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOR), "90.000000 90.000000 0.000000 0.000000");
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOT), "2 1.500000");
+    EXPECT_EQ(m.Tag(b, HOST_ID_SCOR), nullptr) << "furniture has no corners";
+    EXPECT_EQ(*m.Tag(b, HOST_ID_SLIB), "9");
+}
+
 // ---- removal
 
 TEST_F(ElemSetWrite, RemovalTakesPolygonsWithTheirPoints) {

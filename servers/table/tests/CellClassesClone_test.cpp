@@ -22,6 +22,9 @@
 #include "geometry/mesh/nurbs/EtpParamSel.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "geometry/offset/curves/Pt0ParamSel.h"
+#include "modify/edit/RefineDataCell.h"
+#include "modify/edit/VaultObj.h"
 #include "options/building/RoadLanes.h"
 #include "options/library/LibOpt.h"
 #include "servers/table/CellClasses.h"
@@ -73,6 +76,8 @@ const Trivial kTrivial[] = {
     {"HCell_Replace_Act", kNoTags},
     {"Lib", "its one tag forwards to the option tree and is not stored"},
     {"EdgSelect", "its two tags forward to option tags and are not stored"},
+    {"Shape1D", kOwnFile},
+    {"Shape2D", kOwnFile},
     {"Shape3D", kOwnFile},
     {"ShinglesPreset", kOwnFile},
 };
@@ -142,6 +147,29 @@ const FillRule kFill[] = {
          s.entries.Add(EtpParamEntry{0, -1, Interval(0, 2)}, 1);
          s.values.Add(0.25, 2);
          s.values.Add(0.75, 2);
+     }},
+    {Pt0ParamSel<double>::kCellKey,
+     [](Cell& c) {
+         PtParam<double> p;
+         p.pt.elem = 2;
+         p.pt.loop = 1;
+         p.val = 0.5;
+         As<Pt0ParamSel<double>>(c).pts.Add(p, 1);
+     }},
+    {RefineDataCell<double>::kCellKey,
+     [](Cell& c) {
+         auto& d = As<RefineDataCell<double>>(c);
+         d.etps.Add(SurfEtp{1, 0, 2, -1}, 1);
+         d.knots.Add(0.25, 1);
+         d.recs.Add(RefineEdg{Interval(0, 1), Interval(0, 1), Interval(-1, 0)}, 1);
+     }},
+    {VaultObj::kCellKey,
+     [](Cell& c) {
+         auto& v = As<VaultObj>(c);
+         v.tol = 0.25;
+         v.classKey = 0x0102030405060708ull;
+         v.selKey = 0x1112131415161718ull;
+         v.outSelKey = 0x2122232425262728ull;
      }},
     {HddGateKey::kCellKey, [](Cell& c) { As<HddGateKey>(c).SetPath(DynamicString<char>("dir/file.kemdo")); }},
     {TagPathCell::kCellKey,

@@ -413,7 +413,96 @@ TEST_F(EtpPick, OutputEdges) {
     EXPECT_EQ(op.outEtp.Count(), 0);
 }
 
+// Taking away a quad with two of its four edges picked keeps the other two
+// as curves of their own, on the result's table and with the quad's host
+// polygon, material and sketch colour.
+TEST_F(EtpPick, UnpickedEdgesOfRemovedElementsStayAsCurves) {
+    EtpNurbs<double> op(src, Edges({{1, 0, 0}, {1, 0, 2}}), f_Elem_Surface, false);
+    ASSERT_EQ(Vec(op.delSrcElems), (std::vector<int>{1}));
+    src.elems[1]->mat = 3;
+    src.elems[1]->sketch = 5;
+    EXPECT_EQ(op.AddRemUnSelEtpCurs(), 2);
+    ASSERT_EQ(op.elems.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto* c = dynamic_cast<const NurbsCurve<double>*>(op.elems[i]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->SegCount(), 1);
+        EXPECT_EQ(c->points, &op.pnts);
+        EXPECT_EQ(c->mat, 3);
+        EXPECT_EQ(c->sketch, 5);
+        EXPECT_EQ(c->hostPol, src.elems[1]->hostPol);
+    }
+    // Edges 1 (1-2) and 3 (3-0) of the quad, each point once in the result.
+    EXPECT_EQ(op.pnts.Count(), 4);
+    const auto pos = [&](int e, int k) { return op.pnts[CurPnts(*op.elems[e])[size_t(k)]].pos; };
+    EXPECT_EQ(pos(0, 0), V(1, 0, 0));
+    EXPECT_EQ(pos(0, 1), V(1, 1, 0));
+    EXPECT_EQ(pos(1, 0), V(0, 1, 0));
+    EXPECT_EQ(pos(1, 1), V(0, 0, 0));
+    // Nothing more once every edge is picked, and nothing without records.
+    EtpNurbs<double> all(src, f_Elem_Surface, false);
+    EXPECT_EQ(all.AddRemUnSelEtpCurs(), 0);
+}
+
+// A replacing element and its source in one step; a null element records
+// the source alone.
+TEST_F(EtpPick, MoveElemDeleteAppendsAndRecords) {
+    EtpNurbs<double> op(src);
+    op.MoveElemDelete(src.elems[0]->CloneDirtyPnt(op.pnts), 0, 0);
+    op.MoveElemDelete(nullptr, 2, 4);
+    EXPECT_EQ(op.elems.Count(), 1);
+    EXPECT_EQ(Vec(op.delSrcElems), (std::vector<int>{0, 2}));
+}
+
+// The side a record on a shared edge fills, by its side and the element's
+// orientation; no shared edge, or orientations other than 0 and 1, none.
+TEST_F(EtpPick, SourceEdgeAndSideOfASharedEdgeRecord) {
+    EtpNurbs<double> op(src, Edges({{1, 0, 2}}), f_Elem_None, false);
+    const int o = src.elems[1]->Orient();
+    ASSERT_TRUE(o == 0 || o == 1);
+    struct Case {
+        int group, side;
+        bool ok;
+        int want;
+    };
+    const Case cases[] = {
+        {-1, 1, false, 0}, {0, 1, true, o}, {0, 0, true, 1 - o}, {3, -1, false, 0}, {2, 2, false, 0}};
+    for (const Case& c : cases) {
+        SurfEtp id{-9, -9, -9, -9};
+        e_LR side = e_LR(-5);
+        const ShaEtpI rec{0, e_EtpState_Picked, c.group, c.side};
+        EXPECT_EQ(op.CalcSrcSurfEdg_ShaEtpISEtpSide(id, side, rec), c.ok) << c.group << " " << c.side;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(id, (SurfEtp{1, 0, 2, o}));
+        EXPECT_EQ(int(side), c.want);
+    }
+    const ShaEtpI noPick{5, e_EtpState_Picked, 0, 1};
+    SurfEtp id{};
+    e_LR side{};
+    EXPECT_FALSE(op.CalcSrcSurfEdg_ShaEtpISEtpSide(id, side, noPick));
+}
+
 // ---- the result's points, UV maps and materials
+
+// A result whose materials already equal the source's is not renumbered.
+TEST(EditNurbsRemap, EqualMaterialListsChangeNoElement) {
+    Nurbs<double> src;
+    for (V p : {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)})
+        src.pnts.AddPoint(p, 4);
+    for (const char* n : {"a", "b"})
+        src.matNames.Add(new DynamicString<char>(n), 2);
+    AddTri(src, 0, 1, 2);
+    EditNurbs<double> op(src);
+    for (const char* n : {"a", "b"})
+        op.matNames.Add(new DynamicString<char>(n), 2);
+    Element<double>* c = src.elems[0]->CloneDirtyPnt(op.pnts);
+    c->mat = 1;
+    op.elems.Add(c, 1);
+    op.RemapMat();
+    EXPECT_EQ(op.matNames.Count(), 2);
+    EXPECT_EQ(op.elems[0]->mat, 1);
+}
 
 TEST(EditNurbsRemap, ResultTakesPointsUvMapsAndMaterialsOfItsSource) {
     Nurbs<double> src;
