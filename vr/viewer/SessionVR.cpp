@@ -7,10 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "vr/viewer/AppCore.h"
 #include "vr/viewer/ComputeVR.h"
-#include "vr/viewer/InputVR.h"
-#include "vr/viewer/RenderVR.h"
 #include "vr/viewer/ViewerLog.h"
 
 SessionVR::SessionVR(const BuffersVRCapacity& capacity) {
@@ -150,40 +147,59 @@ bool EndFrame(const FrameScope& frame, XrSession session, SwapChainPair& pair, X
     return true;
 }
 
-void SessionVR::RenderFrame() {
-    auto input = std::make_unique<InputVR>(*this, m_session, m_space);
-    if (!input->Init())
+FrameLoop::FrameLoop(SessionVR& session, std::string shaderFolder) : m_session(session) {
+    m_inputVR = std::make_unique<InputVR>(session, session.Session(), session.Space());
+    if (!m_inputVR->Init()) {
+        m_inputVR.reset();
         return;
-    auto render = std::make_unique<RenderVR>(*this, *m_buffers);
-    if (!render->Init(m_session))
+    }
+    m_render = std::make_unique<RenderVR>(session, session.Buffers(), std::move(shaderFolder));
+    if (!m_render->Init(session.Session())) {
+        m_render.reset();
+        m_inputVR.reset();
+    }
+}
+
+FrameLoop::~FrameLoop() {
+    m_render.reset();
+    m_inputVR.reset();
+}
+
+bool FrameLoop::Step() {
+    const FrameScope frame(m_session.Session(), m_session.Space());
+    if (!m_inputVR->Poll(m_input, frame.frameState, frame.views))
+        return false;
+    DrawData draw{};
+    m_core.Update(draw, m_input);
+    if (!m_render->Frame(draw))
+        return false;
+    return EndFrame(frame, m_session.Session(), m_render->Pair(), m_session.Space());
+}
+
+void SessionVR::RenderFrame() {
+    FrameLoop loop(*this);
+    if (!loop.Ok())
         return;
     auto compute = std::make_unique<ComputeVR>(*this, *m_buffers);
     std::thread computeThread;
     if (DeviceVR::IsValid())
         computeThread = std::thread([&compute] { compute->Loop(); });
-    AppCore core;
     std::cout << "\U0001F3AE Starting VR Render Loop...\n";
-    while (running && computeThread.joinable()) {
-        // The runtime's stop ends the loop before the next frame is waited for.
-        if (StopRequested())
-            break;
-        const FrameScope frame(m_session, m_space);
-        InputData in{};
-        if (!input->Poll(in, frame.frameState, frame.views))
-            break;
-        DrawData draw{};
-        core.Update(draw, in);
-        if (!render->Frame(draw))
-            break;
-        if (!EndFrame(frame, m_session, render->Pair(), m_space))
-            break;
+    // The runtime's stop ends the loop before the next frame is waited for.
+    bool stopped = false;
+    while (running && computeThread.joinable() && !(stopped = StopRequested()) && loop.Step()) {
         std::cout << "\u2705 SessionVR::RenderFrame() frame " << m_frameCounter
                   << " completed successfully.\n";
         ++m_frameCounter;
     }
+    // A stop asked of the viewer asks the runtime in turn, so that the
+    // session can end at exit.
+    if (!running && !stopped)
+        xrRequestExitSession(m_session);
     std::cout << std::flush;
     if (computeThread.joinable()) {
         compute->Stop();
         computeThread.join();
     }
+    compute.reset();
 }

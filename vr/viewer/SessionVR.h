@@ -9,8 +9,13 @@
 #include <atomic>
 #include <memory>
 
+#include <string>
+
+#include "vr/viewer/AppCore.h"
 #include "vr/viewer/BuffersVR.h"
 #include "vr/viewer/DeviceVR.h"
+#include "vr/viewer/InputVR.h"
+#include "vr/viewer/RenderVR.h"
 
 struct FrameScope {
     // Waits for and begins the frame and locates its views; failures are
@@ -20,8 +25,6 @@ struct FrameScope {
     XrFrameState frameState{XR_TYPE_FRAME_STATE};
     XrView views[2] = {{XR_TYPE_VIEW}, {XR_TYPE_VIEW}};
 };
-
-class SwapChainPair;
 
 // Ends the frame with one projection layer of both eyes; false, told, on
 // failure.
@@ -38,8 +41,8 @@ public:
     // The session thread's body; returns when the loop has ended.
     void RenderFrame();
 
-    XrSession Session() const { return m_session; }
-    XrSpace Space() const { return m_space; }
+    const XrSession& Session() const { return m_session; }
+    const XrSpace& Space() const { return m_space; }
     BuffersVR& Buffers() { return *m_buffers; }
     int FrameCounter() const { return m_frameCounter; }
 
@@ -55,4 +58,27 @@ private:
     XrSpace m_space = XR_NULL_HANDLE;
     std::unique_ptr<BuffersVR> m_buffers;
     int m_frameCounter = 0;
+};
+
+// The render thread's own objects over a session, made in the loop's order
+// (input, then rendering; the second only when the first is ready), and one
+// frame of the loop. Goes rendering first, then input.
+class FrameLoop {
+public:
+    explicit FrameLoop(SessionVR& session, std::string shaderFolder = ShaderFolder());
+    ~FrameLoop();
+
+    bool Ok() const { return m_render != nullptr; }
+    // Wait, begin and locate, poll, navigate, render, end: false ends the
+    // loop (the failing step has told why).
+    bool Step();
+    RenderVR& Render() { return *m_render; }
+    const InputData& LastInput() const { return m_input; }
+
+private:
+    SessionVR& m_session;
+    std::unique_ptr<InputVR> m_inputVR;
+    std::unique_ptr<RenderVR> m_render;
+    AppCore m_core;
+    InputData m_input{};
 };
