@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "vr/viewer/tests/BuffersVRTest.h"
+#include "vr/viewer/tests/BuildingRecord.h"
 #include "vr/viewer/tests/SessionTest.h"
 
 namespace sessiontest {
@@ -134,6 +136,49 @@ TEST(SessionVR, ASessionThatCannotBeMadeStillEndsAndDestroysByItsCalls) {
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(Has(errors, "Failed to end XR session: -12\n")) << errors;
     EXPECT_TRUE(Has(errors, "Failed to destroy XR session: -12\n"));
+}
+
+}  // namespace SessionVRTest
+
+namespace SessionVRTest {
+
+TEST(SessionVR, TheBuildingIsDrawnForBothEyesApartByTheEyeOffset) {
+    const std::string png = sessiontest::TempFolder("building");
+    // Before the front wall, 8 m away; a wide eye distance shows the offset.
+    Session s("view0=96x96;view1=96x96;head=0,1.6,11;ipd=0.5;shots=1;png=" + png);
+    ASSERT_TRUE(s.session->IsValid());
+    AddObjLowSC rec;
+    buildingrecord::FillBuilding(rec, 2);
+    std::vector<uint8_t> payload;
+    buffertest::Append(payload, rec);
+    s.session->Buffers().ReceivePayload(payload.data(), payload.size());
+    {
+        FrameLoop loop(*s.session);
+        ASSERT_TRUE(loop.Ok());
+        EXPECT_TRUE(loop.Step());
+        EXPECT_TRUE(loop.Step());
+    }
+    const std::string said = s.Said();
+    EXPECT_FALSE(Has(said, "\u274C")) << said;
+    double meanX[2] = {0, 0};
+    for (int e = 0; e < 2; ++e) {
+        uint32_t w = 0, h = 0;
+        const std::vector<uint8_t> px =
+            ReadPng(png + (e == 0 ? "/frame1_left.png" : "/frame1_right.png"), w, h);
+        ASSERT_EQ(px.size(), size_t(w) * h * 4) << e;
+        size_t scene = 0;
+        double sumX = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            if (px[i] != 89 || px[i + 1] != 89 || px[i + 2] != 89) {
+                ++scene;
+                sumX += double((i / 4) % w);
+            }
+        // The front wall: about half the width and a sixth of the height.
+        EXPECT_GT(scene, size_t(w) * h / 20) << e;
+        meanX[e] = scene ? sumX / double(scene) : 0;
+    }
+    // The left eye sees the scene further right.
+    EXPECT_GT(meanX[0] - meanX[1], 1.0);
 }
 
 }  // namespace SessionVRTest
