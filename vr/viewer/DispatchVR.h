@@ -4,26 +4,13 @@
 // device's queue and waits on its fence; an empty buffer is submitted too.
 
 #include "vr/viewer/BuffersVR.h"
-#include "vr/viewer/DeviceVR.h"
+#include "vr/viewer/CommandSetVR.h"
 
-class CmdPoolCompute {
+// One command buffer and one fence.
+class CmdPoolCompute : public CommandSetVR {
 public:
-    // Nothing is made on a device that is not valid; Begin then fails.
-    explicit CmdPoolCompute(const DeviceVR& device);
-    CmdPoolCompute(const CmdPoolCompute&) = delete;
-    CmdPoolCompute& operator=(const CmdPoolCompute&) = delete;
-    ~CmdPoolCompute();
-
-    bool Begin();
-    // End, submit with the fence, wait without time-out, reset the fence.
-    bool Submit();
-    VkCommandBuffer Cmd() const { return m_cmd; }
-
-private:
-    const DeviceVR& m_device;
-    VkCommandPool m_pool = VK_NULL_HANDLE;
-    VkCommandBuffer m_cmd = VK_NULL_HANDLE;
-    VkFence m_fence = VK_NULL_HANDLE;
+    explicit CmdPoolCompute(const DeviceVR& device) : CommandSetVR(device, 1) {}
+    VkCommandBuffer Cmd() const { return CommandSetVR::Cmd(0); }
 };
 
 class DispatchVR {

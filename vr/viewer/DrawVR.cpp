@@ -14,70 +14,6 @@ EyePush EyePushOf(const CamData& cam) {
     return p;
 }
 
-CmdPoolDraw::CmdPoolDraw(const DeviceVR& device) : m_device(device) {
-    if (!device.IsValid())
-        return;
-    const VkDevice d = device.Device();
-    VkCommandPoolCreateInfo pi{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
-    pi.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT;
-    pi.queueFamilyIndex = device.QueueFamily();
-    VkResult r = vkCreateCommandPool(d, &pi, nullptr, &m_pool);
-    if (r != VK_SUCCESS) {
-        m_pool = VK_NULL_HANDLE;
-        VR_VK_ERROR(r, "");
-        return;
-    }
-    VkCommandBufferAllocateInfo ai{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-    ai.commandPool = m_pool;
-    ai.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-    ai.commandBufferCount = 2;
-    r = vkAllocateCommandBuffers(d, &ai, m_cmd);
-    if (r != VK_SUCCESS) {
-        m_cmd[0] = m_cmd[1] = VK_NULL_HANDLE;
-        VR_VK_ERROR(r, "");
-        return;
-    }
-    for (VkFence& f : m_fence) {
-        VkFenceCreateInfo fi{VK_STRUCTURE_TYPE_FENCE_CREATE_INFO};
-        r = vkCreateFence(d, &fi, nullptr, &f);
-        if (r != VK_SUCCESS) {
-            f = VK_NULL_HANDLE;
-            VR_VK_ERROR(r, "");
-            return;
-        }
-    }
-}
-
-CmdPoolDraw::~CmdPoolDraw() {
-    const VkDevice d = m_device.Device();
-    for (VkFence f : m_fence)
-        if (f != VK_NULL_HANDLE)
-            vkDestroyFence(d, f, nullptr);
-    if (m_pool != VK_NULL_HANDLE) {
-        if (m_cmd[0] != VK_NULL_HANDLE)
-            vkFreeCommandBuffers(d, m_pool, 2, m_cmd);
-        vkDestroyCommandPool(d, m_pool, nullptr);
-    }
-}
-
-bool CmdPoolDraw::Begin() {
-    if (m_cmd[0] == VK_NULL_HANDLE || m_fence[1] == VK_NULL_HANDLE)
-        return VR_VK_ERROR(VK_ERROR_INITIALIZATION_FAILED, ""), false;
-    for (VkCommandBuffer c : m_cmd) {
-        const VkResult r = vkResetCommandBuffer(c, 0);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    for (VkCommandBuffer c : m_cmd) {
-        VkCommandBufferBeginInfo bi{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-        bi.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-        const VkResult r = vkBeginCommandBuffer(c, &bi);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    return true;
-}
-
 void CmdPoolDraw::BeginRenderPass(SwapChainPair& pair, const uint32_t imageIndex[2]) {
     VkClearValue clear[3] = {};
     clear[0].color = VkClearColorValue{{0.1f, 0.1f, 0.1f, 1.0f}};
@@ -91,40 +27,13 @@ void CmdPoolDraw::BeginRenderPass(SwapChainPair& pair, const uint32_t imageIndex
         bi.renderArea = VkRect2D{{0, 0}, {eye.Width(), eye.Height()}};
         bi.clearValueCount = 3;
         bi.pClearValues = clear;
-        vkCmdBeginRenderPass(m_cmd[e], &bi, VK_SUBPASS_CONTENTS_INLINE);
+        vkCmdBeginRenderPass(Cmd(uint32_t(e)), &bi, VK_SUBPASS_CONTENTS_INLINE);
     }
 }
 
 void CmdPoolDraw::EndRenderPass() {
-    for (VkCommandBuffer c : m_cmd)
-        vkCmdEndRenderPass(c);
-}
-
-bool CmdPoolDraw::Submit() {
-    for (VkCommandBuffer c : m_cmd) {
-        const VkResult r = vkEndCommandBuffer(c);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    for (int e = 0; e < 2; ++e) {
-        VkSubmitInfo si{VK_STRUCTURE_TYPE_SUBMIT_INFO};
-        si.commandBufferCount = 1;
-        si.pCommandBuffers = &m_cmd[e];
-        const VkResult r = vkQueueSubmit(m_device.Queue(), 1, &si, m_fence[e]);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    for (VkFence& f : m_fence) {
-        const VkResult r = vkWaitForFences(m_device.Device(), 1, &f, VK_TRUE, UINT64_MAX);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    for (VkFence& f : m_fence) {
-        const VkResult r = vkResetFences(m_device.Device(), 1, &f);
-        if (r != VK_SUCCESS)
-            return VR_VK_ERROR(r, ""), false;
-    }
-    return true;
+    for (int e = 0; e < 2; ++e)
+        vkCmdEndRenderPass(Cmd(uint32_t(e)));
 }
 
 DrawVR::DrawVR(const DeviceVR& device, BuffersVR& buffers, uint32_t frameCount, std::string shaderFolder)
@@ -204,7 +113,7 @@ bool DrawVR::Record(SwapChainPair& pair, const DrawData& draw) {
         return false;
     m_pool.BeginRenderPass(pair, k);
     for (int e = 0; e < 2; ++e) {
-        const VkCommandBuffer c = m_pool.Cmd(e);
+        const VkCommandBuffer c = m_pool.Cmd(uint32_t(e));
         const EyePush push = EyePushOf(draw.eyes[e]);
         vkCmdPushConstants(c, pipelines.layout, VK_SHADER_STAGE_VERTEX_BIT | VK_SHADER_STAGE_FRAGMENT_BIT, 0,
                            sizeof push, &push);

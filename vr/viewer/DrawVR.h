@@ -11,6 +11,7 @@
 
 #include "vr/viewer/AppCore.h"
 #include "vr/viewer/BuffersVR.h"
+#include "vr/viewer/CommandSetVR.h"
 #include "vr/viewer/SwapchainVR.h"
 
 // What an eye's draws get as push constants: its projection and view. The
@@ -26,27 +27,13 @@ EyePush EyePushOf(const CamData& cam);
 // Where the build put "line.vert.spv" and the other three.
 const char* ShaderFolder();
 
-class CmdPoolDraw {
+// A command buffer and a fence per eye, with the eyes' render passes.
+class CmdPoolDraw : public CommandSetVR {
 public:
-    explicit CmdPoolDraw(const DeviceVR& device);
-    CmdPoolDraw(const CmdPoolDraw&) = delete;
-    CmdPoolDraw& operator=(const CmdPoolDraw&) = delete;
-    ~CmdPoolDraw();
+    explicit CmdPoolDraw(const DeviceVR& device) : CommandSetVR(device, 2) {}
 
-    // Resets both buffers, then begins both.
-    bool Begin();
     void BeginRenderPass(SwapChainPair& pair, const uint32_t imageIndex[2]);
     void EndRenderPass();
-    // Ends both, submits eye 0 then eye 1 each with its fence, waits for
-    // both and resets them.
-    bool Submit();
-    VkCommandBuffer Cmd(int eye) const { return m_cmd[eye]; }
-
-private:
-    const DeviceVR& m_device;
-    VkCommandPool m_pool = VK_NULL_HANDLE;
-    VkCommandBuffer m_cmd[2] = {VK_NULL_HANDLE, VK_NULL_HANDLE};
-    VkFence m_fence[2] = {VK_NULL_HANDLE, VK_NULL_HANDLE};
 };
 
 class DrawPipelines {

@@ -175,50 +175,38 @@ bool InputVR::Init() {
     return true;
 }
 
+bool InputVR::ReadPose(int action, int hand, XrSpace space, XrTime time, float position[3],
+                       float orientation[4], uint8_t& valid, const char* stateFailed,
+                       const char* locateFailed) {
+    XrActionStateGetInfo get{XR_TYPE_ACTION_STATE_GET_INFO};
+    get.action = m_actions[action];
+    get.subactionPath = m_hands[hand];
+    XrActionStatePose state{XR_TYPE_ACTION_STATE_POSE};
+    XrResult r = xrGetActionStatePose(m_session, &get, &state);
+    if (XR_FAILED(r))
+        return VR_XR_ERROR(r, stateFailed), false;
+    if (!state.isActive)
+        return true;
+    XrSpaceLocation loc{XR_TYPE_SPACE_LOCATION};
+    r = xrLocateSpace(space, m_space, time, &loc);
+    if (XR_FAILED(r))
+        return VR_XR_ERROR(r, locateFailed), false;
+    if (loc.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT) {
+        CopyPose(loc.pose, position, orientation);
+        valid = 1;
+    }
+    return true;
+}
+
 void InputVR::PollPoses(InputData& out, const XrFrameState& frame) {
+    const XrTime t = frame.predictedDisplayTime;
     for (int h = 0; h < 2; ++h) {
         HandData& hand = out.hands[h];
-        XrActionStateGetInfo get{XR_TYPE_ACTION_STATE_GET_INFO};
-        get.subactionPath = m_hands[h];
-        XrActionStatePose state{XR_TYPE_ACTION_STATE_POSE};
-        get.action = m_actions[aimPose];
-        XrResult r = xrGetActionStatePose(m_session, &get, &state);
-        if (XR_FAILED(r)) {
-            VR_XR_ERROR(r, "Failed to get aim pose state");
-            continue;
-        }
-        if (state.isActive) {
-            XrSpaceLocation loc{XR_TYPE_SPACE_LOCATION};
-            r = xrLocateSpace(m_aimSpaces[h], m_space, frame.predictedDisplayTime, &loc);
-            if (XR_FAILED(r)) {
-                // The grip pose of this hand stays unread this frame.
-                VR_XR_ERROR(r, "Failed to locate aim pose space");
-                continue;
-            }
-            if (loc.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT) {
-                CopyPose(loc.pose, hand.aimPosition, hand.aimOrientation);
-                hand.aimValid = 1;
-            }
-        }
-        state = XrActionStatePose{XR_TYPE_ACTION_STATE_POSE};
-        get.action = m_actions[gripPose];
-        r = xrGetActionStatePose(m_session, &get, &state);
-        if (XR_FAILED(r)) {
-            VR_XR_ERROR(r, "Failed to get grip pose state");
-            continue;
-        }
-        if (state.isActive) {
-            XrSpaceLocation loc{XR_TYPE_SPACE_LOCATION};
-            r = xrLocateSpace(m_gripSpaces[h], m_space, frame.predictedDisplayTime, &loc);
-            if (XR_FAILED(r)) {
-                VR_XR_ERROR(r, "Failed to locate grip pose space");
-                continue;
-            }
-            if (loc.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT) {
-                CopyPose(loc.pose, hand.gripPosition, hand.gripOrientation);
-                hand.gripValid = 1;
-            }
-        }
+        // A failed aim pose leaves this hand's grip pose unread this frame.
+        if (ReadPose(aimPose, h, m_aimSpaces[h], t, hand.aimPosition, hand.aimOrientation, hand.aimValid,
+                     "Failed to get aim pose state", "Failed to locate aim pose space"))
+            ReadPose(gripPose, h, m_gripSpaces[h], t, hand.gripPosition, hand.gripOrientation, hand.gripValid,
+                     "Failed to get grip pose state", "Failed to locate grip pose space");
     }
 }
 

@@ -42,6 +42,9 @@ private:
     };
 
     void PollPoses(InputData& out, const XrFrameState& frame);
+    // One pose action of a hand located in the space; false when a call failed.
+    bool ReadPose(int action, int hand, XrSpace space, XrTime time, float position[3], float orientation[4],
+                  uint8_t& valid, const char* stateFailed, const char* locateFailed);
     bool GetFloat(int action, int hand, float& value, bool& ok, const char* message);
 
     const DeviceVR& m_device;

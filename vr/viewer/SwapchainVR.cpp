@@ -72,29 +72,15 @@ bool SwapchainVR::Build(XrSession session, VkFormat format) {
         m_imageViews.push_back(view);
     }
     std::cout << "\u2705 OpenXR swapchains images created successfully!\n";
-    // Each target is kept as soon as it exists, so a later failure frees it.
-    for (uint32_t i = 0; i < count; ++i) {
-        Target& t = m_colour.emplace_back();
-        VkResult vr = m_device.CreateImage(
-            format, VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSIENT_ATTACHMENT_BIT, m_samples,
-            m_width, m_height, t.image, t.memory);
-        if (vr != VK_SUCCESS)
-            return VR_VK_ERROR(vr, "Failed to create multisampled image!"), false;
-        vr = m_device.CreateImageView(t.image, format, VK_IMAGE_ASPECT_COLOR_BIT, t.view);
-        if (vr != VK_SUCCESS)
-            return VR_VK_ERROR(vr, "Failed to create image view for multisampled image!"), false;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        Target& t = m_depth.emplace_back();
-        VkResult vr = m_device.CreateImage(
-            kDepthFormat, VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT, m_samples,
-            m_width, m_height, t.image, t.memory);
-        if (vr != VK_SUCCESS)
-            return VR_VK_ERROR(vr, "Failed to create depth image!"), false;
-        vr = m_device.CreateImageView(t.image, kDepthFormat, VK_IMAGE_ASPECT_DEPTH_BIT, t.view);
-        if (vr != VK_SUCCESS)
-            return VR_VK_ERROR(vr, "Failed to create image view for depth image!"), false;
-    }
+    if (!MakeTargets(m_colour, count, format,
+                     VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSIENT_ATTACHMENT_BIT,
+                     VK_IMAGE_ASPECT_COLOR_BIT, "Failed to create multisampled image!",
+                     "Failed to create image view for multisampled image!") ||
+        !MakeTargets(m_depth, count, kDepthFormat,
+                     VK_IMAGE_USAGE_DEPTH_STENCIL_ATTACHMENT_BIT | VK_IMAGE_USAGE_SAMPLED_BIT,
+                     VK_IMAGE_ASPECT_DEPTH_BIT, "Failed to create depth image!",
+                     "Failed to create image view for depth image!"))
+        return false;
     CreateRenderPass(format);
     for (uint32_t i = 0; i < count; ++i) {
         const VkImageView attachments[3] = {m_colour[i].view, m_imageViews[i], m_depth[i].view};
@@ -109,6 +95,22 @@ bool SwapchainVR::Build(XrSession session, VkFormat format) {
         if (vkCreateFramebuffer(m_device.Device(), &fb, nullptr, &f) != VK_SUCCESS)
             throw std::runtime_error("\u274C Failed to create framebuffer!");
         m_framebuffers.push_back(f);
+    }
+    return true;
+}
+
+bool SwapchainVR::MakeTargets(std::vector<Target>& list, uint32_t count, VkFormat format,
+                              VkImageUsageFlags usage, VkImageAspectFlags aspect, const char* imageFailed,
+                              const char* viewFailed) {
+    // Each target is kept as soon as it exists, so a later failure frees it.
+    for (uint32_t i = 0; i < count; ++i) {
+        Target& t = list.emplace_back();
+        VkResult r = m_device.CreateImage(format, usage, m_samples, m_width, m_height, t.image, t.memory);
+        if (r != VK_SUCCESS)
+            return VR_VK_ERROR(r, imageFailed), false;
+        r = m_device.CreateImageView(t.image, format, aspect, t.view);
+        if (r != VK_SUCCESS)
+            return VR_VK_ERROR(r, viewFailed), false;
     }
     return true;
 }

@@ -51,6 +51,9 @@ private:
         VkDeviceMemory memory = VK_NULL_HANDLE;
         VkImageView view = VK_NULL_HANDLE;
     };
+    // count multisampled images of the format with their views.
+    bool MakeTargets(std::vector<Target>& list, uint32_t count, VkFormat format, VkImageUsageFlags usage,
+                     VkImageAspectFlags aspect, const char* imageFailed, const char* viewFailed);
 
     const DeviceVR& m_device;
     XrSwapchain m_swapchain = XR_NULL_HANDLE;
