@@ -1,7 +1,8 @@
 // StavoraVR: the viewer's entry. It makes the session (device, buffers,
 // session and space), loads the add-ons, runs the session thread and the
 // AppCore thread until the runtime ends the session (or SIGTERM or SIGINT
-// asks), stops the AppCore loop, prompts and reads one character, and ends.
+// asks), stops the AppCore loop, prompts and reads one character (not after
+// a stop signal), and ends.
 // With "--read-once" it reads one payload and ends. Without arguments the
 // options come from STAVORA_VR_OPTIONS (blank-separated), as the plug-in
 // starts the viewer with none.
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
 
     SessionVR sessionVR(options.capacity);
     AppCore appCore;
+    std::atomic<bool> signalled{false};
     {
         PluginCore pluginCore;
         if (sessionVR.IsValid()) {
@@ -77,8 +79,10 @@ int main(int argc, char** argv) {
             std::thread watcher([&] {
                 const timespec tick{0, 100000000};
                 while (!done.load()) {
-                    if (sigtimedwait(&stop, nullptr, &tick) > 0)
+                    if (sigtimedwait(&stop, nullptr, &tick) > 0) {
+                        signalled.store(true);
                         sessionVR.running.store(false);
+                    }
                 }
             });
             std::thread sessionThread([&sessionVR] { sessionVR.RenderFrame(); });
@@ -91,7 +95,9 @@ int main(int argc, char** argv) {
             watcher.join();
         }
         std::cout << "Press any key to exit..." << std::flush;
-        std::getchar();
+        // A stop signal asked for the end: no key is waited for then.
+        if (!signalled.load())
+            std::getchar();
         std::cout << "\n";
     }
     return 0;
