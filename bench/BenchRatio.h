@@ -31,11 +31,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                // Paired by name and arguments: a warm-up or minimum time
-                // set on one side does not part the pair.
+                // Paired by name and arguments: a warm-up, minimum time or
+                // time kind (a budget in manual time against a measured
+                // real time) set on one side does not part the pair.
                 benchmark::BenchmarkName key = r.run_name;
                 key.min_time.clear();
                 key.min_warmup_time.clear();
+                key.time_type.clear();
                 const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
                 cpu[key.str()].push_back(r.GetAdjustedCPUTime() / unit * 1e9);
                 real[key.str()].push_back(r.GetAdjustedRealTime() / unit * 1e9);

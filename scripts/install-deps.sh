@@ -12,7 +12,7 @@ pkgs+=(libdxflib-dev python3-ezdxf)
 # The viewer: the OpenXR loader and its validation layer, Vulkan with the
 # CPU driver (lavapipe) and its validation layer, the shader compiler, glm.
 pkgs+=(libopenxr-loader1 libopenxr-dev openxr-layer-corevalidation mesa-vulkan-drivers libvulkan-dev
-  vulkan-validationlayers glslang-tools libglm-dev)
+  vulkan-validationlayers glslang-tools libglm-dev libpng-dev)
 if [ "${1:-}" = "run" ]; then
   pkgs+=(clang-14 assimp-utils python3)
 fi

@@ -7,7 +7,9 @@
 # to the module's commands (snapping, point, chain, vector and angle
 # sketchers, edge tool, dragging, segment and profile tools), and the
 # sessions of the two old polygon-type modules. After the VR
-# send session the viewer's reader reads what it sent and compares the counts.
+# send session the viewer's reader reads what it sent and compares the counts;
+# the VR session then starts the viewer itself on the headless OpenXR runtime
+# and the eyes' PNG pictures are checked.
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
@@ -90,7 +92,7 @@ cd "$root"
 # files.
 obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances clones meshedit random dxf dimension oldcurve)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances clones meshedit random dxf; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances clones meshedit random dxf vr; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -142,6 +144,47 @@ read_vr() {
   fi
   echo "vr: the viewer received what the session sent: $got"
 }
+# The VR session: "VR Send" starts the viewer beside the module (put there
+# for this session only, so that the send session before leaves its record
+# for the reader), which draws the building until the runtime ends the
+# session after its frames; the run is bounded by a time-out that takes the
+# viewer with the host. Small images keep the CPU device fast; a wide eye
+# distance makes the eyes' pictures apart by pixels.
+vr_frames=24
+vr_shot=16
+run_vr() {
+  local script=$1 log=$2 pngs="$build/vr_png" rc=0
+  rm -rf "$pngs" && mkdir -p "$pngs" "$build/VR"
+  ln -sf "$build/vr/viewer/StavoraVR" "$build/VR/StavoraVR"
+  XR_RUNTIME_JSON="$build/vr/stavora_xrruntime.json" XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation \
+    VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation VK_ICD_FILENAMES="$lvp_icd" \
+    STAVORA_XR_RUNTIME="view0=128x128;view1=128x128;ipd=0.5;head=24,1.6,-9,180;frames=$vr_frames;shots=$vr_shot;png=$pngs" \
+    STAVORA_VR_OPTIONS="--mesh-units 65536 --heads 1024 --commands 1024" \
+    timeout 300 "$build/headless_host/headless_host" "$build/kemdo_2025.so" "$script" </dev/null | tee "$log" || rc=$?
+  rm -f "$build/VR/StavoraVR"
+  [ "$rc" = 0 ] || { echo "run: the VR session failed or timed out ($rc)" >&2; return 1; }
+  check_vr_log "$log" && python3 "$root/scripts/check-vr-png.py" "$pngs/frame${vr_shot}_left.png" "$pngs/frame${vr_shot}_right.png"
+}
+# The viewer's console in the VR session's log: no validation message, the
+# frames counted from "frame 0" to the runtime's last, the prompt reached.
+check_vr_log() {
+  local log=$1 first last
+  if grep -qE 'VUID-|Validation (Error|Warning)|VALID_(ERROR|WARNING)' "$log"; then
+    echo "run: the viewer printed validation messages" >&2
+    return 1
+  fi
+  first=$(grep -m1 'SessionVR::RenderFrame() frame' "$log" || true)
+  if [ "$first" != '✅ SessionVR::RenderFrame() frame 0 completed successfully.' ]; then
+    echo "run: the viewer's first frame line is \"$first\"" >&2
+    return 1
+  fi
+  last=$(grep -c 'SessionVR::RenderFrame() frame [0-9]* completed successfully.' "$log")
+  if [ "$last" != "$vr_frames" ] || ! grep -q 'Press any key to exit' "$log"; then
+    echo "run: the viewer drew $last frames of $vr_frames or did not reach its prompt" >&2
+    return 1
+  fi
+  echo "vr: the viewer drew $last frames and ended"
+}
 lvp_icd=$(ls /usr/share/vulkan/icd.d/lvp_icd.*.json | head -n 1)
 # A scene bridge of this run's own, removed at the end.
 export STAVORA_SCENE_BRIDGE="Run$$"
@@ -159,6 +202,10 @@ for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "${old_module_s
   done
   old=$(old_module_of "$script")
   [ -n "$old" ] && module=$old
+  if [ "$(basename "$script")" = vr.txt ]; then
+    step "run vr.txt with the viewer" run_vr "$script" "$log"
+    continue
+  fi
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log" "$script"
   step "check DXF files of $(basename "$script")" check_dxfs "$log"

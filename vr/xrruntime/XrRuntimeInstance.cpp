@@ -4,10 +4,9 @@
 #include <openxr/openxr_reflection.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <string>
 
 #include "vr/xrruntime/XrRuntime.h"
 
@@ -15,59 +14,23 @@ namespace xrrt {
 
 namespace {
 
-// Live instances; a small fixed table, as a program makes one.
-constexpr int kMaxInstances = 8;
-Instance* g_instances[kMaxInstances] = {};
-std::mutex g_instancesMutex;
+// Live instances; a small fixed number, as a program makes one.
+constexpr size_t kMaxInstances = 8;
+Registry<Instance> g_instances;
 
 const char* const kExtensions[] = {"XR_KHR_vulkan_enable"};
 constexpr uint32_t kExtensionVersions[] = {8};
 
-bool ParseSize(const std::string& text, uint32_t& w, uint32_t& h) {
-    unsigned a = 0, b = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%ux%u%c", &a, &b, &tail) != 2 || a < 1 || b < 1 || a > 16384 || b > 16384)
-        return false;
-    w = a;
-    h = b;
-    return true;
-}
-
 }  // namespace
 
-Config ReadConfig() {
-    Config c;
-    const char* env = std::getenv("STAVORA_XR_RUNTIME");
-    std::string rest = env ? env : "";
-    while (!rest.empty()) {
-        const size_t end = rest.find(';');
-        const std::string item = rest.substr(0, end);
-        rest = end == std::string::npos ? std::string() : rest.substr(end + 1);
-        bool known = item.empty();
-        if (item == "nohmd") {
-            c.hmd = false;
-            known = true;
-        }
-        for (int v = 0; v < 2; ++v) {
-            const std::string key = "view" + std::to_string(v) + "=";
-            if (item.rfind(key, 0) == 0)
-                known = ParseSize(item.substr(key.size()), c.viewWidth[v], c.viewHeight[v]);
-        }
-        if (!known)
-            std::fprintf(stderr, "%s: STAVORA_XR_RUNTIME item \"%s\" not understood\n", kRuntimeName,
-                         item.c_str());
-    }
-    return c;
+std::recursive_mutex& Lock() {
+    static std::recursive_mutex s_lock;
+    return s_lock;
 }
 
 Instance* FindInstance(XrInstance handle) {
-    if (handle == XR_NULL_HANDLE)
-        return nullptr;
-    std::lock_guard<std::mutex> lock(g_instancesMutex);
-    for (Instance* i : g_instances)
-        if (i && reinterpret_cast<XrInstance>(i) == handle)
-            return i;
-    return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(Lock());
+    return g_instances.Find(handle);
 }
 
 XrResult CheckSystem(XrInstance handle, XrSystemId system, Instance** out) {
@@ -84,6 +47,7 @@ XrResult CheckSystem(XrInstance handle, XrSystemId system, Instance** out) {
 XRAPI_ATTR XrResult XRAPI_CALL EnumerateInstanceExtensionProperties(const char* layerName, uint32_t capacity,
                                                                     uint32_t* count,
                                                                     XrExtensionProperties* props) {
+    XRRT_LOCK;
     if (layerName && *layerName)
         return XR_ERROR_API_LAYER_NOT_PRESENT;
     if (props && capacity > 0)
@@ -98,6 +62,7 @@ XRAPI_ATTR XrResult XRAPI_CALL EnumerateInstanceExtensionProperties(const char* 
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL CreateInstance(const XrInstanceCreateInfo* info, XrInstance* instance) {
+    XRRT_LOCK;
     if (!info || !instance || info->type != XR_TYPE_INSTANCE_CREATE_INFO)
         return XR_ERROR_VALIDATION_FAILURE;
     if (XR_VERSION_MAJOR(info->applicationInfo.apiVersion) != 1)
@@ -111,32 +76,30 @@ XRAPI_ATTR XrResult XRAPI_CALL CreateInstance(const XrInstanceCreateInfo* info, 
             return XR_ERROR_EXTENSION_NOT_PRESENT;
         vulkan = true;
     }
-    auto* inst = new Instance;
+    if (g_instances.live.size() >= kMaxInstances)
+        return XR_ERROR_LIMIT_REACHED;
+    auto inst = std::make_unique<Instance>();
     inst->config = ReadConfig();
     inst->vulkanEnable = vulkan;
-    std::lock_guard<std::mutex> lock(g_instancesMutex);
-    for (Instance*& slot : g_instances)
-        if (!slot) {
-            slot = inst;
-            *instance = reinterpret_cast<XrInstance>(inst);
-            return XR_SUCCESS;
-        }
-    delete inst;
-    return XR_ERROR_LIMIT_REACHED;
+    *instance = Registry<Instance>::Handle<XrInstance>(g_instances.Add(std::move(inst)));
+    return XR_SUCCESS;
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL DestroyInstance(XrInstance instance) {
-    std::lock_guard<std::mutex> lock(g_instancesMutex);
-    for (Instance*& slot : g_instances)
-        if (slot && reinterpret_cast<XrInstance>(slot) == instance) {
-            delete slot;
-            slot = nullptr;
-            return XR_SUCCESS;
-        }
-    return XR_ERROR_HANDLE_INVALID;
+    XRRT_LOCK;
+    Instance* inst = g_instances.Find(instance);
+    if (!inst)
+        return XR_ERROR_HANDLE_INVALID;
+    // Its children go with it; a session still alive here may have lost its
+    // device already, so no Vulkan call is made for it.
+    DestroyInstanceSessions(inst);
+    DestroyInstanceActions(inst);
+    g_instances.Remove(inst);
+    return XR_SUCCESS;
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL GetInstanceProperties(XrInstance instance, XrInstanceProperties* props) {
+    XRRT_LOCK;
     if (!FindInstance(instance))
         return XR_ERROR_HANDLE_INVALID;
     if (!props || props->type != XR_TYPE_INSTANCE_PROPERTIES)
@@ -147,15 +110,23 @@ XRAPI_ATTR XrResult XRAPI_CALL GetInstanceProperties(XrInstance instance, XrInst
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL PollEvent(XrInstance instance, XrEventDataBuffer* event) {
-    if (!FindInstance(instance))
+    XRRT_LOCK;
+    Instance* inst = FindInstance(instance);
+    if (!inst)
         return XR_ERROR_HANDLE_INVALID;
     if (!event || event->type != XR_TYPE_EVENT_DATA_BUFFER)
         return XR_ERROR_VALIDATION_FAILURE;
-    return XR_EVENT_UNAVAILABLE;
+    if (inst->events.empty())
+        return XR_EVENT_UNAVAILABLE;
+    static_assert(sizeof(XrEventDataSessionStateChanged) <= sizeof(XrEventDataBuffer));
+    std::memcpy(static_cast<void*>(event), &inst->events.front(), sizeof(XrEventDataSessionStateChanged));
+    inst->events.pop_front();
+    return XR_SUCCESS;
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL ResultToString(XrInstance instance, XrResult value,
                                               char buffer[XR_MAX_RESULT_STRING_SIZE]) {
+    XRRT_LOCK;
     if (!FindInstance(instance))
         return XR_ERROR_HANDLE_INVALID;
     if (!buffer)
@@ -180,6 +151,7 @@ XRAPI_ATTR XrResult XRAPI_CALL ResultToString(XrInstance instance, XrResult valu
 
 XRAPI_ATTR XrResult XRAPI_CALL StructureTypeToString(XrInstance instance, XrStructureType value,
                                                      char buffer[XR_MAX_STRUCTURE_NAME_SIZE]) {
+    XRRT_LOCK;
     if (!FindInstance(instance))
         return XR_ERROR_HANDLE_INVALID;
     if (!buffer)

@@ -9,6 +9,7 @@ namespace xrrt {
 
 XRAPI_ATTR XrResult XRAPI_CALL GetSystem(XrInstance instance, const XrSystemGetInfo* info,
                                          XrSystemId* system) {
+    XRRT_LOCK;
     Instance* inst = FindInstance(instance);
     if (!inst)
         return XR_ERROR_HANDLE_INVALID;
@@ -27,6 +28,7 @@ XRAPI_ATTR XrResult XRAPI_CALL GetSystem(XrInstance instance, const XrSystemGetI
 
 XRAPI_ATTR XrResult XRAPI_CALL GetSystemProperties(XrInstance instance, XrSystemId system,
                                                    XrSystemProperties* props) {
+    XRRT_LOCK;
     const XrResult r = CheckSystem(instance, system, nullptr);
     if (r != XR_SUCCESS)
         return r;
@@ -46,6 +48,7 @@ XRAPI_ATTR XrResult XRAPI_CALL GetSystemProperties(XrInstance instance, XrSystem
 XRAPI_ATTR XrResult XRAPI_CALL EnumerateViewConfigurations(XrInstance instance, XrSystemId system,
                                                            uint32_t capacity, uint32_t* count,
                                                            XrViewConfigurationType* types) {
+    XRRT_LOCK;
     const XrResult r = CheckSystem(instance, system, nullptr);
     if (r != XR_SUCCESS)
         return r;
@@ -57,6 +60,7 @@ XRAPI_ATTR XrResult XRAPI_CALL EnumerateViewConfigurations(XrInstance instance, 
 XRAPI_ATTR XrResult XRAPI_CALL GetViewConfigurationProperties(XrInstance instance, XrSystemId system,
                                                               XrViewConfigurationType type,
                                                               XrViewConfigurationProperties* props) {
+    XRRT_LOCK;
     const XrResult r = CheckSystem(instance, system, nullptr);
     if (r != XR_SUCCESS)
         return r;
@@ -73,6 +77,7 @@ XRAPI_ATTR XrResult XRAPI_CALL EnumerateViewConfigurationViews(XrInstance instan
                                                                XrViewConfigurationType type,
                                                                uint32_t capacity, uint32_t* count,
                                                                XrViewConfigurationView* views) {
+    XRRT_LOCK;
     Instance* inst = nullptr;
     const XrResult r = CheckSystem(instance, system, &inst);
     if (r != XR_SUCCESS)
@@ -98,6 +103,7 @@ XRAPI_ATTR XrResult XRAPI_CALL EnumerateEnvironmentBlendModes(XrInstance instanc
                                                               XrViewConfigurationType type, uint32_t capacity,
                                                               uint32_t* count,
                                                               XrEnvironmentBlendMode* modes) {
+    XRRT_LOCK;
     const XrResult r = CheckSystem(instance, system, nullptr);
     if (r != XR_SUCCESS)
         return r;

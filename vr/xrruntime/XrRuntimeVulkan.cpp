@@ -26,18 +26,30 @@ XrResult EmptyExtensionList(XrInstance instance, XrSystemId system, uint32_t cap
 
 }  // namespace
 
+int FindMemoryType(VkPhysicalDevice device, uint32_t typeBits, VkMemoryPropertyFlags wanted) {
+    VkPhysicalDeviceMemoryProperties mem{};
+    vkGetPhysicalDeviceMemoryProperties(device, &mem);
+    for (uint32_t i = 0; i < mem.memoryTypeCount && i < 32; ++i)
+        if ((typeBits & (1u << i)) && (mem.memoryTypes[i].propertyFlags & wanted) == wanted)
+            return int(i);
+    return -1;
+}
+
 XRAPI_ATTR XrResult XRAPI_CALL GetVulkanInstanceExtensions(XrInstance instance, XrSystemId system,
                                                            uint32_t capacity, uint32_t* count, char* buffer) {
+    XRRT_LOCK;
     return EmptyExtensionList(instance, system, capacity, count, buffer);
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL GetVulkanDeviceExtensions(XrInstance instance, XrSystemId system,
                                                          uint32_t capacity, uint32_t* count, char* buffer) {
+    XRRT_LOCK;
     return EmptyExtensionList(instance, system, capacity, count, buffer);
 }
 
 XRAPI_ATTR XrResult XRAPI_CALL GetVulkanGraphicsRequirements(XrInstance instance, XrSystemId system,
                                                              XrGraphicsRequirementsVulkanKHR* req) {
+    XRRT_LOCK;
     Instance* inst = nullptr;
     const XrResult r = CheckSystem(instance, system, &inst);
     if (r != XR_SUCCESS)
@@ -46,6 +58,7 @@ XRAPI_ATTR XrResult XRAPI_CALL GetVulkanGraphicsRequirements(XrInstance instance
         return XR_ERROR_FUNCTION_UNSUPPORTED;
     if (!req || req->type != XR_TYPE_GRAPHICS_REQUIREMENTS_VULKAN_KHR)
         return XR_ERROR_VALIDATION_FAILURE;
+    inst->requirementsAsked = true;
     req->minApiVersionSupported = XR_MAKE_VERSION(1, 0, 0);
     req->maxApiVersionSupported = XR_MAKE_VERSION(1, 3, 0);
     return XR_SUCCESS;
@@ -53,6 +66,7 @@ XRAPI_ATTR XrResult XRAPI_CALL GetVulkanGraphicsRequirements(XrInstance instance
 
 XRAPI_ATTR XrResult XRAPI_CALL GetVulkanGraphicsDevice(XrInstance instance, XrSystemId system,
                                                        VkInstance vkInstance, VkPhysicalDevice* device) {
+    XRRT_LOCK;
     Instance* inst = nullptr;
     const XrResult r = CheckSystem(instance, system, &inst);
     if (r != XR_SUCCESS)
@@ -80,6 +94,7 @@ XRAPI_ATTR XrResult XRAPI_CALL GetVulkanGraphicsDevice(XrInstance instance, XrSy
             break;
         }
     }
+    inst->namedDevice = *device;
     return XR_SUCCESS;
 }
 

@@ -120,3 +120,86 @@ TEST(XrRuntime, AnExtensionItDoesNotHaveIsRefused) {
 }
 
 }  // namespace XrRuntimeTest
+
+namespace XrRuntimeTest {
+
+// An action of the type in a set of the instance.
+XrAction MakeAction(XrActionSet set, const char* name, XrActionType type) {
+    XrActionCreateInfo info{XR_TYPE_ACTION_CREATE_INFO};
+    std::strcpy(info.actionName, name);
+    std::strcpy(info.localizedActionName, name);
+    info.actionType = type;
+    XrAction a = XR_NULL_HANDLE;
+    EXPECT_EQ(xrCreateAction(set, &info, &a), XR_SUCCESS) << name;
+    return a;
+}
+
+TEST(XrRuntime, PathsRoundTripAndOnlyWellFormedOnesAreTaken) {
+    Instance inst(nullptr);
+    ASSERT_EQ(inst.result, XR_SUCCESS);
+    XrPath p = XR_NULL_PATH, again = XR_NULL_PATH;
+    ASSERT_EQ(xrStringToPath(inst.handle, "/user/hand/left", &p), XR_SUCCESS);
+    ASSERT_EQ(xrStringToPath(inst.handle, "/user/hand/left", &again), XR_SUCCESS);
+    EXPECT_EQ(p, again);
+    char text[64];
+    uint32_t n = 0;
+    ASSERT_EQ(xrPathToString(inst.handle, p, sizeof text, &n, text), XR_SUCCESS);
+    EXPECT_STREQ(text, "/user/hand/left");
+    for (const char* bad : {"", "user/hand", "/user//hand", "/user/hand/", "/User"})
+        EXPECT_EQ(xrStringToPath(inst.handle, bad, &p), XR_ERROR_PATH_FORMAT_INVALID) << bad;
+}
+
+TEST(XrRuntime, TouchBindingsAreCheckedAgainstTheProfilesInputs) {
+    Instance inst(nullptr);
+    ASSERT_EQ(inst.result, XR_SUCCESS);
+    XrActionSetCreateInfo si{XR_TYPE_ACTION_SET_CREATE_INFO};
+    std::strcpy(si.actionSetName, "gameplay");
+    std::strcpy(si.localizedActionSetName, "Gameplay");
+    XrActionSet set = XR_NULL_HANDLE;
+    ASSERT_EQ(xrCreateActionSet(inst.handle, &si, &set), XR_SUCCESS);
+    const XrAction pose = MakeAction(set, "aim_pose", XR_ACTION_TYPE_POSE_INPUT);
+    const XrAction value = MakeAction(set, "trigger_value", XR_ACTION_TYPE_FLOAT_INPUT);
+    XrPath profile = XR_NULL_PATH, other = XR_NULL_PATH;
+    ASSERT_EQ(xrStringToPath(inst.handle, "/interaction_profiles/oculus/touch_controller", &profile),
+              XR_SUCCESS);
+    ASSERT_EQ(xrStringToPath(inst.handle, "/interaction_profiles/khr/simple_controller", &other), XR_SUCCESS);
+    struct Case {
+        XrPath profile;
+        XrAction action;
+        const char* binding;
+        XrResult want;
+    };
+    const Case cases[] = {
+        {profile, pose, "/user/hand/left/input/aim/pose", XR_SUCCESS},
+        {profile, value, "/user/hand/right/input/trigger/value", XR_SUCCESS},
+        {profile, value, "/user/hand/left/input/x/click", XR_SUCCESS},  // a click reads as a float
+        {profile, pose, "/user/hand/left/input/trigger/value", XR_ERROR_PATH_UNSUPPORTED},
+        {profile, value, "/user/hand/left/input/a/click", XR_ERROR_PATH_UNSUPPORTED},  // A is the right's
+        {other, pose, "/user/hand/left/input/aim/pose", XR_ERROR_PATH_UNSUPPORTED},
+    };
+    for (const Case& c : cases) {
+        XrActionSuggestedBinding b{c.action, XR_NULL_PATH};
+        ASSERT_EQ(xrStringToPath(inst.handle, c.binding, &b.binding), XR_SUCCESS);
+        XrInteractionProfileSuggestedBinding s{XR_TYPE_INTERACTION_PROFILE_SUGGESTED_BINDING};
+        s.interactionProfile = c.profile;
+        s.countSuggestedBindings = 1;
+        s.suggestedBindings = &b;
+        EXPECT_EQ(xrSuggestInteractionProfileBindings(inst.handle, &s), c.want) << c.binding;
+    }
+    xrDestroyActionSet(set);
+}
+
+TEST(XrRuntime, SettingsItNeitherKnowsNorCanReadAreTold) {
+    testing::internal::CaptureStderr();
+    {
+        Instance inst("frames=-1;shots=1,x;images=0;lstick=2,0;head=1,2;formats=50;png=");
+        EXPECT_EQ(inst.result, XR_SUCCESS);
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* item :
+         {"\"frames=-1\"", "\"shots=1,x\"", "\"images=0\"", "\"lstick=2,0\"", "\"head=1,2\"", "\"png=\""})
+        EXPECT_NE(said.find(item), std::string::npos) << item;
+    EXPECT_EQ(said.find("formats=50"), std::string::npos);
+}
+
+}  // namespace XrRuntimeTest
