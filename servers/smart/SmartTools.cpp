@@ -1,0 +1,1 @@
+// The smart edge servers.
