@@ -159,8 +159,8 @@ bool CornZone::CalcEtpRangeT(const Nurbs<double>& model, EdgTopo& in, EdgTopo& o
     if (!el)
         return false;
     const bool curSeg = pick.IsCurSegI() && el->Type() == e_ElemType_Curve && el->EdgCount(0) >= 2;
-    const bool faceEdg =
-        !pick.IsCurSegI() && pick.IsEdgI() && el->Type() >= e_ElemType_Triangle && el->Type() <= e_ElemType_FlatSurface;
+    const bool faceEdg = !pick.IsCurSegI() && pick.IsEdgI() && el->Type() >= e_ElemType_Triangle &&
+                         el->Type() <= e_ElemType_FlatSurface;
     if (!curSeg && !faceEdg)
         return false;
     const int loop = curSeg ? 0 : pick.Ih();

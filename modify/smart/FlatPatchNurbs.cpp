@@ -9,6 +9,7 @@
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/PatchOpt.h"
 
+FlatPatchNurbs::FlatPatchNurbs() = default;
 FlatPatchNurbs::~FlatPatchNurbs() = default;
 
 const FlatPatchOpt* FlatPatchNurbs::Opt() const {

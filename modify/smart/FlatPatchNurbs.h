@@ -19,7 +19,7 @@ class FlatPatchNurbs : public EtpNurbs<double> {
     static Cell* Create() { return new FlatPatchNurbs; }
     double DataVer() const override { return 2020.0; }
 
-    FlatPatchNurbs() = default;
+    FlatPatchNurbs();
     ~FlatPatchNurbs() override;
 
     // A FlatPatchOpt becomes the options; anything else goes to the edge

@@ -43,8 +43,8 @@ void OffsetCurNurbs::Alloc() {
 
     // 3-4. One or two offset loops per region loop by "Side".
     m_loops = std::make_unique<OLoops<double>>(const_cast<Container<Element<double>>*>(&src->elems));
-    const double refine =
-        smart::RefineAngle(smart::OptOn(o, OCurOpt::kRefine, true), smart::OptInt(o, OCurOpt::kRefineType, 2));
+    const double refine = smart::RefineAngle(smart::OptOn(o, OCurOpt::kRefine, true),
+                                             smart::OptInt(o, OCurOpt::kRefineType, 2));
     m_loops->AllocFromLoops(loops, params, smart::OptInt(o, OCurOpt::kSide, 0),
                             smart::OptOn(o, OCurOpt::kFixTan, true), refine, tol, cs);
 

@@ -20,7 +20,8 @@ class PatchNurbs : public EtpNurbs<double> {
     PatchNurbs() = default;
     // The loft through the U sections (copies taken), closed in U with
     // "Closed" of opt.
-    PatchNurbs(const Nurbs<double>& src, const Container<BaseSeg<double>>& u, const PatchOpt& opt, double tol);
+    PatchNurbs(const Nurbs<double>& src, const Container<BaseSeg<double>>& u, const PatchOpt& opt,
+               double tol);
     // The surface through the net: U curves, V curves and the grid of their
     // crossings (rows along V, columns along U).
     PatchNurbs(const Nurbs<double>& src, const Container<BaseSeg<double>>& u,

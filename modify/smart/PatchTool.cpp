@@ -138,7 +138,8 @@ BaseSeg<double>* PatchEdg::CloneAlongRail(const PatchEdg& rail) const {
     BaseSeg<double>* c = NurbsCopy(*m_seg);
     if (!c)
         return nullptr;
-    const CSys<double> from(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1), m_cuts->cuts[at]->pnt);
+    const CSys<double> from(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1),
+                            m_cuts->cuts[at]->pnt);
     const CSys<double> to(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1), end);
     c->TransfWorldToIjk(from, false);
     c->TransfIjkToWorld(to);
@@ -165,7 +166,8 @@ BaseSeg<double>* PatchEdg::CloneAlong2Rail(const BaseSeg<double>& rail, double t
     rail.CalcTan(tan1, t1);
     CSys<double> from, to;
     // No scale from a zero first distance: nothing is made.
-    if (!(d0 > 0) || !std::isfinite(d1 / d0) || !RailFrame(from, p0, tan0, a) || !RailFrame(to, p1, tan1, b)) {
+    if (!(d0 > 0) || !std::isfinite(d1 / d0) || !RailFrame(from, p0, tan0, a) ||
+        !RailFrame(to, p1, tan1, b)) {
         delete c;
         return nullptr;
     }

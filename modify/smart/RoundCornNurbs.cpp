@@ -173,6 +173,6 @@ const Cell* RoundCornNurbs::Vault() const {
     if (!src)
         return nullptr;
     const Cell* o = m_opt.Get();
-    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, sel.Clone(), nullptr, new Nurbs<double>(*src),
-                        new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, sel.Clone(), nullptr,
+                        new Nurbs<double>(*src), new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
 }

@@ -76,8 +76,8 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
     REdg<T>::AllocIsoRounds(this->shaEdgs, vals, mode, tol);
 
     // 3. The surfaces cut back by the setbacks.
-    OSur<T>::CreateSurfOutFromOSurOEdg(this->cnt, model.pnts, this->out, model.elems, this->records, this->shaEdgs,
-                                       e_OSegExtend(2), false, T(0), tol);
+    OSur<T>::CreateSurfOutFromOSurOEdg(this->cnt, model.pnts, this->out, model.elems, this->records,
+                                       this->shaEdgs, e_OSegExtend(2), false, T(0), tol);
 
     // 4. Rails, their ends at surface corners, welds across unrounded edges.
     for (int i = 0; i < this->shaEdgs.Count(); ++i)

@@ -1,1 +1,0 @@
-// The smart edge servers.
