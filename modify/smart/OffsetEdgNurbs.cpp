@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "geometry/loops/Loops.h"
+#include "geometry/mesh/RemapFast.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
@@ -44,15 +45,18 @@ template <class T>
 void OffsetEdgNurbs<T>::TakeOut() {
     this->elems.Reset();
     this->delSrcElems.Reset();
+    this->pnts.Copy(Points<T>());
     if (!m_work)
         return;
-    this->pnts.Copy(m_work->pnts);
     for (int i = 0; i < out.Count(); ++i)
-        if (const Element<T>* e = out[i]) {
-            Element<T>* c = e->Clone(this->pnts);
-            c->elemIndex = this->elems.Count();
-            this->elems.Add(c, out.Count());
-        }
+        if (const Element<T>* e = out[i])
+            this->elems.Add(e->Clone(this->pnts), out.Count());
+    // From the working copy's table onto the result's own: its points once
+    // each, the build's new points and unplaced references as new points.
+    Remap<T> remap(this->pnts, &m_work->pnts, e_RemapMode_Fast, nullptr);
+    remap.AllocRemapFast(this->elems, 0, &m_work->elems, m_work->uvNames.Count(), f_RemapFlag_None);
+    this->pntBox.set = false;
+    this->RemapUvMap();
     for (int i = 0; i < touched.Count(); ++i)
         this->DeleteSrcElemI(touched[i], 0);
 }
