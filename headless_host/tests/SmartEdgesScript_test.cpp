@@ -50,8 +50,8 @@ TEST(SmartEdgesScript, SessionWritesEveryToolsResult) {
 
 TEST(SmartEdgesScript, ActivationTakesVersionFourOnly) {
     std::string lines = "object A\nlayer 1\n";
-    const char* const servers[] = {"Offset TR",  "Offset Edge TR", "Round Corner TR", "Round Edge TR",
-                                   "Topology TR", "Patch",         "Flat Patch"};
+    const char* const servers[] = {"Offset TR",   "Offset Edge TR", "Round Corner TR", "Round Edge TR",
+                                   "Topology TR", "Patch",          "Flat Patch"};
     for (const char* s : servers)
         lines += std::string("activate \"") + s + "\" version 3\nactivate \"" + s + "\"\ntool end\n";
     const std::string out = headless_test::RunFresh(KEMDO_MODULE, "smartedges", "activate", lines);

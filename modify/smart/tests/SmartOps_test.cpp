@@ -115,7 +115,7 @@ TEST_F(SmartRefineAngle, LevelsGiveTheirStepsOffGivesNone) {
         int type;
         double deg;
     };
-    const Case cases[] = {{true, 0, 45}, {true, 1, 20}, {true, 2, 10}, {true, 3, 5},
+    const Case cases[] = {{true, 0, 45}, {true, 1, 20}, {true, 2, 10},  {true, 3, 5},
                           {true, 4, 2},  {true, 7, 10}, {true, -1, 10}, {false, 4, 0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(smart::RefineAngle(c.on, c.type), c.deg * std::numbers::pi / 180) << c.type;
@@ -378,8 +378,8 @@ TEST_F(RoundCornNurbsAlloc, CornersTheModelLacksAreDropped) {
     m.AllocPntTopo();
     RCornOpt o;
     Pt0ParamSel<double> sel;
-    for (const PntTopo& p : {PntTopo{7, 0, 1, 0, 0, 0, -1}, PntTopo{0, 2, 1, 0, 0, 0, -1},
-                             PntTopo{0, 0, 40, 0, 0, 0, -1}})
+    for (const PntTopo& p :
+         {PntTopo{7, 0, 1, 0, 0, 0, -1}, PntTopo{0, 2, 1, 0, 0, 0, -1}, PntTopo{0, 0, 40, 0, 0, 0, -1}})
         sel.pts.Add(PtParam<double>{p, 1.0}, 4);
     RoundCornNurbs c;
     c.tol = kTol;

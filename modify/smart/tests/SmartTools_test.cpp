@@ -94,8 +94,11 @@ TEST_F(OffsetToolPicks, ThresholdTakesSharpSharedEdgesOnly) {
         EdgTopo e;
         bool taken;
     };
-    const Case cases[] = {{&bound, boxEdge, true},  {&bound, flatShared, false}, {&bound, flatOpen, false},
-                          {&free, flatOpen, true},  {&free, flatShared, true}};
+    const Case cases[] = {{&bound, boxEdge, true},
+                          {&bound, flatShared, false},
+                          {&bound, flatOpen, false},
+                          {&free, flatOpen, true},
+                          {&free, flatShared, true}};
     for (const Case& c : cases) {
         e_Bool use = e_Bool_Unset;
         const int z = c.tool->AddPickToZones(0, *EdgePick(m, c.e), use, 4);
@@ -172,7 +175,8 @@ TEST_F(CornZoneCorner, OpenCurvesEndsAndClosedLoopsHalves) {
         Pick p = EdgePick(m, c.pick);
         const Range<double> r = m.elems[c.pick.elem]->CalcEdgRangeT(c.pick);
         p->SetEdgT_leg(r.low + c.t * (r.high - r.low));
-        ASSERT_EQ(CornZone::CalcEtpRangeT(m, in, out, ri, ro, *p), c.found) << c.pick.elem << " " << c.pick.edge;
+        ASSERT_EQ(CornZone::CalcEtpRangeT(m, in, out, ri, ro, *p), c.found)
+            << c.pick.elem << " " << c.pick.edge;
         if (!c.found)
             continue;
         EXPECT_EQ(in.edge, c.in);
@@ -183,7 +187,8 @@ TEST_F(CornZoneCorner, OpenCurvesEndsAndClosedLoopsHalves) {
     // (the midpoint included), the second half its end corner.
     const EdgTopo e{2, 0, 1};
     const Range<double> r = m.elems[2]->CalcEdgRangeT(e);
-    for (const auto& [t, in, out] : std::vector<std::tuple<double, int, int>>{{0.25, 0, 1}, {0.5, 0, 1}, {0.75, 1, 2}}) {
+    for (const auto& [t, in, out] :
+         std::vector<std::tuple<double, int, int>>{{0.25, 0, 1}, {0.5, 0, 1}, {0.75, 1, 2}}) {
         EdgTopo a, b;
         Range<double> ra, rb;
         ASSERT_TRUE(CornZone::CalcEtpRangeT(m, a, b, ra, rb, *EdgePick(m, e, r.low + t * (r.high - r.low))));
