@@ -7,17 +7,10 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/Sort.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "options/PresetOpt.h"
+#include "modify/smart/ZoneTools.h"
 #include "view/Vpt.h"
 
 namespace {
-
-void RemoveCornZoneSwapLast(EditTool::ZoneGroup& g, int z) {
-    Zone* last = g.items[g.count - 1];
-    g.items[g.count - 1] = g.items[z];
-    g.items[z] = last;
-    g.DeleteLast();
-}
 
 // The pick's parameter on its edge: its own when it has one, else the
 // start of the edge.
@@ -37,24 +30,11 @@ CornTool::CornTool(Nurbs<double>& model) : EditTool(model) {
 CornTool::~CornTool() = default;
 
 void CornTool::AllocTags() {
-    if (TagCount() < 6)
-        EditTool::AllocTags();
-    if (TagCount() != 6)
-        return;
-    AddTag("DistValType", new ValType);
+    smart::AllocDistValTags(*this);
 }
 
 void CornTool::DefaultTags() {
-    if (TagCount() > kTagDistValType)
-        if (auto* v = dynamic_cast<ValType*>(GetTagM(kTagDistValType)->GetM())) {
-            v->DefaultTags();
-            *v->GetTagM(ValType::kType)->IntM() = 1;
-            *v->GetTagM(ValType::kAdjust)->IntM() = 0;
-            *v->GetTagM(ValType::kRange)->IntM() = 1;
-        }
-    if (TagCount() > 0)
-        if (int* fix = GetTagM(0)->IntM())
-            *fix = 0;
+    smart::DefaultDistValTags(*this, 1);
 }
 
 double CornTool::Threshold() const {
@@ -90,7 +70,7 @@ void CornTool::Refresh() {
             for (int z = g.Count() - 1; z >= 0; --z) {
                 const auto* cz = dynamic_cast<const CornZone*>(g[z]);
                 if (cz && !(cz->Turn() > thresh))
-                    RemoveCornZoneSwapLast(g, z);
+                    smart::RemoveZoneSwapLast(g, z);
             }
         }
         ZonesChanged();

@@ -5,7 +5,7 @@
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "modify/edit/MergeNurbs.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/PatchOpt.h"
 
@@ -78,12 +78,5 @@ void FlatPatchNurbs::AllocFlatPatch(double tolerance) {
 }
 
 const Cell* FlatPatchNurbs::Vault() const {
-    const Nurbs<double>* src = SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = m_opt.Get();
-    auto* sel = new DArEtpCell;
-    sel->m_arr = pickEtp;
-    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, sel, nullptr, new Nurbs<double>(*src),
-                        new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::EtpVaultOf(*this, kCellKey, m_opt.Get());
 }

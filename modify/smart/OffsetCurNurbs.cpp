@@ -2,7 +2,7 @@
 
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/OffsetOpt.h"
 
@@ -72,10 +72,5 @@ void OffsetCurNurbs::Draw(Vpt<double>& vpt, const CSys<double>* cs) const {
 }
 
 const Cell* OffsetCurNurbs::Vault() const {
-    const Nurbs<double>* src = SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = m_opt.Get();
-    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, ExportEtpParamSel(), nullptr,
-                        new Nurbs<double>(*src), new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::VaultOf(*this, kCellKey, m_opt.Get(), ExportEtpParamSel());
 }

@@ -9,7 +9,7 @@
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/OffsetOpt.h"
 #include "view/Vpt.h"
@@ -116,12 +116,7 @@ void OffsetEdgNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {
 
 template <class T>
 const Cell* OffsetEdgNurbs<T>::Vault() const {
-    const Nurbs<T>* src = this->SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = m_opt.Get();
-    return new VaultObj(this->tol, kCellKey, o ? o->Clone() : nullptr, this->ExportEtpParamSel(), nullptr,
-                        new Nurbs<double>(*src), new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::VaultOf(*this, kCellKey, m_opt.Get(), this->ExportEtpParamSel());
 }
 
 template class OffsetEdgNurbs<double>;

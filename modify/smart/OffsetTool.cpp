@@ -5,20 +5,12 @@
 
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
-#include "options/PresetOpt.h"
+#include "modify/smart/ZoneTools.h"
 #include "view/Vpt.h"
 
 namespace {
 
 constexpr double kNoAngle = std::numeric_limits<double>::max();
-
-// Removes zone z, the last zone taking its place.
-void RemoveZoneSwapLast(EditTool::ZoneGroup& g, int z) {
-    Zone* last = g.items[g.count - 1];
-    g.items[g.count - 1] = g.items[z];
-    g.items[z] = last;
-    g.DeleteLast();
-}
 
 // The edge a pick names: (item, 0, segment) on a curve, (item, loop, edge)
 // on a surface or polygon; false for any other pick.
@@ -46,24 +38,11 @@ OffsetTool::OffsetTool(Nurbs<double>& model, uint32_t pickMask, uint32_t ctrlPic
 OffsetTool::~OffsetTool() = default;
 
 void OffsetTool::AllocTags() {
-    if (TagCount() < 6)
-        EditTool::AllocTags();
-    if (TagCount() != 6)
-        return;
-    AddTag("DistValType", new ValType);
+    smart::AllocDistValTags(*this);
 }
 
 void OffsetTool::DefaultTags() {
-    if (TagCount() > kTagDistValType)
-        if (auto* v = dynamic_cast<ValType*>(GetTagM(kTagDistValType)->GetM())) {
-            v->DefaultTags();
-            *v->GetTagM(ValType::kType)->IntM() = 1;
-            *v->GetTagM(ValType::kAdjust)->IntM() = 0;
-            *v->GetTagM(ValType::kRange)->IntM() = m_range;
-        }
-    if (TagCount() > 0)
-        if (int* fix = GetTagM(0)->IntM())
-            *fix = 0;
+    smart::DefaultDistValTags(*this, m_range);
 }
 
 bool OffsetTool::Threshold(double& out) const {
@@ -115,7 +94,7 @@ void OffsetTool::Refresh() {
             for (int z = g.Count() - 1; z >= 0; --z) {
                 const auto* oz = dynamic_cast<const OffsetZone*>(g[z]);
                 if (oz && !(oz->Angles().high >= thresh))
-                    RemoveZoneSwapLast(g, z);
+                    smart::RemoveZoneSwapLast(g, z);
             }
         }
         ZonesChanged();

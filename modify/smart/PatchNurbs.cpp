@@ -4,7 +4,7 @@
 
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/PatchOpt.h"
 
@@ -69,12 +69,5 @@ SSlave<Cell> PatchNurbs::ProcessObj(const Cell& message) {
 }
 
 const Cell* PatchNurbs::Vault() const {
-    const Nurbs<double>* src = SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = m_opt.Get();
-    auto* sel = new DArEtpCell;
-    sel->m_arr = pickEtp;
-    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, sel, nullptr, new Nurbs<double>(*src),
-                        new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::EtpVaultOf(*this, kCellKey, m_opt.Get());
 }

@@ -5,7 +5,7 @@
 #include "foundation/Sort.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/surface/flat/FlatSurface.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "options/drawing/OffsetOpt.h"
 
 namespace {
@@ -169,10 +169,5 @@ void RoundCornNurbs::Draw(Vpt<double>& vpt, const CSys<double>* cs) const {
 }
 
 const Cell* RoundCornNurbs::Vault() const {
-    const Nurbs<double>* src = SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = m_opt.Get();
-    return new VaultObj(tol, kCellKey, o ? o->Clone() : nullptr, sel.Clone(), nullptr,
-                        new Nurbs<double>(*src), new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::VaultOf(*this, kCellKey, m_opt.Get(), sel.Clone());
 }

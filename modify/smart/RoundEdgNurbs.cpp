@@ -14,7 +14,7 @@
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/round/REdg.h"
 #include "geometry/offset/round/RPnt.h"
-#include "modify/edit/VaultObj.h"
+#include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/OffsetOpt.h"
 
@@ -170,12 +170,7 @@ void RoundEdgNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {
 
 template <class T>
 const Cell* RoundEdgNurbs<T>::Vault() const {
-    const Nurbs<T>* src = this->SrcNurbs();
-    if (!src)
-        return nullptr;
-    const Cell* o = this->m_opt.Get();
-    return new VaultObj(this->tol, kCellKey, o ? o->Clone() : nullptr, this->ExportEtpParamSel(), nullptr,
-                        new Nurbs<double>(*src), new Nurbs<double>(static_cast<const Nurbs<double>&>(*this)));
+    return smart::VaultOf(*this, kCellKey, this->m_opt.Get(), this->ExportEtpParamSel());
 }
 
 template class RoundEdgNurbs<double>;

@@ -134,16 +134,16 @@ HostXPanelID OffsetTRLwPlugin::Panel() {
                                     toolpanel::DividerHint(0x8021),
                                     toolpanel::DividerHint(0x8032),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kOffsetCurTables.controls, kOffsetCurTables.data, GetOffsetTR, SetOffsetTR,
-                          hints);
+    return nurbsedit::OpenToolPanel(*this, kOffsetCurTables.controls, kOffsetCurTables.data, GetOffsetTR,
+                                    SetOffsetTR, hints);
 }
 
 HostXPanelID OffsetEdgeTRLwPlugin::Panel() {
     const HostXPanelHint hints[] = {
         toolpanel::ChoicesHint(0x8002, kSideItems), toolpanel::ChoicesHint(0x8005, kRefineItems),
         toolpanel::DividerHint(0x8003), toolpanel::DividerHint(0x8005), toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kOffsetEdgTables.controls, kOffsetEdgTables.data, GetOffsetEdgeTR,
-                          SetOffsetEdgeTR, hints);
+    return nurbsedit::OpenToolPanel(*this, kOffsetEdgTables.controls, kOffsetEdgTables.data, GetOffsetEdgeTR,
+                                    SetOffsetEdgeTR, hints);
 }
 
 const char* OffsetTRLwPlugin::UpdateMesh(st_MeshEditOp* op) {
@@ -208,5 +208,5 @@ int SetOffsetEdgeTR(void* /*inst*/, uint32_t vid, void* value) {
 }
 
 void OffsetTRSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    SmartSelectAll(OffsetTR_lw_plugin);
+    nurbsedit::SelectAllButton(OffsetTR_lw_plugin);
 }

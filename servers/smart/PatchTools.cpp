@@ -114,7 +114,8 @@ HostXPanelID PatchLwPlugin::Panel() {
                                     toolpanel::DividerHint(0x8012),
                                     toolpanel::DividerHint(0x8013),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kPatchTables.controls, kPatchTables.data, GetPatch, SetPatch, hints);
+    return nurbsedit::OpenToolPanel(*this, kPatchTables.controls, kPatchTables.data, GetPatch, SetPatch,
+                                    hints);
 }
 
 HostXPanelID FlatPatchLwPlugin::Panel() {
@@ -124,8 +125,8 @@ HostXPanelID FlatPatchLwPlugin::Panel() {
                                     toolpanel::DividerHint(0x8002),
                                     toolpanel::DividerHint(0x8003),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kFlatPatchTables.controls, kFlatPatchTables.data, GetFlatPatch, SetFlatPatch,
-                          hints);
+    return nurbsedit::OpenToolPanel(*this, kFlatPatchTables.controls, kFlatPatchTables.data, GetFlatPatch,
+                                    SetFlatPatch, hints);
 }
 
 const char* PatchLwPlugin::UpdateMesh(st_MeshEditOp* op) {
@@ -212,5 +213,5 @@ int SetFlatPatch(void* /*inst*/, uint32_t vid, void* value) {
 }
 
 void FlatPatchSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    SmartSelectAll(FlatPatch_lw_plugin);
+    nurbsedit::SelectAllButton(FlatPatch_lw_plugin);
 }

@@ -113,8 +113,8 @@ HostXPanelID RoundCornTRLwPlugin::Panel() {
                                     toolpanel::DividerHint(0x8001),
                                     toolpanel::DividerHint(0x8004),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kRoundCornTables.controls, kRoundCornTables.data, GetRoundCornTR,
-                          SetRoundCornTR, hints);
+    return nurbsedit::OpenToolPanel(*this, kRoundCornTables.controls, kRoundCornTables.data, GetRoundCornTR,
+                                    SetRoundCornTR, hints);
 }
 
 HostXPanelID RoundEdgeTRLwPlugin::Panel() {
@@ -122,8 +122,8 @@ HostXPanelID RoundEdgeTRLwPlugin::Panel() {
                                     toolpanel::ChoicesHint(0x8002, kRoundModeItems),
                                     toolpanel::DividerHint(0x8001), toolpanel::DividerHint(0x8005),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kRoundEdgTables.controls, kRoundEdgTables.data, GetRoundEdgeTR,
-                          SetRoundEdgeTR, hints);
+    return nurbsedit::OpenToolPanel(*this, kRoundEdgTables.controls, kRoundEdgTables.data, GetRoundEdgeTR,
+                                    SetRoundEdgeTR, hints);
 }
 
 const char* RoundCornTRLwPlugin::UpdateMesh(st_MeshEditOp* op) {
@@ -195,9 +195,9 @@ int SetRoundEdgeTR(void* /*inst*/, uint32_t vid, void* value) {
 }
 
 void RoundCornTRSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    SmartSelectAll(RoundCornTR_lw_plugin);
+    nurbsedit::SelectAllButton(RoundCornTR_lw_plugin);
 }
 
 void RoundEdgeTRSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    SmartSelectAll(RoundEdgeTR_lw_plugin);
+    nurbsedit::SelectAllButton(RoundEdgeTR_lw_plugin);
 }

@@ -83,26 +83,4 @@ void BindToolTags(EditTool& t, int opt, int angleTag, int showHndTag, int showDi
 // else the principal axis of its view direction (1, Top, without one).
 int DownViewAxis();
 
-// "Select All": every usable pick into the tool's zones.
-template <class T>
-void SmartSelectAll(LwPlugin<T>& p) {
-    GuardEntry([&] {
-        if (T* t = p.tool.GetM()) {
-            t->ProcessingAll();
-            p.testCode = HOST_TOOL_TEST_UPDATE;
-            p.dirtyCode = 1;
-        }
-    });
-}
-
-// The panel of an adapter: a view panel over p from the rows, with get, set
-// and the hints; kept in the adapter. Null when the host makes none.
-template <class T>
-HostXPanelID OpenSmartPanel(LwPlugin<T>& p, const HostXPanelControl* controls, const HostXPanelData* data,
-                            HostXPanelGetFunc* get, HostXPanelSetFunc* set, const HostXPanelHint* hints) {
-    p.panelFuncs = toolpanel::PanelFuncs();
-    p.panel = toolpanel::OpenView(&p, controls, data, get, set, hints);
-    return p.panel;
-}
-
 }  // namespace smartsrv

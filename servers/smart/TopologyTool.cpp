@@ -50,8 +50,8 @@ HostXPanelID TopologyTRLwPlugin::Panel() {
     const HostXPanelHint hints[] = {toolpanel::ChoicesHint(0x8000, kShowItems),
                                     toolpanel::DividerHint(0x8000), toolpanel::DividerHint(0x8004),
                                     toolpanel::EndHint()};
-    return OpenSmartPanel(*this, kTopologyTables.controls, kTopologyTables.data, GetTopologyTR, SetTopologyTR,
-                          hints);
+    return nurbsedit::OpenToolPanel(*this, kTopologyTables.controls, kTopologyTables.data, GetTopologyTR,
+                                    SetTopologyTR, hints);
 }
 
 const char* TopologyTRLwPlugin::UpdateMesh(st_MeshEditOp* op) {

@@ -12,7 +12,6 @@
 
 #include "data_structures/cell/Tag.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "geometry/offset/surfaces/GrpNewPntCnt.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "modify/smart/FlatPatchNurbs.h"
@@ -21,9 +20,9 @@
 #include "modify/smart/RoundCornNurbs.h"
 #include "modify/smart/SmartOpt.h"
 #include "modify/smart/TopologyNurbs.h"
+#include "modify/smart/tests/SmartTestModel.h"
 #include "options/drawing/OffsetOpt.h"
 #include "options/drawing/PatchOpt.h"
-#include "servers/table/CellClasses.h"
 
 namespace SmartOpsTest {
 
@@ -33,16 +32,8 @@ using V = Vec3<double>;
 using Cur = NurbsCurve<double>;
 constexpr double kTol = double(float(1e-5));
 
-// A polyline curve of the model over new store points.
-Cur* AddLine(Nurbs<double>& m, const std::vector<V>& pts, bool closed) {
-    DynamicArray<int> idx;
-    for (const V& p : pts)
-        idx.Add(m.pnts.AddPoint(p, 16), 8);
-    auto* c = new Cur(m.pnts, idx, closed);
-    c->elemIndex = m.elems.Count();
-    m.elems.Add(c, 4);
-    return c;
-}
+using smarttest::AddLine;
+using smarttest::Feed;
 
 // A flat quad face over four new store points.
 Element<double>* AddQuad(Nurbs<double>& m, const std::vector<V>& pts) {
@@ -92,22 +83,13 @@ V Cp(const BaseSeg<double>& s, int i) {
 
 }  // namespace
 
-// Every test runs with the cell classes and element kinds registered: the
-// option sets make their tags' cells by class key.
-class SmartOpsFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterCellClasses());
-        ASSERT_TRUE(nurbsmodeltest::RegisterKinds());
-    }
-};
-class FlatPatchNurbsAlloc : public SmartOpsFixture {};
-class GrpNewPntCntMerge : public SmartOpsFixture {};
-class OffsetCurNurbsAlloc : public SmartOpsFixture {};
-class PatchNurbsBuild : public SmartOpsFixture {};
-class RoundCornNurbsAlloc : public SmartOpsFixture {};
-class SmartRefineAngle : public SmartOpsFixture {};
-class TopologyNurbsAlloc : public SmartOpsFixture {};
+class FlatPatchNurbsAlloc : public smarttest::Registered {};
+class GrpNewPntCntMerge : public smarttest::Registered {};
+class OffsetCurNurbsAlloc : public smarttest::Registered {};
+class PatchNurbsBuild : public smarttest::Registered {};
+class RoundCornNurbsAlloc : public smarttest::Registered {};
+class SmartRefineAngle : public smarttest::Registered {};
+class TopologyNurbsAlloc : public smarttest::Registered {};
 
 TEST_F(SmartRefineAngle, LevelsGiveTheirStepsOffGivesNone) {
     struct Case {
@@ -238,11 +220,7 @@ TEST_F(OffsetCurNurbsAlloc, SingleGivesOneOffsetDoubleTwo) {
         SetInt(o, OCurOpt::kSide, side);
         const EtpParamSel<double> sel = OneEdge(EdgTopo{0, 0, 0}, 0.5);
         OffsetCurNurbs c;
-        c.tol = kTol;
-        c.ProcessObj(sel).ReleaseFromRef();
-        c.ProcessObj(m).ReleaseFromRef();
-        c.ProcessObj(o).ReleaseFromRef();
-        c.Alloc();
+        Feed(c, kTol, sel, m, o);
         EXPECT_EQ(CurveCount(c), side == 0 ? 1 : 2) << side;
         EXPECT_EQ(c.delSrcElems.Count(), 0);
         EXPECT_FALSE(c.IsRemoveEditElemI());
@@ -264,11 +242,7 @@ TEST_F(OffsetCurNurbsAlloc, RemovingTheBaseCurveKeepsItsUnpickedSegments) {
     SetInt(o, OCurOpt::kDelete, 1);
     const EtpParamSel<double> sel = OneEdge(EdgTopo{0, 0, 1}, 0.5);
     OffsetCurNurbs c;
-    c.tol = kTol;
-    c.ProcessObj(o).ReleaseFromRef();
-    c.ProcessObj(m).ReleaseFromRef();
-    c.ProcessObj(sel).ReleaseFromRef();
-    c.Alloc();
+    Feed(c, kTol, o, m, sel);
     // The offset, then the two unpicked segments as curves of their own.
     EXPECT_EQ(CurveCount(c), 3);
     ASSERT_EQ(c.delSrcElems.Count(), 1);
@@ -286,11 +260,7 @@ TEST_F(OffsetCurNurbsAlloc, SelectionNamingNoEdgeOfTheModelGivesNothing) {
     for (const EdgTopo& e : {EdgTopo{5, 0, 0}, EdgTopo{0, 3, 0}, EdgTopo{0, 0, 9}, EdgTopo{-1, 0, 0}}) {
         const EtpParamSel<double> sel = OneEdge(e, 0.5);
         OffsetCurNurbs c;
-        c.tol = kTol;
-        c.ProcessObj(sel).ReleaseFromRef();
-        c.ProcessObj(m).ReleaseFromRef();
-        c.ProcessObj(o).ReleaseFromRef();
-        c.Alloc();
+        Feed(c, kTol, sel, m, o);
         EXPECT_EQ(c.elems.Count(), 0) << e.elem << " " << e.loop << " " << e.edge;
     }
 }
@@ -311,11 +281,7 @@ std::unique_ptr<RoundCornNurbs> RoundRightAngle(Nurbs<double>& m, int mode, doub
     Pt0ParamSel<double> sel;
     sel.pts.Add(PtParam<double>{PntTopo{0, 0, 1, 0, 0, 0, -1}, v}, 1);
     auto c = std::make_unique<RoundCornNurbs>();
-    c->tol = kTol;
-    c->ProcessObj(sel).ReleaseFromRef();
-    c->ProcessObj(m).ReleaseFromRef();
-    c->ProcessObj(o).ReleaseFromRef();
-    c->Alloc();
+    Feed(*c, kTol, sel, m, o);
     return c;
 }
 
@@ -382,11 +348,7 @@ TEST_F(RoundCornNurbsAlloc, CornersTheModelLacksAreDropped) {
          {PntTopo{7, 0, 1, 0, 0, 0, -1}, PntTopo{0, 2, 1, 0, 0, 0, -1}, PntTopo{0, 0, 40, 0, 0, 0, -1}})
         sel.pts.Add(PtParam<double>{p, 1.0}, 4);
     RoundCornNurbs c;
-    c.tol = kTol;
-    c.ProcessObj(sel).ReleaseFromRef();
-    c.ProcessObj(m).ReleaseFromRef();
-    c.ProcessObj(o).ReleaseFromRef();
-    c.Alloc();
+    Feed(c, kTol, sel, m, o);
     EXPECT_EQ(c.elems.Count(), 0);
     EXPECT_EQ(c.sel.pts.Count(), 0);
     EXPECT_EQ(c.delSrcElems.Count(), 0);
@@ -426,11 +388,7 @@ std::unique_ptr<FlatPatchNurbs> FlatPatchOfSquares(Nurbs<double>& m, FlatPatchOp
     DArEtpCell sel;
     EtpNurbs_CalcAllEtpFnc(sel.m_arr, m);
     auto f = std::make_unique<FlatPatchNurbs>();
-    f->tol = kTol;
-    f->ProcessObj(sel).ReleaseFromRef();
-    f->ProcessObj(m).ReleaseFromRef();
-    f->ProcessObj(o).ReleaseFromRef();
-    f->Alloc();
+    Feed(*f, kTol, sel, m, o);
     return f;
 }
 
@@ -467,11 +425,7 @@ TEST_F(FlatPatchNurbsAlloc, EmptySelectionAndOpenChainsGiveNoSurface) {
     DArEtpCell sel;
     EtpNurbs_CalcAllEtpFnc(sel.m_arr, m);
     FlatPatchNurbs open;
-    open.tol = kTol;
-    open.ProcessObj(sel).ReleaseFromRef();
-    open.ProcessObj(m).ReleaseFromRef();
-    open.ProcessObj(o).ReleaseFromRef();
-    open.Alloc();
+    Feed(open, kTol, sel, m, o);
     EXPECT_EQ(open.elems.Count(), 0);
 }
 

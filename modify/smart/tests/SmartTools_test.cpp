@@ -11,13 +11,12 @@
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "geometry/offset/round/tests/RoundSolidModel.h"
 #include "modify/smart/CornTool.h"
 #include "modify/smart/OffsetTool.h"
 #include "modify/smart/PatchTool.h"
+#include "modify/smart/tests/SmartTestModel.h"
 #include "options/drawing/PatchOpt.h"
-#include "servers/table/CellClasses.h"
 
 namespace SmartToolsTest {
 
@@ -27,23 +26,7 @@ using V = Vec3<double>;
 using Cur = NurbsCurve<double>;
 using Pick = std::unique_ptr<GeomPick<double>>;
 
-class SmartToolsFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(RegisterCellClasses());
-        ASSERT_TRUE(nurbsmodeltest::RegisterKinds());
-    }
-};
-
-Cur* AddLine(Nurbs<double>& m, const std::vector<V>& pts, bool closed) {
-    DynamicArray<int> idx;
-    for (const V& p : pts)
-        idx.Add(m.pnts.AddPoint(p, 16), 8);
-    auto* c = new Cur(m.pnts, idx, closed);
-    c->elemIndex = m.elems.Count();
-    m.elems.Add(c, 4);
-    return c;
-}
+using smarttest::AddLine;
 
 Pick EdgePick(const Nurbs<double>& m, const EdgTopo& e, double t = -1) {
     Pick p(m.elems[e.elem]->CalcElemEdgPick(e));
@@ -54,9 +37,9 @@ Pick EdgePick(const Nurbs<double>& m, const EdgTopo& e, double t = -1) {
 
 }  // namespace
 
-class OffsetToolPicks : public SmartToolsFixture {};
-class CornZoneCorner : public SmartToolsFixture {};
-class PatchZoneNet : public SmartToolsFixture {};
+class OffsetToolPicks : public smarttest::Registered {};
+class CornZoneCorner : public smarttest::Registered {};
+class PatchZoneNet : public smarttest::Registered {};
 
 TEST_F(OffsetToolPicks, ThresholdTakesSharpSharedEdgesOnly) {
     roundsolid::Box b;
