@@ -14,6 +14,8 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/offset/surfaces/GrpNewPntCnt.h"
 #include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/offset/round/tests/RoundSolidModel.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "modify/smart/FlatPatchNurbs.h"
 #include "modify/smart/OffsetCurNurbs.h"
 #include "modify/smart/PatchNurbs.h"
@@ -87,6 +89,7 @@ class FlatPatchNurbsAlloc : public smarttest::Registered {};
 class GrpNewPntCntMerge : public smarttest::Registered {};
 class OffsetCurNurbsAlloc : public smarttest::Registered {};
 class PatchNurbsBuild : public smarttest::Registered {};
+class RoundEdgNurbsOp : public smarttest::Registered {};
 class RoundCornNurbsAlloc : public smarttest::Registered {};
 class SmartRefineAngle : public smarttest::Registered {};
 class TopologyNurbsAlloc : public smarttest::Registered {};
@@ -468,6 +471,57 @@ TEST_F(PatchNurbsBuild, NetWithAGridOfTheWrongSizeGivesNoSurface) {
     grid.Alloc(2, 2);
     PatchNurbs b(m, none, v, grid, kTol);
     EXPECT_FALSE(b.HasSurface());
+}
+
+// ---- edge rounds and offsets as operations
+
+TEST_F(RoundEdgNurbsOp, BoxEdgeReplacesTheTouchedFacesAndForeignEdgesGiveNothing) {
+    roundsolid::Box b;
+    b.m.AllocPntTopo();
+    REdgOpt o;
+    SetInt(*o.At<RoundOpt>(REdgOpt::kRound), RoundOpt::kMode, 0);
+    {
+        const EtpParamSel<double> sel = OneEdge(b.Pick(7, 6), 0.2);
+        RoundEdgNurbs<double> r;
+        Feed(r, kTol, sel, b.m, o);
+        // The six faces rebuilt (the two beside the edge trimmed) and the strip.
+        EXPECT_EQ(r.elems.Count(), 7);
+        EXPECT_EQ(r.delSrcElems.Count(), 6);
+        EXPECT_TRUE(r.IsRemoveEditElemI());
+        // The source model is left as it was.
+        EXPECT_EQ(b.m.elems.Count(), 6);
+        const std::unique_ptr<const Cell> vault(r.Vault());
+        EXPECT_NE(vault, nullptr);
+    }
+    for (const EdgTopo& e : {EdgTopo{40, 0, 0}, EdgTopo{0, 5, 0}, EdgTopo{0, 0, 17}}) {
+        const EtpParamSel<double> sel = OneEdge(e, 0.2);
+        RoundEdgNurbs<double> r;
+        Feed(r, kTol, sel, b.m, o);
+        EXPECT_EQ(r.elems.Count(), 0) << e.elem << " " << e.loop << " " << e.edge;
+        EXPECT_EQ(r.delSrcElems.Count(), 0);
+    }
+    // Without options nothing is built.
+    const EtpParamSel<double> sel = OneEdge(b.Pick(7, 6), 0.2);
+    RoundEdgNurbs<double> none;
+    Feed(none, kTol, sel, b.m);
+    EXPECT_EQ(none.elems.Count(), 0);
+}
+
+TEST_F(RoundEdgNurbsOp, OffsetEdgeCutsTheFacesBesideTheEdge) {
+    roundsolid::Box b;
+    b.m.AllocPntTopo();
+    OEdgOpt o;
+    SetInt(o, OEdgOpt::kSide, 1);
+    const EtpParamSel<double> sel = OneEdge(b.Pick(7, 6), 0.25);
+    OffsetEdgNurbs<double> e;
+    Feed(e, kTol, sel, b.m, o);
+    EXPECT_GT(e.elems.Count(), 0);
+    EXPECT_EQ(e.delSrcElems.Count(), e.touched.Count());
+    // A zero distance offsets nothing: the faces come back as they were.
+    const EtpParamSel<double> zero = OneEdge(b.Pick(7, 6), 0);
+    OffsetEdgNurbs<double> z;
+    Feed(z, kTol, zero, b.m, o);
+    EXPECT_EQ(z.elems.Count(), z.touched.Count());
 }
 
 }  // namespace SmartOpsTest
