@@ -8,6 +8,7 @@
 #include "geometry/mesh/RemapFast.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/offset/surfaces/OEdgeLoops.h"
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
@@ -120,3 +121,13 @@ const Cell* OffsetEdgNurbs<T>::Vault() const {
 }
 
 template class OffsetEdgNurbs<double>;
+template void CreateOEdgFromLoops<OffsetEdgNurbs<double>, double>(OffsetEdgNurbs<double>&,
+                                                                  Container<ShaEdg<double>>&,
+                                                                  const Container<SrcShaElem<double>>&,
+                                                                  const Container<Element<double>>&,
+                                                                  const Loops<double>&);
+template void CreateOEdgFromLoops<RoundEdgNurbs<double>, double>(RoundEdgNurbs<double>&,
+                                                                 Container<ShaEdg<double>>&,
+                                                                 const Container<SrcShaElem<double>>&,
+                                                                 const Container<Element<double>>&,
+                                                                 const Loops<double>&);
