@@ -200,6 +200,8 @@ inline void SwapVal(Cut<T, V>& a, Cut<T, V>& b) {
 // The offset edges of an operation: one per edge the loops walk on an
 // element with a record, then one per free edge of every record not yet
 // covered (inner edges aside). Op::CreateEdg makes the operation's kind.
+// (body: surfaces/OEdgeLoops.h, built with the operation kinds in
+// modify/smart/OffsetEdgNurbs.cpp).
 template <class Op, class T>
 void CreateOEdgFromLoops(Op& op, Container<ShaEdg<T>>& edges, const Container<SrcShaElem<T>>& records,
                          const Container<Element<T>>& elems, const Loops<T>& loops);

@@ -6,6 +6,9 @@
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 #include "modify/edit/RefineTool.h"
+#include "modify/smart/CornTool.h"
+#include "modify/smart/OffsetTool.h"
+#include "modify/smart/PatchTool.h"
 #include "tools/framework/EdgTool.h"
 #include "tools/framework/EditTool.h"
 #include "foundation/system/SysIO.h"
@@ -191,3 +194,6 @@ int LwPlugin<T>::PanelSetEnd() {
 template class LwPlugin<EditTool>;
 template class LwPlugin<EdgTool>;
 template class LwPlugin<RefineTool>;
+template class LwPlugin<OffsetTool>;
+template class LwPlugin<CornTool>;
+template class LwPlugin<PatchTool>;

@@ -22,6 +22,9 @@
 class EditTool;
 class EdgTool;
 class RefineTool;
+class OffsetTool;
+class CornTool;
+class PatchTool;
 
 template <class T>
 class LwPlugin {
@@ -173,3 +176,6 @@ struct LwPluginCallbacks {
 extern template class LwPlugin<EditTool>;
 extern template class LwPlugin<EdgTool>;
 extern template class LwPlugin<RefineTool>;
+extern template class LwPlugin<OffsetTool>;
+extern template class LwPlugin<CornTool>;
+extern template class LwPlugin<PatchTool>;

@@ -14,6 +14,8 @@
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/round/REdg.h"
 #include "geometry/offset/round/RPnt.h"
+#include "modify/smart/SmartVault.h"
+#include "modify/smart/SmartOpt.h"
 #include "options/drawing/OffsetOpt.h"
 
 namespace {
@@ -43,9 +45,9 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
     this->records.Reset();
     corners.Reset();
     this->offsets.Reset();
-    out.Reset();
-    touched.Reset();
-    cnt.Reset();
+    this->out.Reset();
+    this->touched.Reset();
+    this->cnt.Reset();
     if (values.Count() < picks.Count() || picks.Count() == 0)
         return false;
     if (!(tol > 0))
@@ -54,7 +56,7 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
     // 1. Region loops of the picks, records, edges and round points.
     model.AllocPntTopo();
     Loops<T> loops(new NurbsSrcObj<T, EdgTopo>(model, &picks), e_LoopsMode_OpenScratch);
-    OSur<T>::CreateOSurFromLoops(this->records, &this->shaEdgs, touched, model, loops);
+    OSur<T>::CreateOSurFromLoops(this->records, &this->shaEdgs, this->touched, model, loops);
     CreateOEdgFromLoops(*this, this->shaEdgs, this->records, model.elems, loops);
     RPnt<T>::CreateRPnt(rpnts, this->shaEdgs, this->records, model);
 
@@ -74,16 +76,16 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
     REdg<T>::AllocIsoRounds(this->shaEdgs, vals, mode, tol);
 
     // 3. The surfaces cut back by the setbacks.
-    OSur<T>::CreateSurfOutFromOSurOEdg(cnt, model.pnts, out, model.elems, this->records, this->shaEdgs,
-                                       e_OSegExtend(2), false, T(0), tol);
+    OSur<T>::CreateSurfOutFromOSurOEdg(this->cnt, model.pnts, this->out, model.elems, this->records,
+                                       this->shaEdgs, e_OSegExtend(2), false, T(0), tol);
 
     // 4. Rails, their ends at surface corners, welds across unrounded edges.
     for (int i = 0; i < this->shaEdgs.Count(); ++i)
         if (auto* e = dynamic_cast<REdg<T>*>(this->shaEdgs[i]))
-            e->AllocRails(out);
+            e->AllocRails(this->out);
     REdg<T>::ConnectRailEndsCorn(this->shaEdgs, this->records);
     DynamicArray<RemEdgTopo>& rem = EditEtpBuffM_Reset();
-    RPnt<T>::MergeRailSegEndP_ShaEdg(rem, this->shaEdgs, out, rpnts);
+    RPnt<T>::MergeRailSegEndP_ShaEdg(rem, this->shaEdgs, this->out, rpnts);
 
     // 5. Rail ends against the edge and each other.
     for (int i = 0; i < this->shaEdgs.Count(); ++i)
@@ -91,24 +93,84 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
             e->AllocRailsProjections(tol);
 
     // 6. Corner rounds on flat faces between two rounded edges.
-    RPnt<T>::AllocBoundAndCornRound(cnt, this->shaEdgs, rpnts, opt);
+    RPnt<T>::AllocBoundAndCornRound(this->cnt, this->shaEdgs, rpnts, opt);
 
     // 7. Round segments across every edge and the strips through them.
     for (int i = 0; i < this->shaEdgs.Count(); ++i)
         if (auto* e = dynamic_cast<REdg<T>*>(this->shaEdgs[i]))
-            e->AllocEdgRoundsRefFSurEdg(out, opt);
-    REdg<T>::AllocEdgPatch(cnt, out, model.pnts, this->shaEdgs);
+            e->AllocEdgRoundsRefFSurEdg(this->out, opt);
+    REdg<T>::AllocEdgPatch(this->cnt, this->out, model.pnts, this->shaEdgs);
 
     // 8. Corner patches, side strips of grid records removed, edge edits.
-    RPnt<T>::AllocCornPatch(rpnts, cnt, rem, out, model.pnts, this->shaEdgs, opt);
-    GOSur<T>::RemoveSideSurf(out, this->records);
+    RPnt<T>::AllocCornPatch(rpnts, this->cnt, rem, this->out, model.pnts, this->shaEdgs, opt);
+    GOSur<T>::RemoveSideSurf(this->out, this->records);
     if (rem.Count() > 1)
         SortArray(&rem[0], 0, rem.Count() - 1);
-    EditElemEdg(out, rem);
+    EditElemEdg(this->out, rem);
     rem.ReAlloc(0);
     return true;
 }
 
-template bool RoundEdgNurbs<double>::AllocRound(Nurbs<double>&, const DynamicArray<EdgTopo>&,
-                                                const DynamicArray<double>&, e_RoundMode, const RoundOpt&,
-                                                double);
+template <class T>
+RoundEdgNurbs<T>::~RoundEdgNurbs() {
+    // The round points and edges point into the records and corners.
+    rpnts.Reset();
+    this->shaEdgs.Reset();
+    this->records.Reset();
+    corners.Reset();
+}
+
+template <class T>
+SSlave<Cell> RoundEdgNurbs<T>::ProcessObj(const Cell& message) {
+    if (message.IsInherited(REdgOpt::kCellKey)) {
+        this->m_opt = message;
+        return SSlave<Cell>();
+    }
+    return EtpNurbs<T>::ProcessObj(message);
+}
+
+template <class T>
+void RoundEdgNurbs<T>::Alloc() {
+    const auto* o = static_cast<const REdgOpt*>(this->m_opt.Get());
+    const RoundOpt* round = o ? o->template At<RoundOpt>(REdgOpt::kRound) : nullptr;
+    this->AllocElemEdgEtpI(f_Elem_None, false);
+    Nurbs<T>* work = round ? this->WorkDefer() : nullptr;
+    if (!work) {
+        this->elems.Reset();
+        this->delSrcElems.Reset();
+        return;
+    }
+    // Each pick's radius: the first value of its run (0 without one).
+    DynamicArray<T> values;
+    for (int i = 0; i < this->pickEtp.Count(); ++i) {
+        const Interval r = i < this->params.IntrCount() ? this->params.Intr(i) : Interval();
+        const bool has = r.count > 0 && r.start >= 0 && r.start < this->params.arr.Count();
+        values.Add(has ? this->params.arr[r.start] : T(0), this->pickEtp.Count());
+    }
+    const DynamicArray<EdgTopo> picks = this->pickEtp;
+    if (!AllocRound(*work, picks, values, RoundModeOf(*round), *round, T(this->tol))) {
+        this->elems.Reset();
+        this->delSrcElems.Reset();
+        return;
+    }
+    this->TakeOut();
+}
+
+template <class T>
+void RoundEdgNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {
+    if (!smart::OptOn(static_cast<const OptSet*>(this->m_opt.Get()), REdgOpt::kShowIso, true))
+        return;
+    for (const RPnt<T>* p : rpnts)
+        if (p)
+            p->DrawIso(vpt);
+    for (const ShaEdg<T>* e : this->shaEdgs)
+        if (e)
+            e->Draw(vpt, cs);
+}
+
+template <class T>
+const Cell* RoundEdgNurbs<T>::Vault() const {
+    return smart::VaultOf(*this, kCellKey, this->m_opt.Get(), this->ExportEtpParamSel());
+}
+
+template class RoundEdgNurbs<double>;

@@ -10,6 +10,7 @@
 #include "modify/clone/CloneCells.h"
 #include "modify/edit/EditCells.h"
 #include "modify/edit/TripleNurbs.h"
+#include "modify/smart/SmartCells.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
 #include "tools/sketch/SketchCells.h"
@@ -24,6 +25,7 @@ bool RegisterCellClasses() {
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterCloneCellClasses() && ok;
     ok = RegisterEditCellClasses() && ok;
+    ok = RegisterSmartCellClasses() && ok;
     ok = RegisterLibraryCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterRoofCellClasses() && ok;

@@ -39,6 +39,7 @@
 #include "servers/modify/meshedit/EngraverTool.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
 #include "servers/modify/meshedit/RandomCmds.h"
+#include "servers/smart/SmartTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -97,6 +98,12 @@
     F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
     F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "Patch", PatchActivate, TAGS("Patch", "Patch", "Patch")) \
+    F(TOOL, "Flat Patch", FlatPatchActivate, TAGS("Flat Patch", "Patch", "Flat Patch")) \
+    F(TOOL, "Offset TR", OffsetTRActivate, TAGS("Offset Curve", "Smart", "Offset Curve")) \
+    F(TOOL, "Offset Edge TR", OffsetEdgeTRActivate, TAGS("Offset Edge", "Smart", "Offset Edge")) \
+    F(TOOL, "Round Corner TR", RoundCornTRActivate, TAGS_POL("Round Corner", "Smart", "Round Corner")) \
+    F(TOOL, "Round Edge TR", RoundEdgeTRActivate, TAGS("Round Edge", "Smart", "Round Edge")) \
     F(TOOL, "Extrude", Activate_Extrude, TAGS_POL("Extrude", "Edit", "Extrude")) \
     F(TOOL, "EngraverTool", Activate_q_EngraverTool, TAGS_POL("Engraver", "Detail", "Engraver")) \
     F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
@@ -142,6 +149,7 @@
     F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
     F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
     F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
+    F(TOOL, "Topology TR", TopologyTRActivate, TAGS_POL("Topology TR", "Analyze", "Topology TR")) \
     F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
     F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
     F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \

@@ -72,6 +72,15 @@ void EditTool::ReleaseExTag(int tag) {
     t->ReleaseForward();
 }
 
+void EditTool::BindExTag(int tag, Tag& option) {
+    ReleaseExTag(tag);
+    if (tag >= TagCount() || !GetTag(tag)->IsExTag())
+        return;
+    auto* t = static_cast<ExTag*>(GetTagM(tag));
+    t->SetForward(option);
+    option.SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*t)));
+}
+
 int EditTool::BoundInt(int tag) const {
     if (tag >= TagCount())
         return -1;

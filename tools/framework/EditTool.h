@@ -67,6 +67,14 @@ class EditTool : public BTool {
     // Unbind "ShowZone" and "EditAllSketch": the tag leaves the outside
     // tag's dependants and drops its forward link.
     void ReleaseShowZone() { ReleaseExTag(kTagShowZone); }
+    // Binds a forwarding tag (kTagAngleThresh to kTagShowHndVal) to an
+    // outside option tag and registers it among that tag's dependants, so a
+    // change there reaches the tool; an earlier binding is undone first.
+    void BindExTag(int tag, Tag& option);
+    void SetEditAllSketch(Tag& option) { BindExTag(kTagEditAllSketch, option); }
+    void SetShowZone(Tag& option) { BindExTag(kTagShowZone, option); }
+    void SetShowHnd(Tag& option) { BindExTag(kTagShowHnd, option); }
+    void SetShowHndVal(Tag& option) { BindExTag(kTagShowHndVal, option); }
     void ReleaseEditAllSketch() { ReleaseExTag(kTagEditAllSketch); }
 
     // Empties every zone group and every saved one (the groups stay), then
