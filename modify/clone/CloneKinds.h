@@ -143,9 +143,6 @@ class SurfaceCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "SurfaceCloneObj")
     static Cell* Create() { return nullptr; }
 
-    // Most polygons one picked surface is divided into for sampling.
-    static constexpr int kMaxSampleDiv = 256;
-
     SurfaceCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
     // A changed pick empties the sampling cache; "Count" at least 1,
