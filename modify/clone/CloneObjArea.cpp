@@ -30,6 +30,19 @@ double CloneAreaDbl(const OptSet* set, int i) {
     return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
 }
 
+// Six times the volume the faces enclose, by fans from each face's first
+// corner: its sign tells which way the faces turn.
+double CloneAreaTurn(const Polys& set) {
+    double v = 0;
+    for (int i = 0; i < set.pols.Count(); ++i)
+        if (const Pol* f = set.pols[i]; f && f->Count() >= 3) {
+            const Vec3<double> a = f->CornerPos(0);
+            for (int k = 1; k + 1 < f->Count(); ++k)
+                v += a.Dot(f->CornerPos(k).Cross(f->CornerPos(k + 1)));
+        }
+    return v;
+}
+
 }  // namespace
 
 void CloneObj::MarkNewPnts(Polys& set) {
@@ -170,8 +183,19 @@ void CloneObj::CutToArea(Polys& set, double tol) {
             f->Reset2D();
             f->SetBox();
         }
+    // Host faces may turn the other way from the volumes: the clone is cut
+    // turned as they are and the result turned back.
+    double areaTurn = 0;
+    for (int j = 0; j < ag->vols.Count(); ++j)
+        if (const CutEdgLeg* v = ag->vols.objects[j])
+            areaTurn += CloneAreaTurn(*v);
+    const bool turn = areaTurn * CloneAreaTurn(set) < 0;
+    if (turn)
+        set.FlipPolysUV();
     Polys cut(*set.elements);
     ag->vols.BooleanRT_UV(cut, nullptr, set, nullptr, e_RTBOOL_Int, tol);
+    if (turn)
+        cut.FlipPolysUV();
     if (click)
         for (int i = 0; i < cut.pnts.Count(); ++i) {
             const Vec3<double> r = cut.pnts[i].pos - objCs.O;
