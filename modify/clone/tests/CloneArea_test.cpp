@@ -30,15 +30,18 @@ namespace {
 using V3 = Vec3<double>;
 constexpr double kU = ElemEdgPick<double>::kUnsetT;
 
-// A closed cube of side 2 from the origin, its six faces outward.
+// A closed cube of side 2 from the origin, its six faces turning outward,
+// or inward as a host may store them.
 struct CubeElems : meshtest::NoElems {
-    CubeElems() {
+    explicit CubeElems(bool inward = false) {
         for (int k = 0; k < 8; ++k)
             points.Add(V3((k & 1) ? 2 : 0, (k & 2) ? 2 : 0, (k & 4) ? 2 : 0), 8);
         const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                  {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        for (const auto& f : faces)
-            elements.AddList(f, 4);
+        for (const auto& f : faces) {
+            const int turned[4] = {f[0], f[3], f[2], f[1]};
+            elements.AddList(inward ? turned : f, 4);
+        }
     }
     bool IsFace(int e) const override { return ElemPntCount(e) >= 3; }
 };
@@ -154,16 +157,22 @@ TEST(CloneArea, SurfaceDivisionsAreBounded) {
 }
 
 // Clones of the cube scattered over the picked unit square: each is cut to
-// the square's column, a closed box of 1 x 1 x 2; with "Boolean" 0 they stay
-// whole references.
+// the square's column, a closed box of 1 x 1 x 2 whose faces turn as the
+// source's do; with "Boolean" 0 they stay whole references.
 TEST(CloneArea, SurfaceClonesAreCutToThePickedArea) {
     ASSERT_TRUE(RegisterCellClasses());
-    CubeElems elems;
     meshtest::NoElems sceneElems;
     GObj scene(sceneElems);
     UnitSquare(scene.GeomM()->polys);
-    for (const int boolean : {1, 0}) {
+    struct Case {
+        int boolean;
+        bool inward;
+    };
+    for (const Case& c : {Case{1, false}, Case{1, true}, Case{0, false}}) {
+        const int boolean = c.boolean;
         SCOPED_TRACE(boolean);
+        SCOPED_TRACE(c.inward);
+        CubeElems elems(c.inward);
         SurfaceCloneObj obj(elems, nullptr);
         obj.Refresh();
         obj.PickM()->IniExSceneObj(scene);
@@ -203,7 +212,7 @@ TEST(CloneArea, SurfaceClonesAreCutToThePickedArea) {
         }
         double area = 0, volume = 0;
         cut.CalcAreaVolume(area, volume);
-        EXPECT_NEAR(std::fabs(volume), 3 * 2.0, 1e-6);
+        EXPECT_NEAR(volume, c.inward ? -6.0 : 6.0, 1e-6);
         for (int i = 0; i < cut.pnts.Count(); ++i)
             EXPECT_EQ(cut.pnts[i].state, e_PntState_New);
     }
