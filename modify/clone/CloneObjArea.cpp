@@ -15,20 +15,11 @@
 #include "objects/gobj/GObjGeom.h"
 #include "options/drawing/CloneOpt.h"
 #include "tools/framework/EditTool.h"
+#include "tools/sketch/TagValues.h"
 #include "tools/sketch/cs/CsTool.h"
 #include "view/EventPick.h"
 
 namespace {
-
-int CloneAreaInt(const OptSet* set, int i) {
-    const Tag* t = set && i < set->TagCount() ? set->GetTagT(i) : nullptr;
-    return t ? t->Int() : 0;
-}
-
-double CloneAreaDbl(const OptSet* set, int i) {
-    const Cell* c = set && i < set->TagCount() ? set->GetTagT(i)->Get() : nullptr;
-    return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
-}
 
 // Six times the volume the faces enclose, by fans from each face's first
 // corner: its sign tells which way the faces turn.
@@ -139,9 +130,9 @@ void CloneObj::AllocArea(const GObj* scene) {
     }
     // Deep enough to hold the whole clone above the picked face.
     const CloneSrcOpt* src = SrcOptC();
-    const double scale = CloneAreaDbl(src, CloneSrcOpt::kScale);
+    const double scale = DblOf(src, CloneSrcOpt::kScale);
     double d = 0;
-    if (CloneAreaInt(src, CloneSrcOpt::kType) == 0) {
+    if (src && IntOf(*src, CloneSrcOpt::kType) == 0) {
         Box3<double> box;
         box.SetInverted();
         for (int i = 0; i < es->points.Count(); ++i)
@@ -157,7 +148,7 @@ void CloneObj::AllocArea(const GObj* scene) {
     GObjGeom* ag = m_area->GeomM();
     if (!sg || !ag)
         return;
-    const int div = CloneAreaInt(src, CloneSrcOpt::kNurbsDiv);
+    const int div = src ? IntOf(*src, CloneSrcOpt::kNurbsDiv) : 1;
     for (int k = 0; k < groups.Count(); ++k)
         if (groups[k])
             AllocAreaVolume(ag->vols, sg->polys, *groups[k], d, div);
