@@ -31,8 +31,8 @@ TEST(CloneToScript, SessionWritesEveryPattern) {
          {"point 12: layer 1 (3.5 0 -0.5)", "point 44: layer 1 (7.5 0 -0.5)", "point 52: layer 1 (7.5 0 1.5)",
           "point 60: layer 1 (-0.5 0 3.5)", "point 140: layer 1 (-4.5 0 -0.5)"})
         EXPECT_TRUE(Has(dump, want)) << want << "\n" << dump;
-    // The scattered clones stand on the floor, inside it by at most half a
-    // cube.
+    // The scattered clones stand on the floor, cut to it (a cube cut by the
+    // floor's edge is still a box of eight points).
     for (int k = 148; k < 276; ++k) {
         const std::string key = "point " + std::to_string(k) + ": layer 1 (";
         const size_t at = dump.find(key);
@@ -41,7 +41,7 @@ TEST(CloneToScript, SessionWritesEveryPattern) {
         double x = 0, y = 0, z = 0;
         in >> x >> y >> z;
         EXPECT_TRUE(y == -1 || y == 0) << key << y;
-        EXPECT_TRUE(x >= -0.5 && x <= 4.5 && z >= 9.5 && z <= 14.5) << key << x << " " << z;
+        EXPECT_TRUE(x >= -1e-9 && x <= 4 + 1e-9 && z >= 10 - 1e-9 && z <= 14 + 1e-9) << key << x << " " << z;
     }
     EXPECT_EQ(CountOf(out, "tool build ok"), 10) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/clones.obj"));

@@ -131,20 +131,21 @@ class PointCloneObj : public CloneKindObj {
     PointCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;
     // "RotHnd" switches the tool's mode (and clears "RandRot"); random
-    // values below 0 are 0.
+    // values below 0 are 0; the pivot handle pinned (PinPivotHnd).
     void Refresh() override;
     void Draw(Vpt<double>& vpt, const CSys<double>* cs) override;
     void AllocClone(const GObj* scene, double tol) override;
     VectorTool* VecM();
+    // A scene source: the tool's pivot handle gets a new pivot constraint
+    // on the work UCS and stands at the source's pivot, the tool's frame
+    // unmoved. Any other source: the handle keeps no constraint.
+    void PinPivotHnd(VectorTool& tool);
 };
 
 // Clones scattered over picked surfaces, by area.
 class SurfaceCloneObj : public CloneKindObj {
     CELL_DECLARE_KEYS(CloneObj, "SurfaceCloneObj")
     static Cell* Create() { return nullptr; }
-
-    // Most polygons one picked surface is divided into for sampling.
-    static constexpr int kMaxSampleDiv = 256;
 
     SurfaceCloneObj(Elements& elems, BShapeLibrary* lib);
     void AllocTags() override;

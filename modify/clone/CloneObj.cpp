@@ -217,7 +217,7 @@ void CloneObj::AllocClone(const GObj* scene, double /*tol*/) {
     if (scene && scene != m_scene.Get())
         m_scene = scene;
     if (IsAreaPick())
-        m_area.ResetObj();
+        AllocArea(SceneObj());
 }
 
 bool CloneObj::CheckCloneCount(double count) {
@@ -291,4 +291,6 @@ void CloneObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
         vpt.DRAW_LINE(m_chords[k], m_chords[k + 1], e_Col(3));
     for (int k = 0; k < m_rays.Count(); ++k)
         vpt.DRAW_PNT(m_rays[k].o, e_BrushSize(5), e_Col(3));
+    if (IsAreaCut())
+        DrawArea(vpt);
 }

@@ -18,6 +18,7 @@
 
 class BShapeLibrary;
 class BTool;
+class CVolumes;
 class CloneSrcOpt;
 class CloneRailOpt;
 class CloneRandOpt;
@@ -85,6 +86,20 @@ class CloneObj : public GObj {
     // cs takes the drawn rays and chords to world.
     void AllocRailClone(Cur& rail, Cur& flat, const CSys<double>& cs, const CloneRailOpt& opt,
                         double scaleEnd, double tol);
+
+    // The area volumes from the picks of the sketch tool on scene (Algorithms
+    // of the area cut): one closed volume per pick group, the picked faces
+    // and surfaces thickened along their normals through the source's
+    // depth. Replaces the area object; without picks it stays empty.
+    void AllocArea(const GObj* scene);
+    // One volume into vols: the picked faces and surfaces of scene
+    // thickened by d along their normals, its surfaces divided into
+    // polygons by div (held to [1, kMaxNurbsDiv]). False, nothing added,
+    // when no picked item is found or d is 0 or not finite.
+    static bool AllocAreaVolume(CVolumes& vols, const Polys& scene, const Container<GeomPick<double>>& picks,
+                                double d, int div);
+    // The area object of the last area build, or null.
+    const GObj* AreaObj() const { return m_area.Get(); }
 
     // The source record by the source "Type"; false for an empty source or
     // another type.
@@ -156,9 +171,18 @@ protected:
 
 private:
     void AddSceneClone(const CSys<double>* cs, const Vec3<double>* scale, const SrcCloneDat& dat,
-                       const CloneRandOpt* rand, const Vec3<double>& piv);
+                       const CloneRandOpt* rand, const Vec3<double>& piv, double tol);
     void AddLibClone(const CSys<double>* cs, const Vec3<double>* scale, const SrcCloneDat& dat,
-                     const CloneRandOpt* rand, const Vec3<double>& piv, int grow);
+                     const CloneRandOpt* rand, const Vec3<double>& piv, double tol, int grow);
+    // Every point of set new (the writer makes it, no source), every face
+    // and surface without a host element.
+    static void MarkNewPnts(Polys& set);
+    // The sketch tool places by clicks (its work UCS may stand on a face).
+    bool IsClickTool() const;
+    // set (in the object's frame) intersected with the area volumes, the
+    // faces left appended to the object's polygons with their UV maps.
+    void CutToArea(Polys& set, double tol);
+    void DrawArea(Vpt<double>& vpt) const;
     // The instance kept unless it collides with one of this object or of the
     // scene.
     bool IsInstCollFree(const ShpInst& inst);

@@ -117,7 +117,7 @@ bool CloneObj::CalcSrcPivot(Vec3<double>& out) const {
 }
 
 void CloneObj::AddClone(const CSys<double>* cs, const Vec3<double>* scale, const SrcCloneDat& dat,
-                        const CloneRandOpt* rand, double /*tol*/, int grow) {
+                        const CloneRandOpt* rand, double tol, int grow) {
     Vec3<double> piv = ClonePlaceVec(SrcOptC(), CloneSrcOpt::kPivot);
     if (IsBoundX())
         piv.x = 0;
@@ -156,14 +156,14 @@ void CloneObj::AddClone(const CSys<double>* cs, const Vec3<double>* scale, const
     }
     const int type = ClonePlaceInt(SrcOptC(), CloneSrcOpt::kType);
     if (type == 0)
-        AddSceneClone(frame, scale, dat, random ? rand : nullptr, piv);
+        AddSceneClone(frame, scale, dat, random ? rand : nullptr, piv, tol);
     else if (type == 1)
-        AddLibClone(frame, scale, dat, random ? rand : nullptr, piv, grow);
+        AddLibClone(frame, scale, dat, random ? rand : nullptr, piv, tol, grow);
 }
 
 void CloneObj::AddSceneClone(const CSys<double>* cs, const Vec3<double>* scale, const SrcCloneDat& dat,
-                             const CloneRandOpt* rand, const Vec3<double>& piv) {
-    const Elements* es = GeomSet();
+                             const CloneRandOpt* rand, const Vec3<double>& piv, double tol) {
+    Elements* es = GeomSet();
     if (!es || es->points.Count() == 0)
         return;
     // The pivot frame: the source frame moved to the pivot of its box.
@@ -178,24 +178,36 @@ void CloneObj::AddSceneClone(const CSys<double>* cs, const Vec3<double>* scale, 
         const double f = CloneRandFactor(ClonePlaceDbl(rand, CloneRandOpt::kScale));
         s = s * f;
     }
-    VectorArray<Vec3<double>, double> pts;
-    pts.ReAllocMem(es->points.Count());
     const bool scaled = s.x != 1 || s.y != 1 || s.z != 1;
-    for (int i = 0; i < es->points.Count(); ++i) {
+    const auto place = [&](const Vec3<double>& w) {
         Vec3<double> p;
-        src.CalcPntWorldToIjk(p, es->points[i]);
+        src.CalcPntWorldToIjk(p, w);
         if (scaled)
             p = CloneMul(p, s);
         if (cs)
             cs->CalcPntIjkToWorld(p, Vec3<double>(p));
-        pts.Add(p, es->points.Count());
-    }
-    m_refs.AddRefs(pts, es->elements);
+        return p;
+    };
     ++m_placed;
+    if (IsAreaCut()) {
+        // Only the faces are cut to the area; curves have no inside.
+        Polys faces(*es);
+        faces.AddFromElem(true, true, false, false, false);
+        MarkNewPnts(faces);
+        for (int i = 0; i < faces.pnts.Count(); ++i)
+            faces.pnts[i].pos = place(faces.pnts[i].pos);
+        CutToArea(faces, tol);
+        return;
+    }
+    VectorArray<Vec3<double>, double> pts;
+    pts.ReAllocMem(es->points.Count());
+    for (int i = 0; i < es->points.Count(); ++i)
+        pts.Add(place(es->points[i]), es->points.Count());
+    m_refs.AddRefs(pts, es->elements);
 }
 
 void CloneObj::AddLibClone(const CSys<double>* cs, const Vec3<double>* scale, const SrcCloneDat& dat,
-                           const CloneRandOpt* rand, const Vec3<double>& piv, int grow) {
+                           const CloneRandOpt* rand, const Vec3<double>& piv, double tol, int grow) {
     Shape* shape = CloneCurrentShape(LibraryM());
     GObjGeom* g = GeomM();
     if (!shape || !g)
@@ -221,7 +233,10 @@ void CloneObj::AddLibClone(const CSys<double>* cs, const Vec3<double>* scale, co
             Polys copy(*polys, true, nullptr);
             for (int i = 0; i < copy.pnts.Count(); ++i)
                 copy.pnts[i].pos = CloneShapePnt(copy.pnts[i].pos, piv, S, cs);
-            g->polys.AddPolysNurbsUV(copy, true, true, false);
+            if (IsAreaCut())
+                CutToArea(copy, tol);
+            else
+                g->polys.AddPolysNurbsUV(copy, true, true, false);
         }
         return;
     }

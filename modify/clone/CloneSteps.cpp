@@ -14,6 +14,10 @@ bool CloneCountOf(int& n, double q) {
 
 }  // namespace
 
+int CloneNurbsDiv(int stored) {
+    return stored < 1 ? 1 : stored > kMaxNurbsDiv ? kMaxNurbsDiv : stored;
+}
+
 bool CloneArrayAxis(CloneAxisStep& out, int spacing, int priority, int scaling, double w, int n, double g,
                     double c) {
     out = CloneAxisStep();

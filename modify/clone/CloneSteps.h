@@ -10,6 +10,12 @@
 // Most clones one build of a clone object places.
 constexpr int kMaxClones = Elements::kMaxCopies;
 
+// Most divisions of a surface into polygons ("NurbsDiv" of the source set),
+// for the scatter's sampling and the area volumes: a stored value is held
+// to [1, kMaxNurbsDiv], so a hostile one cannot ask for unbounded faces.
+constexpr int kMaxNurbsDiv = 256;
+int CloneNurbsDiv(int stored);
+
 struct CloneAxisStep {
     int n = 1;            // clones along the axis
     double d = 0;         // step between their pivots

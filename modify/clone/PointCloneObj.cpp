@@ -1,6 +1,7 @@
 #include "modify/clone/CloneKinds.h"
 #include "modify/clone/CloneRand.h"
 #include "options/drawing/CloneOpt.h"
+#include "tools/framework/UcsConstr.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/TagValues.h"
 #include "tools/sketch/VectorTool.h"
@@ -56,7 +57,27 @@ void PointCloneObj::Refresh() {
         ClonePointAtLeastZero(*d, PointCloneOpt::kRandRot);
         ClonePointAtLeastZero(*d, PointCloneOpt::kRandScale);
     }
+    if (tool)
+        PinPivotHnd(*tool);
     CloneObj::Refresh();
+}
+
+void PointCloneObj::PinPivotHnd(VectorTool& tool) {
+    HndLeg* piv = tool.PivHndM();
+    const BUcs* ucs = tool.WorkUcsC();
+    const CloneSrcOpt* src = SrcOptC();
+    if (piv && ucs && src && IntOf(*src, CloneSrcOpt::kType) == 0) {
+        piv->constr.MoveObj(new PivUcsConstr(*ucs, nullptr, SSlave<HndLeg>(piv)));
+        // Only the handle marks the source's pivot: the tool's frame, where
+        // the clone stands, stays where it was placed.
+        Vec3<double> at;
+        if (CalcSrcPivot(at)) {
+            piv->pos = at;
+            piv->downPos = at;
+        }
+    } else if (piv && tool.IsPivotHnd()) {
+        piv->constr.ResetObj();
+    }
 }
 
 void PointCloneObj::AllocClone(const GObj* scene, double tol) {

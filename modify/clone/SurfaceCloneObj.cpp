@@ -92,7 +92,7 @@ bool SurfaceCloneObj::AllocSampling(const GObj& scene) {
     const Polys& polys = g->polys;
     for (int i = 0; i < polys.pnts.Count(); ++i)
         m_pnts.AddPoint(polys.pnts.Pos(i), polys.pnts.Count());
-    const int div = std::clamp(IntOf(*SrcOptC(), CloneSrcOpt::kNurbsDiv), 1, kMaxSampleDiv);
+    const int div = CloneNurbsDiv(IntOf(*SrcOptC(), CloneSrcOpt::kNurbsDiv));
     for (int i = 0; i < picks.Count(); ++i) {
         const GeomPick<double>* p = picks[i];
         if (!p || !(p->IsESurfPick() || p->IsFSurfPick() || p->IsGSurfPick()))

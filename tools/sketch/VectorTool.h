@@ -86,6 +86,8 @@ class VectorTool : public CsTool {
     double Scale() const;
     double ScaleDist() const;
     const HndLeg* PivHnd() const { return m_piv.Get(); }
+    // The pivot handle for an owner that constrains or places it itself.
+    HndLeg* PivHndM() { return m_piv.GetM(); }
     const HndLeg* DirHnd() const { return m_dir.Get(); }
     const HndLeg* ScaleHnd() const { return m_scale.Get(); }
     const HndLeg* CentHnd() const { return m_cent.Get(); }

@@ -20,6 +20,7 @@
 #include "options/PresetOpt.h"
 #include "options/drawing/CloneOpt.h"
 #include "servers/table/CellClasses.h"
+#include "tools/framework/UcsConstr.h"
 #include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/TagValues.h"
 #include "tools/sketch/VectorTool.h"
@@ -407,6 +408,46 @@ TEST_F(InstFix, SelfCollisionDropsTheSecondAtOneSpot) {
         obj.AddClone(&at, nullptr, dat, nullptr, 1e-6, 2);
         ASSERT_NE(obj.Geom(), nullptr);
         EXPECT_EQ(obj.Geom()->polys.shpInsts.Count(), collType == 0 ? 2 : 1);
+    }
+}
+
+// ---- point
+
+// With a scene source the pivot handle stands at the source's pivot, held
+// by a pivot constraint, while the tool's frame (where the clone goes) stays
+// at the click; a library source leaves the handle unconstrained.
+TEST_F(InstFix, PointPivotHandleMarksTheScenePivot) {
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        PointCloneObj obj(elems, Lib());
+        SetInt(*obj.SrcOptM(), CloneSrcOpt::kType, type);
+        VectorTool& tool = *obj.VecM();
+        obj.Refresh();
+        ASSERT_EQ(tool.MouseDown(view.At(V3(7, 3, 0)), view.scene), 6);
+        CSys<double> placed, frame;
+        ASSERT_TRUE(obj.CalcObjRCSys(placed));
+        ASSERT_NE(tool.PivHnd(), nullptr);
+        const V3 clicked = tool.PivHnd()->Pos();
+        SetInt(*obj.SrcOptM(), CloneSrcOpt::kType, type);
+        obj.Refresh();
+        const HndLeg* piv = tool.PivHnd();
+        ASSERT_NE(piv, nullptr);
+        ASSERT_TRUE(obj.CalcObjRCSys(frame));
+        EXPECT_NEAR((frame.O - placed.O).Length(), 0, 1e-9) << "the frame stays where it was placed";
+        if (type == 1) {
+            EXPECT_EQ(piv->ConstrC(), nullptr);
+            EXPECT_NEAR((piv->Pos() - clicked).Length(), 0, 1e-9);
+            continue;
+        }
+        V3 want;
+        ASSERT_TRUE(obj.CalcSrcPivot(want));
+        EXPECT_GT((want - clicked).Length(), 1) << "the handle moved";
+        EXPECT_NEAR((piv->Pos() - want).Length(), 0, 1e-9);
+        const Constr<double>* c = piv->ConstrC();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsInherited(PivUcsConstr::kCellKey));
+        ASSERT_TRUE(c->IsPivot());
+        EXPECT_NEAR((*c->Pivot() - want).Length(), 0, 1e-9);
     }
 }
 
