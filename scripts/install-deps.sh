@@ -5,7 +5,8 @@
 # compiler, clang 14, assimp's command-line tool, which reads the session's
 # OBJ file back, and python3, which checks that marked solids close).
 set -euo pipefail
-pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
+pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libmimalloc-dev)
 # The viewer: the OpenXR loader and its validation layer, Vulkan with the
 # CPU driver (lavapipe) and its validation layer, the shader compiler, glm.
 pkgs+=(libopenxr-loader1 libopenxr-dev openxr-layer-corevalidation mesa-vulkan-drivers libvulkan-dev

@@ -31,6 +31,7 @@
 #include "servers/vr/ViewerProcess.h"
 #include "servers/vr/VrSend.h"
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
+#include "servers/modify/nurbsedit/VaultTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -107,6 +108,9 @@
     F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
     F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
     F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
+    F(TOOL, "Vault", VaultActivate, TAGS("Valut", "Analyze", "Valut")) \
+    F(CMD, "Log Scene", Activate_q_LogScene, TAGS_POL("Log Scene", "Analyze", "Log Scene")) \
+    F(CMD, "Test", Activate_q_Test, TAGS_POL("Test", "Analyze", "Test")) \
     F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
     F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
     F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \

@@ -1,0 +1,86 @@
+// "Log Scene" and "Test": the scene log of the foreground layer's model,
+// and the timing of three allocators, each written into a log in the
+// host's current folder that is then opened with the system's opener.
+
+#include <cstdlib>
+#include <mimalloc.h>
+
+#include "foundation/system/Log.h"
+#include "foundation/system/Profiler.h"
+#include "foundation/system/SysIO.h"
+#include "geometry/mesh/nurbs/NurbsLog.h"
+#include "host/adapters/Activation.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwHostQuery.h"
+#include "host/mesh/LwElements.h"
+#include "host/mesh/LwNurbs.h"
+#include "servers/modify/nurbsedit/VaultTools.h"
+
+namespace {
+
+void LogSceneWork(HostModCommand* local) {
+    if (!isPrimaryLyrOnlySelcted()) {
+        if (SysIO* sys = SysM())
+            sys->MessageError("Select only one foreground layer!", nullptr);
+        return;
+    }
+    CommandMeshEdit edit(local, LwElements::kSelSelected);
+    st_MeshEditOp* op = edit.Op();
+    if (!op)
+        return;
+    LwNurbs model(op, globalm, HOST_LAYER_PRIMARY, true);
+    model.AllocUV(op, globalm);
+    model.AllocMat(op, globalm);
+    const std::string path = SceneLogPath(kSceneLogName);
+    LogNew(path.c_str());
+    NurbsLog(model, kSceneLogName);
+    SysIO::OpenFolder(path.c_str());
+    edit.End(0);
+}
+
+// Blocks of these element counts of 4 bytes, a million times each.
+constexpr int kTestElemCounts[] = {8, 32, 4, 16, 128, 74, 48, 24};
+constexpr int kTestRounds = 1000000;
+
+// The blocks are freed unused; the pointer goes through a volatile so that
+// the compiler cannot drop an allocation and its free as a pair.
+template <class Alloc, class Free>
+void TimePhase(const char* name, Alloc alloc, Free release) {
+    Profiler::Begin(name);
+    for (int n : kTestElemCounts)
+        for (int r = 0; r < kTestRounds; ++r) {
+            void* volatile block = alloc(size_t(n) * 4);
+            release(block);
+        }
+    Profiler::End();
+}
+
+}  // namespace
+
+int Activate_q_LogScene(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
+    return ActivateCommand(version, global, local, e_CommandLoadOptions, LogSceneWork);
+}
+
+void RunAllocatorTest() {
+    Profiler::Clear();
+    Profiler::Reserve();
+    TimePhase(
+        "new_delete", [](size_t bytes) -> void* { return new int[bytes / 4]; },
+        [](void* p) { delete[] static_cast<int*>(p); });
+    TimePhase(
+        "malloc_free", [](size_t bytes) { return std::malloc(bytes); }, [](void* p) { std::free(p); });
+    TimePhase(
+        "mi_malloc_fee", [](size_t bytes) { return mi_malloc(bytes); }, [](void* p) { mi_free(p); });
+    const std::string path = SceneLogPath(kTestLogName);
+    LogNew(path.c_str());
+    Profiler::Report();
+    SysIO::OpenFolder(path.c_str());
+}
+
+int Activate_q_Test(int /*version*/, HostGlobalFunc* global, void* /*local*/, void* /*serverData*/) {
+    GuardEntry([&] {
+        globalm = global;
+        RunAllocatorTest();
+    });
+    return 0;
+}
