@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "headless_host/HostServices.h"
@@ -49,6 +51,11 @@ HeadlessHost::~HeadlessHost() {
         dlclose(m_module);
     if (s_current == this)
         s_current = nullptr;
+    // A script left in another folder by workdir: back where the run began.
+    if (!m_startDir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(m_startDir, ec);
+    }
 }
 
 void HeadlessHost::AddCommand(const std::string& word, Command command) {

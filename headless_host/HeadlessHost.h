@@ -191,6 +191,7 @@ private:
     std::vector<std::unique_ptr<Panel>> m_panels;
 
     std::string m_pluginsDir;
+    std::string m_startDir;  // the folder the run began in, once workdir moved away
     uint32_t m_systemId = 0;
     uint32_t m_product = 0;
     uint32_t m_locale = 0;

@@ -87,14 +87,14 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances nurbsedit nurbsvault)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances nurbsedit; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
-for name in snapping points chains sketchers edgtool dragging segtool profile; do
+for name in snapping points chains sketchers edgtool dragging segtool profile nurbsvault; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # The viewer's reader after the VR send session: it reads the record the
