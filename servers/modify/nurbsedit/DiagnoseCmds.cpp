@@ -2,8 +2,10 @@
 // and the timing of three allocators, each written into a log in the
 // host's current folder that is then opened with the system's opener.
 
-#include <cstdlib>
+#include <dlfcn.h>
 #include <mimalloc.h>
+
+#include <cstdlib>
 
 #include "foundation/system/Log.h"
 #include "foundation/system/Profiler.h"
@@ -55,6 +57,23 @@ void TimePhase(const char* name, Alloc alloc, Free release) {
     Profiler::End();
 }
 
+// mimalloc's own allocation and free, from its library loaded apart: linked
+// in, the library would replace malloc and free of the whole process, and
+// operator new stays the runtime's. Null when the library is missing.
+struct MiAlloc {
+    decltype(&mi_malloc) alloc = nullptr;
+    decltype(&mi_free) release = nullptr;
+};
+MiAlloc LoadMiAlloc() {
+    static void* lib = dlopen("libmimalloc.so.2", RTLD_NOW | RTLD_LOCAL);
+    MiAlloc mi;
+    if (lib) {
+        mi.alloc = reinterpret_cast<decltype(&mi_malloc)>(dlsym(lib, "mi_malloc"));
+        mi.release = reinterpret_cast<decltype(&mi_free)>(dlsym(lib, "mi_free"));
+    }
+    return mi;
+}
+
 }  // namespace
 
 int Activate_q_LogScene(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
@@ -69,8 +88,16 @@ void RunAllocatorTest() {
         [](void* p) { delete[] static_cast<int*>(p); });
     TimePhase(
         "malloc_free", [](size_t bytes) { return std::malloc(bytes); }, [](void* p) { std::free(p); });
-    TimePhase(
-        "mi_malloc_fee", [](size_t bytes) { return mi_malloc(bytes); }, [](void* p) { mi_free(p); });
+    const MiAlloc mi = LoadMiAlloc();
+    if (mi.alloc && mi.release) {
+        TimePhase("mi_malloc_fee", mi.alloc, mi.release);
+    } else {
+        // Without the library the phase stays in the report, with no time.
+        Profiler::Begin("mi_malloc_fee");
+        Profiler::End();
+        if (SysIO* sys = SysM())
+            sys->MessageWarning("Test: mimalloc (libmimalloc.so.2) was not found.", nullptr);
+    }
     const std::string path = SceneLogPath(kTestLogName);
     LogNew(path.c_str());
     Profiler::Report();

@@ -103,6 +103,11 @@ TEST_F(VaultToolsTest, BuildWritesTheChosenModelInPlaceOfTheLayer) {
 
 TEST_F(VaultToolsTest, ReWriteNeedsACaseAndATest) {
     Activate(VaultActivate);
+    // Messages into a list for this test; the host's services come back
+    // with the next use after it.
+    struct Restore {
+        ~Restore() { g_sys.ResetObj(); }
+    } restore;
     auto* sys = new TestSysIO;
     g_sys.MoveObj(sys);
     VaultButtonFnc(nullptr, kVaultCtlReWrite);
