@@ -808,7 +808,8 @@ const HostServerRecord kTable[] = {
     // The vault's round trip, the options command that sets the vault path
     // and the module's Vault tool, for the vault script.
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestVault", ActTestVault, kTestVaultTags},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions, kKemdoOptionsTags},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
+     kKemdoOptionsTags},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Vault", VaultActivate, kValutTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
