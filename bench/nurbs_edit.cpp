@@ -4,8 +4,9 @@
 // polygon soup; Minimize of a cubic of 1,000 knots whose control points lie
 // evenly on a line (every inner knot removable) beside OpenCASCADE's
 // Geom_BSplineCurve::RemoveKnot knot by knot; Refine of a wavy cubic of
-// 1,000 knots beside InsertKnots of as many knots at the span middles. The
-// ratios are printed at the end (ours / theirs; below 1 is faster).
+// 1,000 knots by a 20 degree turn beside InsertKnots of a knot at every span
+// middle (the "points" counters tell what each side made). The ratios are printed at the end (ours / theirs;
+// below 1 is faster).
 
 #include <benchmark/benchmark.h>
 
@@ -147,11 +148,14 @@ void BM_RefineCurve_Ours(benchmark::State& state) {
     model.AllocPntTopo();
     ec_RefMode mode;
     mode.m_val = 0;
-    const RefineOpt opt(mode, 0.05);
+    const RefineOpt opt(mode, 20);
+    int pnts = 0;
     for (auto _ : state) {
         RefineNurbs<double> op(model, opt, kTol);
-        benchmark::DoNotOptimize(op.OutNurbs()->elems.Count());
+        pnts = op.OutNurbs()->pnts.Count();
+        benchmark::DoNotOptimize(pnts);
     }
+    state.counters["points"] = pnts;
 }
 BENCHMARK(BM_RefineCurve_Ours)->Unit(benchmark::kMillisecond);
 
@@ -190,6 +194,7 @@ void BM_RefineCurve_Occt(benchmark::State& state) {
         Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(base->Copy());
         c->InsertKnots(knots, mults, 1e-12, false);
         benchmark::DoNotOptimize(c->NbKnots());
+        state.counters["points"] = c->NbPoles();
     }
 }
 BENCHMARK(BM_RefineCurve_Occt)->Unit(benchmark::kMillisecond);
