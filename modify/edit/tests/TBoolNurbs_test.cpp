@@ -26,10 +26,7 @@ protected:
 
 // Two lines crossing at the origin (0 along x, 1 along y), and a quad.
 void CrossAndQuad(Nurbs<double>& m) {
-    const int a = AddPnt(m, V(-1, 0, 0)), b = AddPnt(m, V(1, 0, 0)), c = AddPnt(m, V(0, -1, 0)),
-              d = AddPnt(m, V(0, 1, 0));
-    AddCur(m, {a, b});
-    AddCur(m, {c, d});
+    AddCrossingLines(m);
     const int q0 = AddPnt(m, V(5, 0, 0)), q1 = AddPnt(m, V(6, 0, 0)), q2 = AddPnt(m, V(6, 1, 0)),
               q3 = AddPnt(m, V(5, 1, 0));
     AddQuad(m, q0, q1, q2, q3);

@@ -69,10 +69,7 @@ protected:
 // Two crossing lines joined: the case the Join writes.
 std::unique_ptr<VaultObj> JoinCase() {
     Nurbs<double> m;
-    const int a = AddPnt(m, V(-1, 0, 0)), b = AddPnt(m, V(1, 0, 0)), c = AddPnt(m, V(0, -1, 0)),
-              d = AddPnt(m, V(0, 1, 0));
-    AddCur(m, {a, b});
-    AddCur(m, {c, d});
+    AddCrossingLines(m);
     m.AllocPntTopo();
     JoinOpt opt;
     JoinNurbs<double> op(m, opt);
