@@ -3,6 +3,8 @@
 
 #include "headless_host/HeadlessHost.h"
 
+#include "sdk/HostSystemOpen.h"
+
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -246,6 +248,12 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
 
 // --- host services ----------------------------------------------------------
 
+// The system's program is not started here: the request is printed.
+void HeadlessHost::SystemOpenPrint(const char* path) {
+    if (HeadlessHost* h = s_current)
+        h->m_out << "system open " << Show(path ? path : "") << "\n";
+}
+
 void* HeadlessHost::Global(const char* service, int /*useMode*/) {
     static const HostMessageFuncs messages = {MsgInfo, MsgError, MsgWarning, MsgOkCancel};
     static const HostXPanelFuncs xpanel = {
@@ -283,6 +291,8 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/) {
         return const_cast<HostKeyState*>(headless::KeyStateFuncs());
     if (s == HOST_SVC_THREADS)
         return const_cast<HostThreadInfo*>(headless::ThreadInfoFuncs());
+    if (s == HOST_SVC_SYSTEM_OPEN)
+        return reinterpret_cast<void*>(&SystemOpenPrint);
     h->m_out << "service missing: " << Show(service) << "\n";
     return nullptr;
 }

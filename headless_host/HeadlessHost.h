@@ -55,6 +55,7 @@ public:
     static bool SplitWords(const std::string& line, std::vector<std::string>& words);
     // A path the script or a requester answer may name: not empty, shorter
     // than 260 characters, no control characters and no ".." component.
+    static void SystemOpenPrint(const char* path);
     static bool IsSafePath(const std::string& path);
     // Largest script file read.
     static constexpr size_t kMaxScriptBytes = 4u << 20;

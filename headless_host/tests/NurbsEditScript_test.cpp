@@ -58,6 +58,8 @@ TEST(NurbsEditScript, TenToolsLogsAndObj) {
         EXPECT_TRUE(Has(test, name)) << name << "\n" << test;
     EXPECT_TRUE(Has(ReadTextFile(dir + "/ValutLoad.log"), "LOAD vault groups:\n"));
     EXPECT_TRUE(Has(ReadTextFile(dir + "/ValutTest.log"), "Identical\t\t: 0\nNot-Identical  : 0\n"));
+    for (const char* log : {"ValutLoad.log", "ValutTest.log", "scene.log", "test.log"})
+        EXPECT_TRUE(Has(out, std::string("system open \"") + log + "\"\n")) << log;
     EXPECT_TRUE(std::filesystem::exists(dir + "/nurbsedit.obj"));
     EXPECT_FALSE(std::filesystem::exists("scene.log")) << "the logs stay in the session's folder";
 }

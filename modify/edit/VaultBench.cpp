@@ -152,17 +152,18 @@ VaultTestResult TestVaultCase(VaultObj& rec, const char* logPath) {
     return r;
 }
 
-void VaultBench::TestObject() {
+bool VaultBench::TestObject() {
     const std::string log = VaultLogPath(kVaultTestLog);
     LogNew(log.c_str());
     if (VaultObj* c = Case()) {
         VaultHead(log.c_str(), "TEST object:");
         TestVaultCase(*c, log.c_str());
-        SysIO::OpenFolder(log.c_str());
+        return true;
     }
+    return false;
 }
 
-void VaultBench::TestGroup() {
+bool VaultBench::TestGroup() {
     const std::string log = VaultLogPath(kVaultTestLog);
     LogNew(log.c_str());
     if (VaultGroup* g = Group()) {
@@ -170,11 +171,12 @@ void VaultBench::TestGroup() {
         for (int i = 0; i < g->cases.Count(); ++i)
             if (VaultObj* c = g->cases[i])
                 TestVaultCase(*c, log.c_str());
-        SysIO::OpenFolder(log.c_str());
+        return true;
     }
+    return false;
 }
 
-void VaultBench::TestAll() {
+bool VaultBench::TestAll() {
     const std::string log = VaultLogPath(kVaultTestLog);
     const char* f = log.c_str();
     LogNew(f);
@@ -207,7 +209,7 @@ void VaultBench::TestAll() {
     for (int gi = 0; gi < groups.Count(); ++gi)
         if (const VaultGroup* g = groups[gi])
             LogPrintfLine(f, "%f ms\t%s", groupTimes[size_t(gi)], g->Name().c_str());
-    SysIO::OpenFolder(f);
+    return true;
 }
 
 bool VaultSceneLog(const Nurbs<double>* m, const char* name) {
@@ -216,6 +218,5 @@ bool VaultSceneLog(const Nurbs<double>* m, const char* name) {
     const std::string log = VaultLogPath(name);
     LogNew(log.c_str());
     NurbsLog(*m, name);
-    SysIO::OpenFolder(log.c_str());
     return true;
 }

@@ -45,10 +45,11 @@ public:
     void SelectGroup(int i);
     void SelectCase(int i);
 
-    // Each starts "ValutTest.log" (also when nothing is selected).
-    void TestObject();
-    void TestGroup();
-    void TestAll();
+    // Each starts "ValutTest.log" (also when nothing is selected); true
+    // when it tested something, so that the log is to be opened.
+    bool TestObject();
+    bool TestGroup();
+    bool TestAll();
 
     Container<VaultGroup> groups;
     int32_t group = 0;
@@ -63,5 +64,5 @@ VaultTestResult TestVaultCase(VaultObj& rec, const char* logPath);
 // The replayed operation's own model passes the model checks.
 bool IsReplayValid(const EditNurbs<double>& op);
 // A model's scene log into name + ".log", started anew; false without a
-// model.
+// model. Opening the logs is the caller's.
 bool VaultSceneLog(const Nurbs<double>* m, const char* name);

@@ -13,6 +13,7 @@
 #include "geometry/mesh/nurbs/NurbsLog.h"
 #include "host/adapters/Activation.h"
 #include "host/adapters/HostGlobals.h"
+#include "host/adapters/SystemOpen.h"
 #include "host/adapters/LwHostQuery.h"
 #include "host/mesh/LwElements.h"
 #include "host/mesh/LwNurbs.h"
@@ -36,7 +37,7 @@ void LogSceneWork(HostModCommand* local) {
     const std::string path = SceneLogPath(kSceneLogName);
     LogNew(path.c_str());
     NurbsLog(model, kSceneLogName);
-    SysIO::OpenFolder(path.c_str());
+    SystemOpen(path.c_str());
     edit.End(0);
 }
 
@@ -101,7 +102,7 @@ void RunAllocatorTest() {
     const std::string path = SceneLogPath(kTestLogName);
     LogNew(path.c_str());
     Profiler::Report();
-    SysIO::OpenFolder(path.c_str());
+    SystemOpen(path.c_str());
 }
 
 int Activate_q_Test(int /*version*/, HostGlobalFunc* global, void* /*local*/, void* /*serverData*/) {

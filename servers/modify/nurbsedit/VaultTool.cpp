@@ -9,6 +9,7 @@
 #include "foundation/system/EntryGuard.h"
 #include "foundation/system/SysIO.h"
 #include "geometry/mesh/nurbs/NurbsLog.h"
+#include "host/adapters/SystemOpen.h"
 #include "host/shell/ToolPanel.h"
 #include "host/shell/VaultHook.h"
 #include "modify/edit/VaultBench.h"
@@ -145,7 +146,13 @@ void VaultLoadAll() {
     const std::string root = VaultRootPath();
     if (!b.Load(root.c_str(), why))
         VaultError(why.c_str());
-    SysIO::OpenFolder(SceneLogPath(kVaultLoadLog).c_str());
+    SystemOpen(SceneLogPath(kVaultLoadLog).c_str());
+}
+
+// The log name + ".log" opened with the system's program when asked.
+void VaultOpenIf(bool open, const char* name) {
+    if (open)
+        SystemOpen(SceneLogPath(name).c_str());
 }
 
 void VaultReWrite() {
@@ -174,36 +181,36 @@ void VaultClick(uint32_t cid) {
             VaultLoadAll();
             break;
         case kVaultCtlTestAll:
-            b.TestAll();
+            VaultOpenIf(b.TestAll(), kVaultTestLog);
             break;
         case kVaultCtlTestGroup:
-            b.TestGroup();
+            VaultOpenIf(b.TestGroup(), kVaultTestLog);
             break;
         case kVaultCtlTestObject:
-            b.TestObject();
+            VaultOpenIf(b.TestObject(), kVaultTestLog);
             break;
         case kVaultCtlOpenGroup:
             if (const VaultGroup* g = b.Group())
-                SysIO::OpenFolder(g->path.c_str());
+                SystemOpen(g->path.c_str());
             break;
         case kVaultCtlOpenObject:
             if (c)
-                SysIO::OpenFolder(c->casePath.c_str());
+                SystemOpen(c->casePath.c_str());
             break;
         case kVaultCtlReWrite:
             VaultReWrite();
             break;
         case kVaultCtlLogSceneIn:
             if (c)
-                VaultSceneLog(c->sceneIn.Get(), "scene_in");
+                VaultOpenIf(VaultSceneLog(c->sceneIn.Get(), "scene_in"), "scene_in");
             break;
         case kVaultCtlLogSceneOut:
             if (c)
-                VaultSceneLog(c->sceneOut.Get(), "scene_out");
+                VaultOpenIf(VaultSceneLog(c->sceneOut.Get(), "scene_out"), "scene_out");
             break;
         case kVaultCtlLogTestObj:
             if (const EditNurbs<double>* op = ReplayedOf(c))
-                VaultSceneLog(op->OutNurbs(), "test_obj");
+                VaultOpenIf(VaultSceneLog(op->OutNurbs(), "test_obj"), "test_obj");
             break;
         default:
             break;
