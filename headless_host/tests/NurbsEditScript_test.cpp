@@ -58,6 +58,7 @@ TEST(NurbsEditScript, TenToolsLogsAndObj) {
         EXPECT_TRUE(Has(test, name)) << name << "\n" << test;
     EXPECT_TRUE(Has(ReadTextFile(dir + "/ValutLoad.log"), "LOAD vault groups:\n"));
     EXPECT_TRUE(Has(ReadTextFile(dir + "/ValutTest.log"), "Identical\t\t: 0\nNot-Identical  : 0\n"));
+    EXPECT_EQ(CountOf(out, "message error: \"Select only one foreground layer!\""), 1) << out;
     for (const char* log : {"ValutLoad.log", "ValutTest.log", "scene.log", "test.log"})
         EXPECT_TRUE(Has(out, std::string("system open \"") + log + "\"\n")) << log;
     EXPECT_TRUE(std::filesystem::exists(dir + "/nurbsedit.obj"));
