@@ -2,6 +2,7 @@
 // the new pieces and of the existing ones formed, and each piece kept when
 // it lies on the side the mode asks for.
 
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "modify/edit/TBoolNurbs.h"
 
