@@ -114,3 +114,4 @@ void MergeNurbs<T>::AddSingleSurGroup(int elem) {
 
 template void MergeNurbs<double>::AllocMergedCursOut(int);
 template void MergeNurbs<double>::AllocMergedSurfOut(int);
+template void MergeNurbs<double>::AddSingleSurGroup(int);
