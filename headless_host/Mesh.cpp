@@ -3,6 +3,7 @@
 
 #include "headless_host/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -121,6 +122,22 @@ const char* HostMesh::Intern(const std::string& text) {
 const char* HostMesh::UseSurface(const std::string& name) {
     Target().surfaces.emplace(name, MeshSurface{});
     return Intern(name);
+}
+
+int HostMesh::LayerCount() const {
+    const MeshData& d = View();
+    int n = m_current;
+    for (const auto& p : d.points)
+        n = std::max(n, p.second.layer);
+    for (const auto& p : d.polys)
+        n = std::max(n, p.second.layer);
+    if (!d.layerNames.empty())
+        n = std::max(n, d.layerNames.rbegin()->first);
+    if (!m_fg.empty())
+        n = std::max(n, *m_fg.rbegin());
+    if (!m_bg.empty())
+        n = std::max(n, *m_bg.rbegin());
+    return n;
 }
 
 bool HostMesh::NewObject() {

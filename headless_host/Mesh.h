@@ -74,6 +74,8 @@ struct MeshData {
     std::vector<VertexMap> vmaps;
     std::map<std::string, MeshSurface> surfaces;
     const char* currentSurface = nullptr;
+    // Layer names set by the host's layer command, by layer number.
+    std::map<int, std::string> layerNames;
 };
 
 class HostMesh {
@@ -99,6 +101,9 @@ public:
     bool InSelector(int layer, int selector) const;
     // Blank-separated 1-based layer numbers of a selector.
     std::string LayerList(int selector) const;
+    // The highest layer that holds a point or a polygon, is named, current
+    // or in the foreground or background: the object's layer count.
+    int LayerCount() const;
 
     // --- what reads see: the edit's copy while one is open
     const MeshData& View() const { return m_edit ? m_work : m_data; }

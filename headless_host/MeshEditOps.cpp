@@ -318,6 +318,10 @@ const char* QuerySurface() {
     return s_mesh ? s_mesh->View().currentSurface : nullptr;
 }
 
+int QueryLayerCount() {
+    return s_mesh ? s_mesh->LayerCount() : 0;
+}
+
 const char* QueryVMap(int kind) {
     return s_mesh && kind == HOST_VMAP_KIND_TEXTURE ? s_mesh->CurrentUvMap() : nullptr;
 }
@@ -384,7 +388,8 @@ void FillMeshEditOp(st_MeshEditOp& op, HostMesh::EditState* state, int layer) {
 }
 
 const HostStateQuery* StateQueryFuncs(HostMesh* mesh) {
-    static const HostStateQuery funcs = {QueryObject, QueryLayerList, QuerySurface, QueryVMap};
+    static const HostStateQuery funcs = {QueryObject, QueryLayerList, QuerySurface, QueryVMap,
+                                         QueryLayerCount};
     s_mesh = mesh;
     return &funcs;
 }

@@ -558,6 +558,11 @@ typedef struct HostPolyTypeAccess {
     void (*pntPos)(void* data, st_GCoreVertex* pnt, float pos[3]);
     // Null when the polygon has no such tag.
     const char* (*polTag)(void* data, st_GCorePolygon* pol, uint32_t tag);
+    // The object's vertex map of a type and name; null when it has none.
+    void* (*vmapLookup)(void* data, uint32_t type, const char* name);
+    // The point's values in that map (as many as the map's dimension, at
+    // most 4) into values; 0 when the point has none.
+    int (*pntVMap)(void* data, void* vmap, st_GCoreVertex* pnt, float values[4]);
 } HostPolyTypeAccess;
 
 // Faces a polygon type gives the host: every array belongs to the type and
@@ -622,6 +627,8 @@ typedef struct HostStateQuery {
     const char* (*surface)(void);
     // Name of the current vertex map of a kind; null when none.
     const char* (*vmap)(int kind);
+    // The number of layers of the current object.
+    int (*layerCount)(void);
 } HostStateQuery;
 
 // --- "Scene Objects 6" -----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "servers/table/ModuleTable.h"
 
+#include "servers/dxf/DxfCmds.h"
 #include "servers/roofs/ExtendRoofTool.h"
 #include "servers/roofs/RoofTools.h"
 #include "servers/stairs/RailingTools.h"
@@ -102,6 +103,8 @@
     F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
+    F(CMD, "DXFexport", Activate_q_DXFexport, TAGS_POL("DXF export", "Options", "DXF export")) \
+    F(CMD, "DXFimport", Activate_q_DXFimport, TAGS("DXF import", "Options", "DXF import")) \
     F(TOOL, "DistanceTool", Activate_q_DistanceTool, TAGS("Distance", "Dimensions", "Distance")) \
     F(TOOL, "AngleTool", Activate_q_AngleTool, TAGS("Angle", "Dimensions", "Angle")) \
     F(TOOL, "AreaTool", Activate_q_AreaTool, TAGS("Area", "Dimensions", "Area")) \
