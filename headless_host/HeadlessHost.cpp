@@ -3,8 +3,12 @@
 
 #include "headless_host/HeadlessHost.h"
 
+#include "sdk/HostSystemOpen.h"
+
 #include <dlfcn.h>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "headless_host/HostServices.h"
@@ -49,6 +53,11 @@ HeadlessHost::~HeadlessHost() {
         dlclose(m_module);
     if (s_current == this)
         s_current = nullptr;
+    // A script left in another folder by workdir: back where the run began.
+    if (!m_startDir.empty()) {
+        std::error_code ec;
+        std::filesystem::current_path(m_startDir, ec);
+    }
 }
 
 void HeadlessHost::AddCommand(const std::string& word, Command command) {
@@ -239,6 +248,12 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
 
 // --- host services ----------------------------------------------------------
 
+// The system's program is not started here: the request is printed.
+void HeadlessHost::SystemOpenPrint(const char* path) {
+    if (HeadlessHost* h = s_current)
+        h->m_out << "system open " << Show(path ? path : "") << "\n";
+}
+
 void* HeadlessHost::Global(const char* service, int /*useMode*/) {
     static const HostMessageFuncs messages = {MsgInfo, MsgError, MsgWarning, MsgOkCancel};
     static const HostXPanelFuncs xpanel = {
@@ -276,6 +291,8 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/) {
         return const_cast<HostKeyState*>(headless::KeyStateFuncs());
     if (s == HOST_SVC_THREADS)
         return const_cast<HostThreadInfo*>(headless::ThreadInfoFuncs());
+    if (s == HOST_SVC_SYSTEM_OPEN)
+        return reinterpret_cast<void*>(&SystemOpenPrint);
     h->m_out << "service missing: " << Show(service) << "\n";
     return nullptr;
 }

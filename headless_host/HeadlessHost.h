@@ -55,6 +55,7 @@ public:
     static bool SplitWords(const std::string& line, std::vector<std::string>& words);
     // A path the script or a requester answer may name: not empty, shorter
     // than 260 characters, no control characters and no ".." component.
+    static void SystemOpenPrint(const char* path);
     static bool IsSafePath(const std::string& path);
     // Largest script file read.
     static constexpr size_t kMaxScriptBytes = 4u << 20;
@@ -191,6 +192,7 @@ private:
     std::vector<std::unique_ptr<Panel>> m_panels;
 
     std::string m_pluginsDir;
+    std::string m_startDir;  // the folder the run began in, once workdir moved away
     uint32_t m_systemId = 0;
     uint32_t m_product = 0;
     uint32_t m_locale = 0;

@@ -44,6 +44,26 @@ void HeadlessHost::AddScriptCommands() {
         setenv("STAVORA_SETTINGS_ROOT", a[0].c_str(), 1);
         return true;
     });
+    // workdir <folder> | workdir: the process's current folder (where the
+    // diagnostic logs go) becomes <folder> (relative ones below the run's
+    // starting folder), or that folder again; the settings folder is held as an absolute path
+    // first, so the module still finds it.
+    AddCommand("workdir", [this](const std::vector<std::string>& a) {
+        if (a.size() > 1 || (a.size() == 1 && !IsSafePath(a[0])))
+            return Fail("workdir: at most one safe folder expected");
+        std::error_code ec;
+        if (m_startDir.empty())
+            m_startDir = std::filesystem::current_path(ec).string();
+        if (const char* s = getenv("STAVORA_SETTINGS_ROOT"); s && *s && s[0] != '/')
+            setenv("STAVORA_SETTINGS_ROOT", (m_startDir + "/" + s).c_str(), 1);
+        const std::string to = a.empty() ? m_startDir : a[0][0] == '/' ? a[0] : m_startDir + "/" + a[0];
+        if (!a.empty() && !MakeDirs(to))
+            return Fail("workdir: cannot make " + a[0]);
+        std::filesystem::current_path(to, ec);
+        if (ec)
+            return Fail("workdir: cannot enter " + to);
+        return true;
+    });
     AddCommand("plugins", [this](const std::vector<std::string>& a) {
         if (a.size() != 1 || !IsSafePath(a[0]))
             return Fail("plugins: one safe folder expected");

@@ -90,14 +90,14 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances clones meshedit random smartedges dxf dimension oldcurve)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances clones meshedit random smartedges dxf dimension oldcurve nurbsedit nurbsvault)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances clones meshedit random smartedges dxf vr; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances clones meshedit random smartedges dxf nurbsedit vr; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
-for name in snapping points chains sketchers edgtool dragging segtool profile; do
+for name in snapping points chains sketchers edgtool dragging segtool profile nurbsvault; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Every DXF file a session exports ("file request save \"DXF Export\" ... ->

@@ -22,6 +22,8 @@
 #include "host/nurbs/NurbCurveType.h"
 #include "host/adapters/LwSysIO.h"
 #include "servers/table/ServerTable.h"
+#include "servers/modify/nurbsedit/VaultTools.h"
+#include "servers/options/OptCmd.h"
 #include "servers/snap/SnapPanel.h"
 #include "servers/snap/UcsCmd.h"
 #include "servers/table/Startup.h"
@@ -762,6 +764,8 @@ const HostTagInfo kHndTool[] = KEMDO_TAGS("HndTool", "Test", "HndTool");
 const HostTagInfo kGrid01[] = KEMDO_TAGS("Grid01", "Test", "Grid01");
 const HostTagInfo kGrid05[] = KEMDO_TAGS("Grid05", "Test", "Grid05");
 const HostTagInfo kCurveType[] = KEMDO_TAGS_TYPE("NurbCurveType2");
+const HostTagInfo kKemdoOptionsTags[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
+const HostTagInfo kValutTags[] = KEMDO_TAGS("Valut", "Analyze", "Valut");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -801,6 +805,12 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestSegTool", ActSegTool, kSegToolTags},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestProfileTool", ActTestProfileTool, kTestProfileTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPanelKinds", ActPanelKinds, kPanelKinds},
+    // The vault's round trip, the options command that sets the vault path
+    // and the module's Vault tool, for the vault script.
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestVault", ActTestVault, kTestVaultTags},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
+     kKemdoOptionsTags},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Vault", VaultActivate, kValutTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -146,3 +146,9 @@ extern const HostTagInfo kTestProfileTool[];
 // with the record attached ("Count"), one without ("Loose").
 int ActPanelKinds(int version, HostGlobalFunc* global, void* local, void* data);
 extern const HostTagInfo kPanelKinds[];
+
+// "TestVault" (TestModuleVault.cpp): a fresh vault under the options' vault
+// path holding the Join and the Explode of the layer as the cases "layer",
+// loaded and replayed; the counts are told as information.
+int ActTestVault(int version, HostGlobalFunc* global, void* local, void* serverData);
+inline const HostTagInfo kTestVaultTags[] = KEMDO_TAGS("Vault", "Test", "Vault");

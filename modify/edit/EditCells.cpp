@@ -7,6 +7,7 @@
 #include "modify/edit/MinimizeNurbs.h"
 #include "modify/edit/RefineNurbs.h"
 #include "modify/edit/RefineTool.h"
+#include "modify/edit/TBoolNurbs.h"
 #include "modify/edit/VaultObj.h"
 
 bool RegisterEditCellClasses() {
@@ -17,6 +18,9 @@ bool RegisterEditCellClasses() {
     Cell::Register<RefineNurbs<double>>();
     Cell::Register<MinimizeNurbs<double>>();
     Cell::Register<DivEdgNurbs<double>>();
+    Cell::Register<TBoolNurbs<double>>();
+    Cell::Register<IntTooNurbs<double>>();
+    Cell::Register<AddToolNurbs<double>>();
     // Selections the tools hand to operations.
     Cell::Register<Pt0ParamSel<double>>();
     Cell::Register<RefineDataCell<double>>();

@@ -40,6 +40,7 @@
 #include "servers/modify/meshedit/MeshEditTools.h"
 #include "servers/modify/meshedit/RandomCmds.h"
 #include "servers/smart/SmartTools.h"
+#include "servers/modify/nurbsedit/VaultTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -149,7 +150,10 @@
     F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
     F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
     F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
+    F(TOOL, "Vault", VaultActivate, TAGS("Valut", "Analyze", "Valut")) \
     F(TOOL, "Topology TR", TopologyTRActivate, TAGS_POL("Topology TR", "Analyze", "Topology TR")) \
+    F(CMD, "Log Scene", Activate_q_LogScene, TAGS_POL("Log Scene", "Analyze", "Log Scene")) \
+    F(CMD, "Test", Activate_q_Test, TAGS_POL("Test", "Analyze", "Test")) \
     F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
     F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
     F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \

@@ -40,6 +40,13 @@ inline void AddTri(Nurbs<double>& m, int a, int b, int c) {
     const int idx[3] = {a, b, c};
     Add(m, new Triangle<double>(m.pnts, nullptr, idx));
 }
+// Two lines crossing at the origin: along x, then along y.
+inline void AddCrossingLines(Nurbs<double>& m) {
+    const int a = AddPnt(m, V(-1, 0, 0)), b = AddPnt(m, V(1, 0, 0)), c = AddPnt(m, V(0, -1, 0)),
+              d = AddPnt(m, V(0, 1, 0));
+    AddCur(m, {a, b});
+    AddCur(m, {c, d});
+}
 // The elements of a model that are curves, in order.
 inline std::vector<const BaseCurve<double>*> Curves(const Nurbs<double>& m) {
     std::vector<const BaseCurve<double>*> v;

@@ -40,10 +40,7 @@ protected:
 // one new point; four ends meet there, so chaining keeps them four.
 TEST_F(JoinNurbsTest, CrossingLinesBecomeFourThatStayFour) {
     Nurbs<double> m;
-    const int a = AddPnt(m, V(-1, 0, 0)), b = AddPnt(m, V(1, 0, 0)), c = AddPnt(m, V(0, -1, 0)),
-              d = AddPnt(m, V(0, 1, 0));
-    AddCur(m, {a, b});
-    AddCur(m, {c, d});
+    AddCrossingLines(m);
     m.AllocPntTopo();
     JoinOpt opt;
     JoinNurbs<double> op(m, opt);
