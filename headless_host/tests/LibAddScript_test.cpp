@@ -12,7 +12,7 @@ namespace LibAddScriptTest {
 
 using namespace headless_test;
 
-// A 2 x 1 x 3 box of faces, clockwise seen from outside.
+// A 2 x 3 x 1 box of faces, clockwise seen from outside.
 const char* const kBox =
     "point 0 0 0\npoint 2 0 0\npoint 2 0 1\npoint 0 0 1\n"
     "point 0 3 0\npoint 2 3 0\npoint 2 3 1\npoint 0 3 1\n"
@@ -36,12 +36,14 @@ TEST(LibAddScript, NamesAnsweredWhileTheToolIsActiveStoreAFolderAndAShape) {
     std::string root;
     bool ok = false;
     const std::string out = RunLib("store",
+                                   "select poly all\n"
                                    "activate lib3d\n"
                                    "answer name boxes\n"
                                    "panel press \"create library\"\n"
                                    "answer name cancel\n"
                                    "panel press \"create library\"\n"
                                    "tool down 0 0 0 axis 1\n"
+                                   "tool build\n"
                                    "answer name box1\n"
                                    "panel press \"add shape\"\n"
                                    "panel show\n"
