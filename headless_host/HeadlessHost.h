@@ -188,6 +188,10 @@ private:
     bool m_failed = false;
     std::deque<Answer> m_fileAnswers;
     std::deque<Answer> m_okCancelAnswers;
+    // Answers to the one-line name forms (a form whose only control takes
+    // text), taken when no panel action is queued; tools ask these while
+    // active, when panel lines reach the tool's own panel.
+    std::deque<Answer> m_nameAnswers;
     std::deque<PanelAction> m_panelActions;
     std::vector<std::unique_ptr<Panel>> m_panels;
 

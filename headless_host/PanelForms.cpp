@@ -93,6 +93,18 @@ int HeadlessHost::PanelPost(HostXPanelID panel) {
         h->m_out << "panel cancel (script failed)\n";
         return 0;
     }
+    if (h->m_panelActions.empty() && !h->m_nameAnswers.empty() && p->controls.size() == 1 &&
+        p->controls[0].IsText()) {
+        const Answer a = h->m_nameAnswers.front();
+        h->m_nameAnswers.pop_front();
+        if (a.cancel) {
+            h->m_out << "panel cancel\n";
+            return 0;
+        }
+        p->controls[0].text = a.text;
+        h->m_out << "panel answer name " << Show(a.text.c_str()) << "\n";
+        return 1;
+    }
     while (!h->m_panelActions.empty()) {
         const PanelAction a = h->m_panelActions.front();
         h->m_panelActions.pop_front();

@@ -94,7 +94,7 @@ void HeadlessHost::AddScriptCommands() {
         m_argument = a.empty() ? "" : a[0];
         return true;
     });
-    // answer file <path>|cancel ; answer okcancel ok|cancel
+    // answer file <path>|cancel ; answer okcancel ok|cancel ; answer name <text>|cancel
     AddCommand("answer", [this](const std::vector<std::string>& a) {
         if (a.size() == 2 && a[0] == "file") {
             Answer ans;
@@ -113,7 +113,15 @@ void HeadlessHost::AddScriptCommands() {
             m_okCancelAnswers.push_back(ans);
             return true;
         }
-        return Fail("answer: file <path>|cancel or okcancel ok|cancel expected");
+        if (a.size() == 2 && a[0] == "name") {
+            Answer ans;
+            ans.cancel = a[1] == "cancel";
+            ans.text = ans.cancel ? "" : a[1];
+            ans.line = m_line;
+            m_nameAnswers.push_back(ans);
+            return true;
+        }
+        return Fail("answer: file <path>|cancel, okcancel ok|cancel or name <text>|cancel expected");
     });
     // panel set <control> <value> | press <control> | show | close | ok | cancel;
     // a tool panel's position or colour control takes set <control> <x> <y> <z>

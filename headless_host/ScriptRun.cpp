@@ -124,6 +124,8 @@ bool HeadlessHost::CheckUnusedAnswers(const std::string& after) {
         earliest(m_okCancelAnswers.front().line);
     if (!m_panelActions.empty())
         earliest(m_panelActions.front().line);
+    if (!m_nameAnswers.empty())
+        earliest(m_nameAnswers.front().line);
     if (line == 0)
         return true;
     return Fail(after.empty() ? "answer not used: no activation follows" : "answer not used by " + after,
@@ -133,6 +135,7 @@ bool HeadlessHost::CheckUnusedAnswers(const std::string& after) {
 void HeadlessHost::DropAnswers() {
     m_fileAnswers.clear();
     m_okCancelAnswers.clear();
+    m_nameAnswers.clear();
     m_panelActions.clear();
 }
 
