@@ -22,6 +22,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "foundation/VecNear.h"
 #include "options/OptLeg.h"
 #include "options/drawing/SnapOpt.h"
 #include "view/Constr.h"
@@ -223,7 +224,8 @@ public:
             return true;
         if (axis == e_PAxis_Persp || axis == e_PAxis_3D) {
             const T s = ucs->K.Dot(ucs->K);
-            if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10))
+            // On the plane to rounding, at any distance from the origin.
+            if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10) + RoundingOf(p, ucs->O, T(64)))
                 return false;
             return true;
         }

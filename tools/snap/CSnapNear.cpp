@@ -3,6 +3,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/segments/SegBox.h"
+#include "geometry/curve/segments/SegSight.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/flat/FSurf.h"
@@ -30,11 +31,7 @@ bool IsBoxNear(const BEvent& ev, const Box3<double>& b, int pix) {
 // The cursor's line of sight: the event ray in 3D views, the view's depth
 // axis through the event position in axis views.
 BRay3<double> SightRay(const BEvent& ev) {
-    if (!IsPAxisView(ev.axis))
-        return ev.EventRay();
-    Vec3<double> d;
-    d[s_zpaxis[ev.axis]] = 1;
-    return BRay3<double>(ev.snapOutLeg, d);
+    return SightLine(IsPAxisView(ev.axis) ? ev.snapOutLeg : ev.EventRay().o, ev.EventRay().d, ev.axis);
 }
 
 // The control grid of a NURBS surface, U-major; a point inside the radius
@@ -273,13 +270,9 @@ bool CSnap::NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, 
         const Box3<double> b = SegBox(s);
         tol = ev.CalcSnapThreshPersp(pix, b.set ? b.Center() : ev.EventRay().o);
     }
-    typename BaseSeg<double>::CutT c;
-    // No range on the ray: the whole line of sight.
-    if (!s.IterateRay(c, SightRay(ev), Range<double>(1, 0), 2 * tol, 1e-10) || c.t == kSnapNoT)
-        return false;
-    t = c.t;
-    p = c.pnt;
-    return true;
+    // The whole line of sight; the radius test of the result decides.
+    double dist;
+    return SegSightFoot(s, SightRay(ev), 2 * tol, t, p, dist);
 }
 
 bool CSnap::AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/VecNear.h"
 #include "geometry/base/PntPick.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/FSurPick.h"
@@ -112,7 +113,8 @@ int SnapRes::AddSnapPoint(const BEvent& ev, const Vec3<double>& p, e_SnapStore s
         const CSys<double>& u = *m_ucs.Get();
         const double kk = u.K.Dot(u.K);
         const double off = kk == 0 ? 0 : std::fabs((p - u.O).Dot(u.K)) / kk;
-        if (off > ev.ViewThresh())
+        // A hundredth of a pixel, or what rounding leaves far out.
+        if (off > ev.ViewThresh() + RoundingOf(p, u.O, 64.0))
             return kSnapOutside;
     }
     const Vec3<double> c = ev.CamRay().o;
