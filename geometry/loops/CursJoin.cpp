@@ -291,6 +291,7 @@ void ChainEnds(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlag
 }  // namespace
 
 int Curs::Join(double dist) {
+    Touch();
     const int n = CurList.Count();
     if (n == 0)
         return 0;
@@ -312,6 +313,7 @@ int Curs::Join(double dist) {
 }
 
 int Curs::ExplodeCurs(bool unsharePoints) {
+    Touch();
     int total = 0;
     for (int k = 0; k < CurList.Count(); ++k)
         if (const Cur* c = CurList[k])
@@ -361,6 +363,7 @@ int Curs::ExplodeCurve(Curs& out, int cur) const {
 }
 
 void Curs::DeleteShortCurs(double dist) {
+    Touch();
     auto cp = [](const BaseSeg<double>& s, int i) {
         V3 p;
         s.CalcCp(p, i);
@@ -388,6 +391,7 @@ void Curs::DeleteShortCurs(double dist) {
 }
 
 void Curs::ExludeEqualCurs(Curs& out, Curs& other, double tol) {
+    Touch();
     // A set compared with or moved into itself would free the curve it reads.
     if (&other == this || &out == this)
         return;

@@ -93,9 +93,11 @@ public:
     // ---- bounding filter and near tests (CSnapNear.cpp)
 
     // The near lists through the cached bounds and their trees (rebuilt when
-    // the geometry was read again or its counts changed; DropBounds after
-    // moving geometry in place). AllocBHScan tests every item afresh: the
-    // same lists, kept as the reference.
+    // the geometry was read again, the curve set was edited or the counts
+    // changed, all seen in constant time; DropBounds after moving faces or
+    // surfaces in place, or a curve's segments but through the set).
+    // AllocBHScan tests every item afresh: the same lists, kept as the
+    // reference.
     void AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs);
     void AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs);
     void DropBounds();

@@ -144,20 +144,24 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
         return;
     const SnapBounds& bs = Bounds();
     const int pix = Options().SNAP_PIXELS;
+    const SnapNearTest near(ev, pix);
     DynamicArray<int> found;
     if (curs) {
         bs.FindSegs(found, ev, pix);
         // Near segments come curve after curve, ascending.
         for (int k = 0; k < found.Count();) {
             const int ci = bs.SegCur(found[k]);
-            DynamicArray<int> segs;
-            for (; k < found.Count() && bs.SegCur(found[k]) == ci; ++k)
-                segs.Add(bs.SegIndex(found[k]), kListGrowth);
+            const int first = k;
+            while (k < found.Count() && bs.SegCur(found[k]) == ci)
+                ++k;
             const Cur* c = g->curs.CurAt(ci);
-            if (!c || (c->box.set && !IsBoxNear(ev, c->box, pix)) || !bs.CurSegs(ci).IsNear(ev, pix))
+            if (!c || (c->box.set && !near(c->box)) || !near(bs.CurSegs(ci)))
                 continue;
             m_nearCurs.Add(ci, kListGrowth);
-            *m_nearSegs.AddEmptyM(kListGrowth) = segs;
+            DynamicArray<int>& segs = *m_nearSegs.AddEmptyM(kListGrowth);
+            segs.ReAllocMem(k - first);
+            for (int j = first; j < k; ++j)
+                segs.Add(bs.SegIndex(found[j]), kListGrowth);
         }
     }
     if (pols) {
@@ -178,7 +182,7 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
             for (int l = 0; l < s->IhCount(); ++l) {
                 DynamicArray<int>& edges = *loops.AddEmptyM(4);
                 for (int e = 0; e < s->EdgCount(l); ++e)
-                    if (bs.IsEdgReal(i, l, e) && bs.Edg(i, l, e).IsNear(ev, pix))
+                    if (bs.IsEdgReal(i, l, e) && near(bs.Edg(i, l, e)))
                         edges.Add(e, kListGrowth);
             }
         }

@@ -124,7 +124,8 @@ TEST(SnapFilter, TreeListsEqualThePlainScan) {
     EXPECT_GT(nonEmpty, compared / 2);
 }
 
-// Bounds follow the geometry: an added curve or face, a new read.
+// Bounds follow the geometry: an added curve or face, a segment added to a
+// curve (the curve count unchanged: the set's revision tells), a new read.
 TEST(SnapFilter, BoundsFollowTheGeometry) {
     SnapFix f;
     f.C().AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 4);
@@ -134,6 +135,15 @@ TEST(SnapFilter, BoundsFollowTheGeometry) {
     f.C().AddLine(V3(0, 0.02, 0), V3(1, 0.02, 0), -1, 4);
     f.snap->AllocBH(f.ev, true, true, true);
     EXPECT_EQ(f.snap->NearCurCount(), 2);
+    f.At(V3(1.5, 0.03, 0));
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearCurCount(), 0);
+    f.C().AddLineSeg(1, V3(2, 0.02, 0), 4);
+    f.snap->AllocBH(f.ev, true, true, true);
+    ASSERT_EQ(f.snap->NearCurCount(), 1);
+    EXPECT_EQ(f.snap->NearSegs(0)->Count(), 1);
+    EXPECT_EQ((*f.snap->NearSegs(0))[0], 1);
+    f.At(V3(0.5, 0.01, 0));
     f.snap->AllocObjectTopo(true);
     f.snap->AllocBH(f.ev, true, true, true);
     EXPECT_EQ(f.snap->NearCurCount(), 0);
