@@ -110,6 +110,34 @@ TEST(SnapRes, GridRounding) {
     }
 }
 
+// Every grid path rounds by the one rule, also past 2^31 steps from the
+// work plane's origin: the snap result's UCS grid, the engine's lengths
+// and the UCS's own grid (a step of 2^-10, so that halves are numbers).
+TEST(SnapRes, GridPathsRoundPast2To31Steps) {
+    const double step = std::ldexp(1.0, -10);
+    const double half = (2147483648.0 + 0.5) * step, up = (2147483648.0 + 1) * step;
+    SnapFix f;
+    const CSys<double> ucs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    f.leg.SetInt(OptLeg::kGridMode, 2);
+    f.leg.SetDouble(OptLeg::kGridValue, step);
+    f.R().InitializeWorkplane(f.ev, &ucs, true, nullptr, nullptr);
+    V3 p(half, -half, 0);
+    ASSERT_TRUE(f.R().CalculateGridEvent(p));
+    EXPECT_EQ(p, V3(up, -up, 0));
+    f.At(V3(1, 1, 0));
+    f.snap->SnapPoint(f.ev, &ucs);
+    double len = 0;
+    ASSERT_TRUE(f.snap->SnapLength(len, half));
+    EXPECT_EQ(len, up);
+    Vec2<double> g;
+    UcsGridI idx;
+    ASSERT_TRUE(Ucs<double>::ProjectEventToGridCS(
+        g, &idx, step, ucs, BRay3<double>(V3(half, -half, 5), V3(0, 0, -1)), e_PAxis_Persp));
+    EXPECT_EQ(g, Vec2<double>(up, -up));
+    EXPECT_EQ(idx.i, INT32_MAX);
+    EXPECT_EQ(idx.j, INT32_MIN);
+}
+
 // The label keeps at most 8 characters and stays terminated.
 TEST(SnapRes, CommentIsCutAndTerminated) {
     SnapFix f;
