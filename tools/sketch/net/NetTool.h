@@ -147,12 +147,15 @@ class NetTool : public CsTool {
     void ChangePos(const Vec3<double>& p);
     void RefreshNewPnt(bool on, const Event<double>& event);
 
-    // Panel values; a value that is not finite changes nothing.
+    // Panel values; a value that is not finite changes nothing, a length
+    // beyond the model's range is refused with a message.
     void ChangeDistance(double d);
     void ChangeAngle(double a);
     void ChangeValue(double v);
     // Shared panel buffers: for the host thread only, each call overwrites
-    // what the previous call of the same accessor handed out.
+    // what the previous call of the same accessor handed out. Null where the
+    // value does not apply: fewer points, or (the angle) a segment of no
+    // length at the second-last point.
     double* DistanceMP();
     double* AngleMP();
     int* ChainI_MP();

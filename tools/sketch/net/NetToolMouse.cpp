@@ -3,6 +3,8 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "options/drawing/SnapOpt.h"
+#include "foundation/ModelRange.h"
+#include "foundation/system/SysIO.h"
 #include "tools/framework/BEvent.h"
 #include "view/BScene.h"
 #include "tools/sketch/net/NetTool.h"
@@ -231,13 +233,21 @@ void NetTool::ChangeDistance(double d) {
     const Vec3<double> b = PntPos(n - 2), c = PntPos(n - 1);
     const double l = (c - b).Length();
     const Vec3<double> u = l > 0 ? (c - b) * (1 / l) : Vec3<double>();
+    const Vec3<double> p = b + u * d;
+    // A length the model cannot hold would leave a point no export keeps.
+    if (!IsInModelRange(d) || !IsInModelRange(p.x) || !IsInModelRange(p.y) || !IsInModelRange(p.z)) {
+        if (SysIO* sys = SysM())
+            sys->MessageError("Length beyond the model's range!", nullptr);
+        return;
+    }
     SetCurHnd(Pnt(n - 1)->Hnd());
-    ChangePos(b + u * d);
+    ChangePos(p);
 }
 
 void NetTool::ChangeAngle(double a) {
     const int n = PntCount();
-    if (!std::isfinite(a) || n <= 2 || !DistanceMP())
+    // Without an angle at the second-last point there is none to turn.
+    if (!std::isfinite(a) || n <= 2 || !DistanceMP() || AngleLast() < 0)
         return;
     a = a < 0 ? 0 : a > std::numbers::pi ? std::numbers::pi : a;
     const double len = DistanceLast();
@@ -267,8 +277,10 @@ double* NetTool::DistanceMP() {
 double* NetTool::AngleMP() {
     if (!IsPhased() || PntCount() <= 2)
         return nullptr;
+    // An angle at a point the last segment or the one before meets in no
+    // length is none: the panel shows it unavailable.
     s_angleMP = AngleLast();
-    return &s_angleMP;
+    return s_angleMP < 0 ? nullptr : &s_angleMP;
 }
 
 int* NetTool::ChainI_MP() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ModelRange.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
 #include "data_structures/cell/ValueCells.h"
 #include "options/Opt.h"
 #include "options/drawing/SketchOpt.h"
@@ -305,6 +307,47 @@ TEST_F(ChainFix, PanelDistanceAndAngle) {
     EXPECT_EQ(t.ChainI_MP(), nullptr);
     t.ChangeAngle(1);
     t.ChangeDistance(1);
+}
+
+// A length beyond the model's range is refused with a message, the chain
+// as it was (1e308 once left a point no export kept); an angle at a point
+// that a segment of no length meets is unavailable, not -1 radians, and
+// none can be typed there.
+TEST_F(ChainFix, PanelRefusesLengthsBeyondTheModelAndShowsNoUndefinedAngle) {
+    SObject<SysIO> old;
+    old.MoveObj(g_sys.ExcludeObj());
+    auto* sys = new TestSysIO;
+    g_sys.MoveObj(sys);
+    // The last one: a length the model holds that would put the point
+    // beyond it.
+    const double edge = kModelRange - 1;
+    for (const double d : {1e308, -1e308, 2 * kModelRange, 3.0}) {
+        t.Reset();
+        const double y = d == 3.0 ? edge : 0;
+        Chain({{0, y - 2, 0}, {2, y, 0}, {2, y + 1, 0}});
+        sys->log.clear();
+        t.ChangeDistance(d);
+        t.Refresh();
+        ExpectV3(t.PntPos(2), {2, y + 1, 0}, 1e-12);
+        ASSERT_EQ(sys->log.size(), 1u) << d;
+        EXPECT_EQ(sys->log[0], "error:Length beyond the model's range!|") << d;
+        EXPECT_NEAR(*t.DistanceMP(), 1, 1e-12);
+    }
+    // Within the range: taken.
+    t.Reset();
+    Chain({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    t.ChangeDistance(kModelRange / 2);
+    t.Refresh();
+    ExpectV3(t.PntPos(2), {2, kModelRange / 2, 0}, 1e-3);
+    // The last point on the one before: no angle.
+    t.Reset();
+    Chain({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(t.AngleLast(), -1);
+    EXPECT_EQ(t.AngleMP(), nullptr);
+    t.ChangeAngle(1);
+    t.Refresh();
+    ExpectV3(t.PntPos(2), {2, 0, 0}, 1e-12);
+    g_sys.MoveObj(old.ExcludeObj());
 }
 
 // "Dist" and "Angle" are read-outs: only a typed value moves the last
