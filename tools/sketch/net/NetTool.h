@@ -74,6 +74,14 @@ class NetTool : public CsTool {
     // Close and DeleteLast messages; anything else is ignored.
     SSlave<Cell> ProcessObj(const Cell& message) override;
     bool IsUcsTool() const override { return Int(kUcsChain) != 0; }
+    // The chain of a chain pattern (BasePattern::IsChain): phased, closed as
+    // the pattern is, its line type, its points at their world positions and
+    // its weights. False, the chain untouched, for a link that reads null, a
+    // pattern of another kind or a tool without its frame (no work UCS).
+    bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
+    // The global "Line" option set the unbound tags fall back to; null
+    // without a tree.
+    static ChainToolOpt* GlobalLineOptM();
     bool IsPivotHnd() const override;
     const HndLeg* PivotHnd() const override;
     void WorkUcsOriginModif(const Vec2<double>& offset) override;

@@ -2,9 +2,11 @@
 #include <numbers>
 
 #include "data_structures/cell/ValueCells.h"
+#include "options/drawing/SketchOpt.h"
 #include "options/drawing/SnapOpt.h"
 #include "foundation/ModelRange.h"
 #include "foundation/system/SysIO.h"
+#include "objects/BasePattern.h"
 #include "tools/framework/BEvent.h"
 #include "view/BScene.h"
 #include "tools/sketch/net/NetTool.h"
@@ -222,6 +224,36 @@ void NetTool::ChangePos(const Vec3<double>& p) {
     Vec3<double> local;
     pnt->CalcPosCs(local, p);
     pnt->SetPosCsDirt(local);
+}
+
+// --- patterns --------------------------------------------------------------------------
+
+bool NetTool::AllocFromPattern(const SSlave<BasePattern<double>>& pattern) {
+    const BasePattern<double>* pat = pattern.Get();
+    if (!pat || !pat->IsChain() || !RefreshToolCsys())
+        return false;
+    Reset();
+    SetIntDirt(kPhase, 1);
+    SetIntDirt(kLocked, pat->chainClosed ? 1 : 0);
+    // The line type where the chain reads it: the bound tag, else the
+    // global "Line" option.
+    BTag* type = IsBound(kLineType) ? GetTagM(kLineType) : nullptr;
+    if (!type)
+        if (ChainToolOpt* o = GlobalLineOptM())
+            type = o->GetTagM(ChainToolOpt::kLineType);
+    if (type)
+        if (int* t = type->IntDirt())
+            *t = pat->chainLineType;
+    for (int i = 0; i < pat->chainPnts.Count(); ++i)
+        AddPnt(pat->chainPnts[i]);
+    if (pat->chainWeights.Count() == pat->chainPnts.Count())
+        for (int i = 0; i < PntCount() && i < pat->chainWeights.Count(); ++i)
+            PntM(i)->SetWeightDirt(pat->chainWeights[i]);
+    // "Dist" and "Angle" move the last point only when typed: their marks go.
+    GetTagTM(kDist)->Refresh();
+    GetTagTM(kAngle)->Refresh();
+    Refresh();
+    return true;
 }
 
 // --- panel values ----------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "tools/framework/UcsConstr.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/framework/tests/HndTestUtil.h"
+#include "objects/BasePattern.h"
 #include "tools/sketch/net/NetTool.h"
 #include "view/BScene.h"
 
@@ -725,6 +726,73 @@ TEST_F(ChainFix, PointsCopyPositionsThroughWorld) {
     t.SetDblDirt(NetTool::kRadius, 0.5);
     t.AddPnt({8, 1, 0});
     EXPECT_EQ(t.Pnt(1)->GetVal(1), 0.5);
+}
+
+// A chain pattern places the chain: phased, closed as the pattern, its line
+// type (the bound tag, else the global option), its points at their world
+// positions and its weights. Patterns of another kind, short, out of the
+// model's range, with weights of another count or not above 0, a dead link
+// and a tool without its work UCS are refused, the chain as it was.
+TEST_F(ChainFix, ChainFromPattern) {
+    BasePattern<double> pat;
+    const SSlave<BasePattern<double>> link(pat);
+    const std::vector<V3> pts = {{0, 0, 0}, {3, 0, 1}, {3, 0, 4}, {-1, 0, 2}};
+    auto good = [&] {
+        pat.kind = BasePattern<double>::kChain;
+        pat.chainPnts.Reset();
+        pat.chainWeights.Reset();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            pat.chainPnts.Add(pts[i], 4);
+            pat.chainWeights.Add(0.5 + 0.25 * double(i), 4);
+        }
+        pat.chainClosed = true;
+        pat.chainLineType = 1;
+    };
+    good();
+    ASSERT_TRUE(t.AllocFromPattern(link));
+    EXPECT_TRUE(t.IsPhased());
+    EXPECT_EQ(t.Int(NetTool::kLocked), 1);
+    EXPECT_EQ(t.LineType(), 1);
+    ASSERT_EQ(t.PntCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ExpectV3(t.PntPos(i), pts[size_t(i)]);
+        EXPECT_EQ(t.Pnt(i)->Weight(), 0.5 + 0.25 * i);
+    }
+    // Bound, the owner's tag takes the line type.
+    t.SetLineType(own.T(kOwnLineType));
+    pat.chainLineType = 2;
+    ASSERT_TRUE(t.AllocFromPattern(link));
+    EXPECT_EQ(own.T(kOwnLineType).Int(), 2);
+    EXPECT_EQ(t.LineType(), 2);
+
+    struct Bad {
+        const char* what;
+        void (*spoil)(BasePattern<double>&);
+    };
+    const Bad bads[] = {
+        {"a rectangle", [](BasePattern<double>& p) { p.kind = BasePattern<double>::kRect; }},
+        {"one point", [](BasePattern<double>& p) { p.chainPnts.ReAlloc(1); }},
+        {"not a number", [](BasePattern<double>& p) { p.chainPnts[1].y = std::nan(""); }},
+        {"beyond the model", [](BasePattern<double>& p) { p.chainPnts[2].x = 2 * kModelRange; }},
+        {"weights short", [](BasePattern<double>& p) { p.chainWeights.ReAlloc(2); }},
+        {"weight 0", [](BasePattern<double>& p) { p.chainWeights[3] = 0; }},
+        {"line type", [](BasePattern<double>& p) { p.chainLineType = 3; }},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.what);
+        good();
+        b.spoil(pat);
+        EXPECT_FALSE(t.AllocFromPattern(link));
+        EXPECT_EQ(t.PntCount(), 4);
+        ExpectV3(t.PntPos(3), pts[3]);
+    }
+    EXPECT_FALSE(t.AllocFromPattern(SSlave<BasePattern<double>>()));
+    good();
+    NetTool fresh;
+    fresh.WorkUcsM()->SetPAxis(-1);
+    EXPECT_FALSE(fresh.AllocFromPattern(link));
+    EXPECT_FALSE(fresh.IsPhased());
+    EXPECT_EQ(fresh.PntCount(), 0);
 }
 
 }  // namespace NetToolTest
