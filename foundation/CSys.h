@@ -295,20 +295,28 @@ public:
     // a line give the top-view frame at the origin and false.
     bool AllocPol(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& p2) {
         Vec3<T> n;
-        if (!CalcSurfNormFnc(n, p0, p1, p2, 0.001)) {
-            O = Vec3<T>();
-            I = Vec3<T>(1, 0, 0);
-            J = Vec3<T>(0, 0, 1);
-            K = Vec3<T>(0, 1, 0);
-            return false;
-        }
+        if (!CalcSurfNormFnc(n, p0, p1, p2, 0.001))
+            return SetPolGround();
+        SetPolFrame(p0, p1, n);
+        return true;
+    }
+
+    // The frame of a corner p0 towards p1 on the plane of unit normal n.
+    void SetPolFrame(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& n) {
         O = p0;
         K = n;
         I = (p1 - p0).Normalized();
         J = I.Cross(K).Normalized();
-        return true;
     }
-
+    // The ground system at the origin (the top view's), and false: what a
+    // triangle of no plane leaves.
+    bool SetPolGround() {
+        O = Vec3<T>();
+        I = Vec3<T>(1, 0, 0);
+        J = Vec3<T>(0, 0, 1);
+        K = Vec3<T>(0, 1, 0);
+        return false;
+    }
     // The system AllocPol makes of a triangle (origin p0, I towards p1, K its
     // unit normal, J = I x K), with the triangle judged a line only when its
     // smallest height is below minRatio of its longest side: the angle at p0
@@ -321,17 +329,9 @@ public:
         const Vec3<T> n = a.Cross(b);
         // Twice the area over the longest side is the smallest height.
         const T height = longest > 0 ? n.Length() / longest : T(0);
-        if (!(height > minRatio * longest) || !(longest < std::numeric_limits<T>::infinity())) {
-            O = Vec3<T>();
-            I = Vec3<T>(1, 0, 0);
-            J = Vec3<T>(0, 0, 1);
-            K = Vec3<T>(0, 1, 0);
-            return false;
-        }
-        O = p0;
-        K = n.Normalized();
-        I = a.Normalized();
-        J = I.Cross(K).Normalized();
+        if (!(height > minRatio * longest) || !(longest < std::numeric_limits<T>::infinity()))
+            return SetPolGround();
+        SetPolFrame(p0, p1, n.Normalized());
         return true;
     }
 
