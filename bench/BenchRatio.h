@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchratio {
@@ -55,12 +57,30 @@ inline double Median(std::vector<double> v) {
     return (v[m] + *std::max_element(v.begin(), v.begin() + m)) / 2;
 }
 
-// Whether the comparison library was found for this benchmark's build.
+// Whether the comparison libraries were found for this benchmark's build
+// (OpenCASCADE, its booleans, CGAL).
 #if STAVORA_HAVE_OCCT
 inline constexpr bool kHaveOcct = true;
 #else
 inline constexpr bool kHaveOcct = false;
 #endif
+#if STAVORA_HAVE_OCCT_BOOL
+inline constexpr bool kHaveOcctBool = true;
+#else
+inline constexpr bool kHaveOcctBool = false;
+#endif
+#if STAVORA_HAVE_CGAL
+inline constexpr bool kHaveCgal = true;
+#else
+inline constexpr bool kHaveCgal = false;
+#endif
+
+// A name made at run time, kept for the whole run: a comparison keeps a
+// pointer to its base.
+inline const char* KeptName(std::string name) {
+    static std::deque<std::string> names;
+    return names.emplace_back(std::move(name)).c_str();
+}
 
 // One comparison: "<base>_Ours" against "<base>_<suffix>", the library
 // named label when found. The ratio row is named base without "BM_", with
@@ -110,20 +130,30 @@ inline int RunWithComparisons(int argc, char** argv, const std::vector<Compariso
     return 0;
 }
 
+// A line said after a run without errors when a library was not found.
+struct NotFound {
+    bool have;
+    const char* line;
+};
+
+// RunWithComparisons, then the line of each library that was not found.
+inline int RunWithComparisons(int argc, char** argv, const std::vector<Comparison>& list,
+                              std::initializer_list<NotFound> missing) {
+    const int rc = RunWithComparisons(argc, argv, list);
+    for (const NotFound& m : missing)
+        if (rc == 0 && !m.have)
+            std::printf("%s\n", m.line);
+    return rc;
+}
+
 // The pairs "<base>_Ours" and "<base>_Occt" against OpenCASCADE; bases are
 // "BM_<name>"; the ratio line drops the "BM_".
 inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char*> bases,
                          bool haveOcct = kHaveOcct) {
-    if (!haveOcct) {
-        const int rc = RunWithComparisons(argc, argv, {});
-        if (rc == 0)
-            std::printf("OpenCASCADE not found: no ratio\n");
-        return rc;
-    }
     std::vector<Comparison> list;
     for (const char* c : bases)
-        list.push_back(Comparison{c, "Occt", "OCCT", true});
-    return RunWithComparisons(argc, argv, list);
+        list.push_back(Comparison{c, "Occt", "OCCT", haveOcct});
+    return RunWithComparisons(argc, argv, list, {{haveOcct, "OpenCASCADE not found: no ratio"}});
 }
 
 }  // namespace benchratio

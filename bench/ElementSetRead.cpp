@@ -24,6 +24,8 @@
 
 namespace {
 
+using benchratio::kHaveCgal;
+
 constexpr int kSide = 1000;
 constexpr int kQuads = kSide * kSide;
 
@@ -137,9 +139,6 @@ void BM_ElementSetRead_Cgal(benchmark::State& st) {
     st.counters["bytes/quad"] = g_bytesTheirs;
 }
 BENCHMARK(BM_ElementSetRead_Cgal)->Unit(benchmark::kMillisecond);
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 }  // namespace

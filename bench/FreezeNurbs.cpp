@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "bench/BenchRatio.h"
+#include "bench/PatchGrid.h"
 #include "foundation/system/ThreadWrapper.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "host/nurbs/FreezeNurbs.h"
@@ -54,17 +55,14 @@ struct Sheet {
                 auto* s = new NurbsSurface<double>(&model.pnts);
                 DynamicGrid<int> idx;
                 DynamicGrid<double> w;
-                idx.Alloc(kN, kN);
-                w.Alloc(kN, kN);
-                for (int u = 0; u < kN; ++u)
-                    for (int v = 0; v < kN; ++v) {
-                        const int i = a * (kN - 1) + u, j = b * (kN - 1) + v;
-                        idx[u][v] = i * kNet + j;
-                        // Inner points weighted; boundary rows at 1, so that
-                        // neighbours agree along their shared edges.
-                        const bool inner = u > 0 && u < kN - 1 && v > 0 && v < kN - 1;
-                        w[u][v] = inner ? 1.0 + 0.3 * std::sin(1.1 * i + 0.7 * j) : 1.0;
-                    }
+                FillPatchGrid(idx, w, kN, [a, b](int u, int v, int& index, double& weight) {
+                    const int i = a * (kN - 1) + u, j = b * (kN - 1) + v;
+                    index = i * kNet + j;
+                    // Inner points weighted; boundary rows at 1, so that
+                    // neighbours agree along their shared edges.
+                    const bool inner = u > 0 && u < kN - 1 && v > 0 && v < kN - 1;
+                    weight = inner ? 1.0 + 0.3 * std::sin(1.1 * i + 0.7 * j) : 1.0;
+                });
                 s->AllocGrid(idx, &w);
                 s->elemIndex = model.elems.Count();
                 model.elems.Add(s, kSide * kSide);

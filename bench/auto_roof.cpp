@@ -18,10 +18,6 @@
 #include "objects/gobj/GObjGeom.h"
 #include "objects/gobj/tests/GObjCoreScene.h"
 
-#ifndef STAVORA_HAVE_CGAL
-#define STAVORA_HAVE_CGAL 0
-#endif
-
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_2.h>
@@ -30,6 +26,7 @@
 
 namespace {
 
+using benchratio::kHaveCgal;
 using V = Vec3<double>;
 using roof_test::Outline;
 using roof_test::P2;
@@ -120,33 +117,23 @@ void RunCgal(benchmark::State& st, bool rect) {
     st.counters["corners"] = double(o.size());
     st.counters["faces"] = double(faces);
 }
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Names live as long as the run: the comparisons keep pointers to them.
-    static std::vector<std::string> bases;
-    bases.reserve(4);
     std::vector<benchratio::Comparison> list;
     for (bool rect : {false, true}) {
         const std::string shape = rect ? "Rectilinear400" : "Star400";
         for (bool whole : {true, false}) {
-            bases.push_back(std::string("BM_AutoRoof") + (whole ? "Build" : "Skeleton") + shape);
-            const std::string& b = bases.back();
+            const std::string b = std::string("BM_AutoRoof") + (whole ? "Build" : "Skeleton") + shape;
             benchmark::RegisterBenchmark((b + "_Ours").c_str(), whole ? RunBuild : RunSkeleton, rect)
                 ->Unit(benchmark::kMillisecond);
 #if STAVORA_HAVE_CGAL
             benchmark::RegisterBenchmark((b + "_Cgal").c_str(), RunCgal, rect)->Unit(benchmark::kMillisecond);
 #endif
-            list.push_back(benchratio::Comparison{b.c_str(), "Cgal", "CGAL", kHaveCgal});
+            list.push_back(benchratio::Comparison{benchratio::KeptName(b), "Cgal", "CGAL", kHaveCgal});
         }
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (!kHaveCgal)
-        std::printf("CGAL not found: no ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list, {{kHaveCgal, "CGAL not found: no ratio"}});
 }

@@ -30,6 +30,15 @@ V3 SurfPnt(int r, int c) {
     return V3(x, y, 0.5 * std::sin(3 * x) * std::cos(2 * y));
 }
 
+// The quad of surface cell (r, c), moved by lift, made in the grid's slot.
+Quad* NewQuad(Quad* slot, int r, int c, const V3& lift) {
+    Quad* q = ::new (static_cast<void*>(slot)) Quad();
+    q->box.Set2Pnt(SurfPnt(r, c) + lift, SurfPnt(r + 1, c + 1) + lift);
+    q->box += SurfPnt(r + 1, c) + lift;
+    q->box += SurfPnt(r, c + 1) + lift;
+    return q;
+}
+
 // The quad grid, and the spheres the scan tests: built once.
 struct Scene {
     DynamicGrid<Quad> quads;
@@ -41,10 +50,7 @@ struct Scene {
         spheres.resize(size_t(kSide) * kSide);
         for (int r = 0; r < kSide; ++r)
             for (int c = 0; c < kSide; ++c) {
-                Quad* q = ::new (static_cast<void*>(&quads[r][c])) Quad();
-                q->box.Set2Pnt(SurfPnt(r, c), SurfPnt(r + 1, c + 1));
-                q->box += SurfPnt(r + 1, c);
-                q->box += SurfPnt(r, c + 1);
+                const Quad* q = NewQuad(&quads[r][c], r, c, V3(0, 0, 0));
                 spheres[size_t(r) + size_t(c) * kSide].SetBoxPersp(q->box);
             }
         tree = std::make_unique<BBtree3d>();
@@ -96,8 +102,10 @@ void BM_BuildQuadTree(benchmark::State& st) {
 }
 BENCHMARK(BM_BuildQuadTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_PerspPickTree(benchmark::State& st) {
-    Scene& s = GetScene();
+// One pick a round from 256 rays: the hits of the last pick are out's, and
+// their mean count is a counter when asked for.
+template <bool kCountHits, class PickFn>
+void PickLoop(benchmark::State& st, PickFn pick) {
     const std::vector<Pick> picks = MakePicks(256);
     DynamicArray<int> out;
     size_t k = 0;
@@ -105,57 +113,46 @@ void BM_PerspPickTree(benchmark::State& st) {
     for (auto _ : st) {
         const Pick& p = picks[k++ & 255];
         out.Reset();
-        s.tree->CalcPerspectiveEvent(out, p.ray, p.eye, kPickTol);
-        hits += out.Count();
+        pick(out, p);
+        if constexpr (kCountHits)
+            hits += out.Count();
         benchmark::DoNotOptimize(out.Data());
     }
-    st.counters["hits/pick"] = double(hits) / double(st.iterations());
+    if constexpr (kCountHits)
+        st.counters["hits/pick"] = double(hits) / double(st.iterations());
+}
+
+void BM_PerspPickTree(benchmark::State& st) {
+    Scene& s = GetScene();
+    PickLoop<true>(st, [&s](DynamicArray<int>& out, const Pick& p) {
+        s.tree->CalcPerspectiveEvent(out, p.ray, p.eye, kPickTol);
+    });
 }
 BENCHMARK(BM_PerspPickTree)->Unit(benchmark::kMicrosecond);
 
 // The same pick as a scan: the leaf test on every quad's sphere.
 void BM_PerspPickScan(benchmark::State& st) {
     Scene& s = GetScene();
-    const std::vector<Pick> picks = MakePicks(256);
-    DynamicArray<int> out;
-    size_t k = 0;
-    int64_t hits = 0;
-    for (auto _ : st) {
-        const Pick& p = picks[k++ & 255];
-        out.Reset();
+    PickLoop<true>(st, [&s](DynamicArray<int>& out, const Pick& p) {
         const int n = int(s.spheres.size());
         for (int i = 0; i < n; ++i)
             if (BBtree3d::IsPerspHit(s.spheres[i].cent, s.spheres[i].rad, p.ray, p.eye, kPickTol))
                 out.Add(i, 16);
-        hits += out.Count();
-        benchmark::DoNotOptimize(out.Data());
-    }
-    st.counters["hits/pick"] = double(hits) / double(st.iterations());
+    });
 }
 BENCHMARK(BM_PerspPickScan)->Unit(benchmark::kMillisecond);
 
 void BM_OrthoPickTree(benchmark::State& st) {
     Scene& s = GetScene();
-    const std::vector<Pick> picks = MakePicks(256);
-    DynamicArray<int> out;
-    size_t k = 0;
-    for (auto _ : st) {
-        const Pick& p = picks[k++ & 255];
-        out.Reset();
+    PickLoop<false>(st, [&s](DynamicArray<int>& out, const Pick& p) {
         s.tree->CalcOrthoEvent(out, p.ray, e_PAxis_Back, kPickTol);
-        benchmark::DoNotOptimize(out.Data());
-    }
+    });
 }
 BENCHMARK(BM_OrthoPickTree)->Unit(benchmark::kMicrosecond);
 
 void BM_OrthoPickScan(benchmark::State& st) {
     Scene& s = GetScene();
-    const std::vector<Pick> picks = MakePicks(256);
-    DynamicArray<int> out;
-    size_t k = 0;
-    for (auto _ : st) {
-        const Pick& p = picks[k++ & 255];
-        out.Reset();
+    PickLoop<false>(st, [&s](DynamicArray<int>& out, const Pick& p) {
         const V3 o = p.ray.o;
         for (int c = 0; c < kSide; ++c)
             for (int r = 0; r < kSide; ++r) {
@@ -166,8 +163,7 @@ void BM_OrthoPickScan(benchmark::State& st) {
                     continue;
                 out.Add(r + c * kSide, 16);
             }
-        benchmark::DoNotOptimize(out.Data());
-    }
+    });
 }
 BENCHMARK(BM_OrthoPickScan)->Unit(benchmark::kMillisecond);
 
@@ -179,11 +175,7 @@ void BM_TreeOverlap(benchmark::State& st) {
     patch.Alloc(100, 100);
     for (int r = 0; r < 100; ++r)
         for (int c = 0; c < 100; ++c) {
-            Quad* q = ::new (static_cast<void*>(&patch[r][c])) Quad();
-            const V3 lift(0.003, 0.002, 0.004);
-            q->box.Set2Pnt(SurfPnt(r + 400, c + 300) + lift, SurfPnt(r + 401, c + 301) + lift);
-            q->box += SurfPnt(r + 401, c + 300) + lift;
-            q->box += SurfPnt(r + 400, c + 301) + lift;
+            NewQuad(&patch[r][c], r + 400, c + 300, V3(0.003, 0.002, 0.004));
         }
     BBtree3d other;
     other.AllocQuadsBBtree(patch, Box2<int>(Vec2<int>(0, 0), Vec2<int>(99, 99)));

@@ -20,10 +20,6 @@
 #include "foundation/Container.h"
 #include "geometry/mesh/faces/ConvexSplit.h"
 
-#ifndef STAVORA_HAVE_CGAL
-#define STAVORA_HAVE_CGAL 0
-#endif
-
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Partition_traits_2.h>
@@ -35,6 +31,7 @@
 
 namespace {
 
+using benchratio::kHaveCgal;
 using V2 = Vec2<double>;
 
 // Anticlockwise star: n corners alternating between radius 1 and 0.4, so
@@ -105,9 +102,6 @@ void RunCgal(benchmark::State& st, bool comb, int n) {
     st.counters["corners"] = double(shape.size());
     st.counters["pieces"] = double(pieces);
 }
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 }  // namespace
@@ -117,24 +111,18 @@ int main(int argc, char** argv) {
     const char* big = std::getenv("STAVORA_BENCH_CONVEX_100K");
     if (big && std::string(big) == "1")
         sizes.push_back(100000);
-    // Names live as long as the run: the comparisons keep pointers to them.
-    static std::vector<std::string> bases;
-    bases.reserve(2 * sizes.size());
     std::vector<benchratio::Comparison> list;
     for (bool comb : {false, true})
         for (int n : sizes) {
-            bases.push_back(std::string("BM_ConvexSplit") + (comb ? "Comb" : "Star") + std::to_string(n));
-            const std::string& b = bases.back();
+            const std::string b =
+                std::string("BM_ConvexSplit") + (comb ? "Comb" : "Star") + std::to_string(n);
             benchmark::RegisterBenchmark((b + "_Ours").c_str(), RunOurs, comb, n)
                 ->Unit(benchmark::kMillisecond);
 #if STAVORA_HAVE_CGAL
             benchmark::RegisterBenchmark((b + "_Cgal").c_str(), RunCgal, comb, n)
                 ->Unit(benchmark::kMillisecond);
 #endif
-            list.push_back(benchratio::Comparison{b.c_str(), "Cgal", "CGAL", kHaveCgal});
+            list.push_back(benchratio::Comparison{benchratio::KeptName(b), "Cgal", "CGAL", kHaveCgal});
         }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (!kHaveCgal)
-        std::printf("CGAL not found: no ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list, {{kHaveCgal, "CGAL not found: no ratio"}});
 }

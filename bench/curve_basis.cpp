@@ -63,56 +63,43 @@ void BM_BasisFunsCubic(benchmark::State& st) {
 }
 BENCHMARK(BM_BasisFunsCubic);
 
-void BM_PointCubic(benchmark::State& st) {
+// A point of the cubic from its plain or its weighted control points.
+template <auto Cps>
+void PointLoop(benchmark::State& st) {
     const Curve& c = TheCurve();
     double u = 0;
     V3 p;
     for (auto _ : st) {
         SegN<double> n;
         n.Alloc(c.knot, Next(u), false);
-        n.CalcPnt(p, c.pos);
+        n.CalcPnt(p, c.*Cps);
         benchmark::DoNotOptimize(p);
     }
 }
+constexpr auto& BM_PointCubic = PointLoop<&Curve::pos>;
+constexpr auto& BM_PointRationalCubic = PointLoop<&Curve::pw>;
 BENCHMARK(BM_PointCubic);
-
-void BM_PointRationalCubic(benchmark::State& st) {
-    const Curve& c = TheCurve();
-    double u = 0;
-    V3 p;
-    for (auto _ : st) {
-        SegN<double> n;
-        n.Alloc(c.knot, Next(u), false);
-        n.CalcPnt(p, c.pw);
-        benchmark::DoNotOptimize(p);
-    }
-}
 BENCHMARK(BM_PointRationalCubic);
 
-void BM_FirstDerivativeCubic(benchmark::State& st) {
+// The point and first derivative, plain or weighted.
+template <bool kRational>
+void FirstDerivativeLoop(benchmark::State& st) {
     const Curve& c = TheCurve();
     double u = 0;
     V3 d[2];
     for (auto _ : st) {
         SegDerN<double, V3, 2> n;
         n.Alloc(c.knot, Next(u));
-        n.CalcDerivP(d, c.pos);
+        if constexpr (kRational)
+            n.CalcDerivPw(d, c.pw);
+        else
+            n.CalcDerivP(d, c.pos);
         benchmark::DoNotOptimize(d);
     }
 }
+constexpr auto& BM_FirstDerivativeCubic = FirstDerivativeLoop<false>;
+constexpr auto& BM_FirstDerivativeRationalCubic = FirstDerivativeLoop<true>;
 BENCHMARK(BM_FirstDerivativeCubic);
-
-void BM_FirstDerivativeRationalCubic(benchmark::State& st) {
-    const Curve& c = TheCurve();
-    double u = 0;
-    V3 d[2];
-    for (auto _ : st) {
-        SegDerN<double, V3, 2> n;
-        n.Alloc(c.knot, Next(u));
-        n.CalcDerivPw(d, c.pw);
-        benchmark::DoNotOptimize(d);
-    }
-}
 BENCHMARK(BM_FirstDerivativeRationalCubic);
 
 void BM_ThirdDerivativeTableCubic(benchmark::State& st) {

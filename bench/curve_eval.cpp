@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/WavyCubic.h"
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
 
@@ -42,13 +43,7 @@ struct Curves {
     std::vector<double> ts;  // shuffled parameters in [0, 1]
 
     Curves() {
-        // Cubic: a wavy space curve on a clamped uniform vector.
-        const int n = 24;
-        cubic.AllocP(n);
-        for (int i = 0; i < n; ++i)
-            cubic.PM(i).AllocCp(V3(i, std::sin(0.7 * i) * 3, std::cos(0.3 * i)));
-        cubic.AllocDefKnot(false);
-        cubic.RefreshBox();
+        MakeWavyCubic(cubic);
         // Circle: the usual nine-point quadratic form with double knots.
         const double w = std::sqrt(0.5);
         const V3 P[9] = {V3(1, 0, 0),   V3(1, 1, 0),  V3(0, 1, 0),  V3(-1, 1, 0), V3(-1, 0, 0),

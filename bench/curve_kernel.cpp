@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/WavyCubic.h"
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/SegQuery.h"
 
@@ -51,12 +52,7 @@ struct Data {
     std::vector<V3> pts;     // points about the curve
 
     Data() {
-        const int n = 24;
-        cubic.AllocP(n);
-        for (int i = 0; i < n; ++i)
-            cubic.PM(i).AllocCp(V3(i, std::sin(0.7 * i) * 3, std::cos(0.3 * i)));
-        cubic.AllocDefKnot(false);
-        cubic.RefreshBox();
+        MakeWavyCubic(cubic);
         uint32_t s = 12345;
         auto next = [&s] {
             s = s * 1664525u + 1013904223u;

@@ -71,16 +71,23 @@ std::vector<double> Keys(int n) {
     return v;
 }
 
-void BM_FindBinTree(benchmark::State& st) {
+// One search a round in the sorted keys of an array, the next key by a
+// fixed stride.
+template <class Find>
+void FindLoop(benchmark::State& st, Find find) {
     const std::vector<double> keys = Keys(int(st.range(0)));
     DynamicArray<double> a;
     for (double k : keys)
         a.Add(k, int(keys.size()));
     size_t q = 0;
     for (auto _ : st) {
-        benchmark::DoNotOptimize(a.FindBinTree(keys[q]));
+        benchmark::DoNotOptimize(find(a, keys[q]));
         q = (q * 7 + 13) % keys.size();
     }
+}
+
+void BM_FindBinTree(benchmark::State& st) {
+    FindLoop(st, [](const DynamicArray<double>& a, double k) { return a.FindBinTree(k); });
 }
 
 void BM_StdLowerBound(benchmark::State& st) {
@@ -94,15 +101,7 @@ void BM_StdLowerBound(benchmark::State& st) {
 }
 
 void BM_FindBinTreeSpan(benchmark::State& st) {
-    const std::vector<double> keys = Keys(int(st.range(0)));
-    DynamicArray<double> a;
-    for (double k : keys)
-        a.Add(k, int(keys.size()));
-    size_t q = 0;
-    for (auto _ : st) {
-        benchmark::DoNotOptimize(a.FindBinTreeSpan(keys[q] + 0.001));
-        q = (q * 7 + 13) % keys.size();
-    }
+    FindLoop(st, [](const DynamicArray<double>& a, double k) { return a.FindBinTreeSpan(k + 0.001); });
 }
 
 void BM_ObjectArrayAdd(benchmark::State& st) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "servers/table/CellClasses.h"
 #include "objects/gobj/GObj.h"
@@ -35,12 +36,7 @@ constexpr int kSide = 100;
 constexpr int kSmallSide = 20;
 const V3 kVector(0.25, 0.5, 3);
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using BenchElems = meshtest::NoElems;
 
 // The sheet on a grid of (side + 1)^2 shared points in the plane z = 0.
 void Sheet(Polys& m, int side) {

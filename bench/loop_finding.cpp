@@ -136,8 +136,6 @@ int main(int argc, char** argv) {
 #endif
         list.push_back(benchratio::Comparison{bases[k].c_str(), "Geos", "GEOS", STAVORA_HAVE_GEOS != 0});
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !STAVORA_HAVE_GEOS)
-        std::printf("GEOS not found: no ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list,
+                                          {{STAVORA_HAVE_GEOS != 0, "GEOS not found: no ratio"}});
 }

@@ -15,15 +15,14 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/BoxFaces.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/volumes/CVolumes.h"
 
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 #if STAVORA_HAVE_OCCT_BOOL
@@ -32,21 +31,16 @@ constexpr bool kHaveCgal = false;
 #include <BRepAlgoAPI_Fuse.hxx>
 
 #include "bench/OcctShape.h"
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
 using V = Vec3<double>;
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using benchratio::kHaveCgal;
+using benchratio::kHaveOcctBool;
+using BenchElems = meshtest::NoElems;
+using benchbox::AddBox;
 
 // A closed sphere: n bands of 2n faces, triangles at the poles, quads
 // between, anticlockwise seen from outside; the point
@@ -72,19 +66,6 @@ void AddSphere(Polys& s, const V& c, double r, int n, double twist) {
         }
         const int t[3] = {at(n - 1, j), at(n - 1, j + 1), top};
         s.AddPol(t, 3, 64);
-    }
-}
-
-void AddBox(Polys& s, const V& lo, const V& hi) {
-    const int base = s.pnts.Count();
-    for (int k = 0; k < 2; ++k)
-        for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 2; ++i)
-                s.pnts.AddPoint(V(i ? hi.x : lo.x, j ? hi.y : lo.y, k ? hi.z : lo.z), 8);
-    const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : q) {
-        const int idx[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
-        s.AddPol(idx, 4, 8);
     }
 }
 
@@ -222,10 +203,7 @@ int main(int argc, char** argv) {
             list.push_back(benchratio::Comparison{c.name, "Occt", "OCCT", kHaveOcctBool, "OCCT"});
         list.push_back(benchratio::Comparison{c.name, "Cgal", "CGAL", kHaveCgal, "CGAL"});
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveCgal)
-        std::printf("CGAL not found: no CGAL ratio\n");
-    if (rc == 0 && !kHaveOcctBool)
-        std::printf("OpenCASCADE booleans not found: no OCCT ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list,
+                                          {{kHaveCgal, "CGAL not found: no CGAL ratio"},
+                                           {kHaveOcctBool, "OpenCASCADE booleans not found: no OCCT ratio"}});
 }

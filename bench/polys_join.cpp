@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 
 #if STAVORA_HAVE_CGAL
@@ -18,20 +19,10 @@
 #include <CGAL/Simple_cartesian.h>
 #endif
 
-#if STAVORA_HAVE_CGAL
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
-#endif
-
 namespace {
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using benchratio::kHaveCgal;
+using BenchElems = meshtest::NoElems;
 
 struct GridSize {
     int quads, cols, rows;
@@ -124,8 +115,5 @@ int main(int argc, char** argv) {
 #endif
         list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal});
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveCgal)
-        std::printf("CGAL not found: no ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list, {{kHaveCgal, "CGAL not found: no ratio"}});
 }

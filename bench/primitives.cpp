@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "servers/table/CellClasses.h"
 #include "objects/gobj/GObj.h"
@@ -47,9 +48,6 @@ constexpr bool kHaveOcctPrim = false;
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/generators.h>
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 namespace {
@@ -64,12 +62,8 @@ constexpr int kRingPnts = 256;
 constexpr double kTube = 1;
 constexpr int kTubeSides = 16;
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using benchratio::kHaveCgal;
+using BenchElems = meshtest::NoElems;
 
 // The largest gap between a facet and the circle of radius r cut into n
 // equal chords: what a mesher's linear deflection bounds.

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/BoxFaces.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/tests/ElemEdgeUses.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/flat/FSurf.h"
 #include "geometry/surface/flat/FlatSurface.h"
@@ -48,12 +50,7 @@ using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 constexpr double kSide = 10, kValue = 1;
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using BenchElems = meshtest::NoElems;
 
 // The box, faces outward.
 void Box(Polys& p) {
@@ -115,10 +112,8 @@ void RunOurs(benchmark::State& st, int mode) {
 void NurbsBox(Nurbs<double>& m) {
     const int first = m.pnts.Count();
     for (int k = 0; k < 8; ++k)
-        m.pnts.AddPoint(V3((k & 1) ? kSide : 0, (k & 2) ? kSide : 0, (k & 4) ? kSide : 0), 8);
-    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : faces) {
+        m.pnts.AddPoint(benchbox::Corner(V3(0, 0, 0), V3(kSide, kSide, kSide), k), 8);
+    for (const auto& f : benchbox::kQuads) {
         Container<Seg> chain;
         for (int i = 0; i < 4; ++i) {
             auto* l = new LineSegment<double>(m.pnts, first + f[i], first + f[(i + 1) % 4]);

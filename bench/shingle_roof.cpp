@@ -14,35 +14,23 @@
 
 #include "architecture/roofs/ShingleRoof.h"
 #include "bench/BenchRatio.h"
+#include "bench/BoxFaces.h"
 
 #if STAVORA_HAVE_OCCT_BOOL
 #include <BRepAlgoAPI_Common.hxx>
 
 #include "bench/OcctShape.h"
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
+using benchratio::kHaveOcctBool;
 using V = Vec3<double>;
-
-void Box(Polys& s, const V& lo, const V& hi) {
-    const int b = s.pnts.Count();
-    for (int k = 0; k < 8; ++k)
-        s.pnts.AddPoint(V(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z), 8);
-    const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : q) {
-        const int idx[4] = {b + f[0], b + f[1], b + f[2], b + f[3]};
-        s.AddPol(idx, 4, 8);
-    }
-}
 
 // A shape of one box in its unit cube, of a variant and size.
 std::unique_ptr<Shape3D> Piece(Elements& e, int variant, const V& dim, std::vector<V> anchors = {}) {
     auto s = std::make_unique<Shape3D>(&e, 7);
-    Box(s->polys, V(0, 0, 0), V(1, 1, 1));
+    benchbox::AddBox(s->polys, V(0, 0, 0), V(1, 1, 1));
     s->dim = dim;
     s->variant = variant;
     for (const V& a : anchors)
@@ -178,8 +166,6 @@ int main(int argc, char** argv) {
         {"BM_ShingleHipRoof", "Occt", "OCCT", kHaveOcctBool, "whole build"},
         {"BM_ShingleClip", "Occt", "OCCT", kHaveOcctBool, "clipping"},
     };
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveOcctBool)
-        std::printf("OpenCASCADE booleans not found: no OCCT ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list,
+                                          {{kHaveOcctBool, "OpenCASCADE booleans not found: no OCCT ratio"}});
 }

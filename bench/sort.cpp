@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -40,64 +39,50 @@ struct Rec {
     bool operator>(const Rec& o) const { return t > o.t; }
 };
 
+// Each iteration copies the input into the work buffer and sorts it there.
+template <class T, class SortFn>
+void SortLoop(benchmark::State& st, const std::vector<T>& src, int64_t items, SortFn sort) {
+    std::vector<T> w(src.size());
+    for (auto _ : st) {
+        std::copy(src.begin(), src.end(), w.begin());
+        sort(w);
+        benchmark::DoNotOptimize(w.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetItemsProcessed(st.iterations() * items);
+}
+
 // ---- small arrays: kBatch arrays of n items each, sorted one by one ----
 
 constexpr int kBatch = 1024;
 
 void BM_SmallOurs(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const auto src = MakeData(int64_t(n) * kBatch, kRandom);
-    std::vector<double> w(src.size());
-    for (auto _ : st) {
-        std::memcpy(w.data(), src.data(), src.size() * sizeof(double));
+    SortLoop(st, MakeData(int64_t(n) * kBatch, kRandom), kBatch, [n](std::vector<double>& w) {
         for (int b = 0; b < kBatch; ++b)
             SortArray(w.data() + b * n, 0, n - 1);
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * kBatch);
+    });
 }
 
 void BM_SmallStd(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    const auto src = MakeData(int64_t(n) * kBatch, kRandom);
-    std::vector<double> w(src.size());
-    for (auto _ : st) {
-        std::memcpy(w.data(), src.data(), src.size() * sizeof(double));
+    SortLoop(st, MakeData(int64_t(n) * kBatch, kRandom), kBatch, [n](std::vector<double>& w) {
         for (int b = 0; b < kBatch; ++b)
             std::sort(w.data() + b * n, w.data() + (b + 1) * n);
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * kBatch);
+    });
 }
 
 // ---- large value arrays ----
 
 void BM_LargeOurs(benchmark::State& st) {
     const auto n = st.range(0);
-    const auto src = MakeData(n, static_cast<int>(st.range(1)));
-    std::vector<double> w(src.size());
-    for (auto _ : st) {
-        std::memcpy(w.data(), src.data(), src.size() * sizeof(double));
-        SortArray(w.data(), 0, static_cast<int>(n - 1));
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    SortLoop(st, MakeData(n, static_cast<int>(st.range(1))), n,
+             [n](std::vector<double>& w) { SortArray(w.data(), 0, static_cast<int>(n - 1)); });
 }
 
 void BM_LargeStd(benchmark::State& st) {
-    const auto n = st.range(0);
-    const auto src = MakeData(n, static_cast<int>(st.range(1)));
-    std::vector<double> w(src.size());
-    for (auto _ : st) {
-        std::memcpy(w.data(), src.data(), src.size() * sizeof(double));
-        std::sort(w.begin(), w.end());
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    SortLoop(st, MakeData(st.range(0), static_cast<int>(st.range(1))), st.range(0),
+             [](std::vector<double>& w) { std::sort(w.begin(), w.end()); });
 }
 
 // ---- large record arrays (56-byte items moved by value) ----
@@ -112,62 +97,37 @@ std::vector<Rec> MakeRecs(int64_t n, int shape) {
 
 void BM_RecordsOurs(benchmark::State& st) {
     const auto n = st.range(0);
-    const auto src = MakeRecs(n, static_cast<int>(st.range(1)));
-    std::vector<Rec> w(src.size());
-    for (auto _ : st) {
-        std::copy(src.begin(), src.end(), w.begin());
-        SortArray(w.data(), 0, static_cast<int>(n - 1));
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    SortLoop(st, MakeRecs(n, static_cast<int>(st.range(1))), n,
+             [n](std::vector<Rec>& w) { SortArray(w.data(), 0, static_cast<int>(n - 1)); });
 }
 
 void BM_RecordsStd(benchmark::State& st) {
-    const auto n = st.range(0);
-    const auto src = MakeRecs(n, static_cast<int>(st.range(1)));
-    std::vector<Rec> w(src.size());
-    for (auto _ : st) {
-        std::copy(src.begin(), src.end(), w.begin());
-        std::sort(w.begin(), w.end());
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    SortLoop(st, MakeRecs(st.range(0), static_cast<int>(st.range(1))), st.range(0),
+             [](std::vector<Rec>& w) { std::sort(w.begin(), w.end()); });
 }
 
 // ---- pointer arrays: only the pointers move ----
 
+// Pointers to the records, in their order.
+std::vector<Rec*> PointersTo(std::vector<Rec>& recs) {
+    std::vector<Rec*> src(recs.size());
+    for (size_t i = 0; i < recs.size(); ++i)
+        src[i] = &recs[i];
+    return src;
+}
+
 void BM_PointersOurs(benchmark::State& st) {
     const auto n = st.range(0);
     auto recs = MakeRecs(n, static_cast<int>(st.range(1)));
-    std::vector<Rec*> src(recs.size());
-    for (size_t i = 0; i < recs.size(); ++i)
-        src[i] = &recs[i];
-    std::vector<Rec*> w(src.size());
-    for (auto _ : st) {
-        std::copy(src.begin(), src.end(), w.begin());
-        SortCont(w.data(), 0, static_cast<int>(n - 1));
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    SortLoop(st, PointersTo(recs), n,
+             [n](std::vector<Rec*>& w) { SortCont(w.data(), 0, static_cast<int>(n - 1)); });
 }
 
 void BM_PointersStd(benchmark::State& st) {
-    const auto n = st.range(0);
-    auto recs = MakeRecs(n, static_cast<int>(st.range(1)));
-    std::vector<Rec*> src(recs.size());
-    for (size_t i = 0; i < recs.size(); ++i)
-        src[i] = &recs[i];
-    std::vector<Rec*> w(src.size());
-    for (auto _ : st) {
-        std::copy(src.begin(), src.end(), w.begin());
+    auto recs = MakeRecs(st.range(0), static_cast<int>(st.range(1)));
+    SortLoop(st, PointersTo(recs), st.range(0), [](std::vector<Rec*>& w) {
         std::sort(w.begin(), w.end(), [](const Rec* a, const Rec* b) { return *a < *b; });
-        benchmark::DoNotOptimize(w.data());
-        benchmark::ClobberMemory();
-    }
-    st.SetItemsProcessed(st.iterations() * n);
+    });
 }
 
 void SmallArgs(benchmark::internal::Benchmark* b) {

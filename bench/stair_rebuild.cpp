@@ -4,6 +4,10 @@
 // then converted as the tool writes it (planar surfaces flat, flat surfaces
 // faces). The goal is a rebuild well inside one frame (16 ms). Faces,
 // surfaces and curves made are counters.
+//
+// Beside it a straight box stair of 100 and of 1,000 steps: its walls stand
+// one a side piece from the floor up, so faces and time grow with the steps
+// (the goal for 1,000 steps is 50 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -53,5 +57,32 @@ void BM_RectStair20_Rebuild(benchmark::State& st) {
     st.counters["curves"] = curves;
 }
 BENCHMARK(BM_RectStair20_Rebuild)->Unit(benchmark::kMillisecond);
+
+void BM_BoxStair_Rebuild(benchmark::State& st) {
+    RegisterCellClasses();
+    const int n = int(st.range(0));
+    meshtest::NoElems elems;
+    HCell root;
+    Tag* steps = root.AddTag("Steps", new StepsOpt);
+    Tag* height = root.AddTag("Height", new DistCell);
+    auto& s = *static_cast<StepsOpt*>(steps->GetM());
+    s.At<DistCell>(StepsOpt::kStepDepth)->m_val = 0.3;
+    s.At<DistCell>(StepsOpt::kStepHeight)->m_val = 0.15;
+    const CSys<double> frame(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1),
+                             Vec3<double>(0, 0, 0));
+    const double tol = 1.5873015873015873e-6;
+    int faces = 0;
+    for (auto _ : st) {
+        Stair stair(elems, *steps);
+        stair.AllocRectangle(0, 0, 0.3 * n, 1.0, 0.15 * n, &frame);
+        stair.BuildStair(false, *height, e_CwAcw_Acw, nullptr, tol);
+        Polys& p = stair.GeomM()->polys;
+        p.FSurfToPolys();
+        faces = p.pols.Count();
+        benchmark::DoNotOptimize(faces);
+    }
+    st.counters["faces"] = faces;
+}
+BENCHMARK(BM_BoxStair_Rebuild)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/PatchGrid.h"
 #include "bench/UnevenKnot.h"
 #include "geometry/mesh/pol/Pol.h"
 #include "geometry/surface/nurbs/NSurf.h"
@@ -67,14 +68,11 @@ struct Model {
             for (int k = 0; k < kGrid; ++k) {
                 DynamicGrid<int> idx;
                 DynamicGrid<double> w;
-                idx.Alloc(kN, kN);
-                w.Alloc(kN, kN);
-                for (int u = 0; u < kN; ++u)
-                    for (int v = 0; v < kN; ++v) {
-                        const int gx = i * (kN - 1) + u, gy = k * (kN - 1) + v;
-                        idx.rows[u][v] = all.rows[gx][gy];
-                        w.rows[u][v] = Weight(gx, gy);
-                    }
+                FillPatchGrid(idx, w, kN, [&all, i, k](int u, int v, int& index, double& weight) {
+                    const int gx = i * (kN - 1) + u, gy = k * (kN - 1) + v;
+                    index = all.rows[gx][gy];
+                    weight = Weight(gx, gy);
+                });
                 auto* s = new NSurf(table);
                 NurbsSurface<double>& g = *s->surf.GetM();
                 if (!g.AllocGrid(idx, &w))

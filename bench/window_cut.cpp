@@ -15,6 +15,7 @@
 #include "architecture/walls/WallDepthEdge.h"
 #include "architecture/walls/WindowObj.h"
 #include "bench/BenchRatio.h"
+#include "bench/BoxFaces.h"
 #include "geometry/polys/Polys.h"
 #include "servers/table/CellClasses.h"
 #include "objects/gobj/GObjGeom.h"
@@ -27,13 +28,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pnt.hxx>
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
+using benchratio::kHaveOcctBool;
 using V = Vec3<double>;
 
 // Faces over shared points, read as the host's; writes counted, removals
@@ -120,13 +119,10 @@ CSys<double> FrameAt(int i) {
 
 std::vector<std::vector<V>> WallBox() {
     const V lo(0, 0, 0), hi(kLength, kHeight, kDepth);
-    V c[8];
-    for (int i = 0; i < 8; ++i)
-        c[i] = V(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-    const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     std::vector<std::vector<V>> out;
-    for (const auto& f : q)
-        out.push_back({c[f[0]], c[f[1]], c[f[2]], c[f[3]]});
+    for (const auto& f : benchbox::kQuads)
+        out.push_back({benchbox::Corner(lo, hi, f[0]), benchbox::Corner(lo, hi, f[1]),
+                       benchbox::Corner(lo, hi, f[2]), benchbox::Corner(lo, hi, f[3])});
     return out;
 }
 

@@ -128,7 +128,10 @@ function(stavora_layers table)
     string(REGEX REPLACE "[ \t]+" ";" _cols "${_row}")
     list(GET _cols 0 _name)
     list(GET _cols 1 _folder)
-    if(_name STREQUAL "platform" OR _name STREQUAL "module" OR _name STREQUAL "headless")
+    # The platform headers, the module, the headless host and the viewer's
+    # programs (vr/, their own CMake) are no layer libraries.
+    if(_name STREQUAL "platform" OR _name STREQUAL "module" OR _name STREQUAL "headless"
+       OR _folder MATCHES "^vr/")
       continue()
     endif()
     stavora_layer_files(_src ${_folder} "*.cpp" OFF "${_folders}")

@@ -20,6 +20,32 @@ inline constexpr T Big() {
     return std::numeric_limits<T>::max();
 }
 
+// A point added to a 2D or 3D box: an unset box becomes the point.
+template <class B, class P>
+inline B& AddPnt(B& box, const P& p) {
+    if (box.set) {
+        box.AddPntFast(p);
+    } else {
+        box.set = true;
+        box.min = box.max = p;
+    }
+    return box;
+}
+
+// A box added to another: an unset one takes b whole, set flag included;
+// b's flag is not looked at once box is set.
+template <class B>
+inline B& AddBox(B& box, const B& b) {
+    if (box.set) {
+        box.AddBoxFast(b);
+    } else {
+        box.min = b.min;
+        box.max = b.max;
+        box.set = b.set;
+    }
+    return box;
+}
+
 }  // namespace box_detail
 
 // Position of a point record: a bare vector, or a plain record that begins
@@ -108,25 +134,8 @@ public:
         max = Vec2<T>(-box_detail::Big<T>(), -box_detail::Big<T>());
     }
 
-    Box2& operator+=(const Vec2<T>& p) {
-        if (set) {
-            AddPntFast(p);
-        } else {
-            set = true;
-            min = max = p;
-        }
-        return *this;
-    }
-    Box2& operator+=(const Box2& b) {
-        if (set) {
-            AddBoxFast(b);
-        } else {
-            min = b.min;
-            max = b.max;
-            set = b.set;
-        }
-        return *this;
-    }
+    Box2& operator+=(const Vec2<T>& p) { return box_detail::AddPnt(*this, p); }
+    Box2& operator+=(const Box2& b) { return box_detail::AddBox(*this, b); }
     void AddPntFast(const Vec2<T>& p) {
         max.x = p.x > max.x ? p.x : max.x;
         min.x = p.x < min.x ? p.x : min.x;
@@ -308,26 +317,8 @@ public:
         max = Vec3<T>(-b, -b, -b);
     }
 
-    Box3& operator+=(const Vec3<T>& p) {
-        if (set) {
-            AddPntFast(p);
-        } else {
-            set = true;
-            min = max = p;
-        }
-        return *this;
-    }
-    // The other box's set flag is not looked at once this box is set.
-    Box3& operator+=(const Box3& b) {
-        if (set) {
-            AddBoxFast(b);
-        } else {
-            min = b.min;
-            max = b.max;
-            set = b.set;
-        }
-        return *this;
-    }
+    Box3& operator+=(const Vec3<T>& p) { return box_detail::AddPnt(*this, p); }
+    Box3& operator+=(const Box3& b) { return box_detail::AddBox(*this, b); }
     // Written as selects so that the compiler emits min/max instructions; a
     // NaN component never replaces a corner.
     void AddPntFast(const Vec3<T>& p) {
@@ -439,8 +430,9 @@ public:
     Vec3<T> Size() const { return max - min; }
 
     // Oriented box pair: A = [minA, maxA] in its own frame; B = [minB, maxB] in
-    // the frame (o; i, j, k) given in A's coordinates. Only the six face axes
-    // are tested; touching counts as overlap.
+    // the frame (o; i, j, k) given in A's coordinates, its axes orthogonal.
+    // Exact: the face axes of both and the cross products of their edges are
+    // tested; touching counts as overlap.
     static bool IsBoxColl(const Vec3<T>& minA, const Vec3<T>& maxA, const Vec3<T>& o, const Vec3<T>& i,
                           const Vec3<T>& j, const Vec3<T>& k, const Vec3<T>& minB, const Vec3<T>& maxB);
 
@@ -469,29 +461,34 @@ inline void Box2<T>::SetPntArray(const Vec2<T>* p, int n) {
 template <class T>
 inline bool Box3<T>::IsBoxColl(const Vec3<T>& minA, const Vec3<T>& maxA, const Vec3<T>& o, const Vec3<T>& i,
                                const Vec3<T>& j, const Vec3<T>& k, const Vec3<T>& minB, const Vec3<T>& maxB) {
-    auto corner = [](const Vec3<T>& lo, const Vec3<T>& hi, int c) {
-        return Vec3<T>((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+    // Separating axes: the three of each box and the nine cross products of
+    // their edges. B's half-extents as vectors in A's frame.
+    const Vec3<T> eA = (maxA - minA) * T(0.5), eB = (maxB - minB) * T(0.5);
+    const Vec3<T> cB = (minB + maxB) * T(0.5);
+    const Vec3<T> hb[3] = {i * eB.x, j * eB.y, k * eB.z};
+    const Vec3<T> t = o + i * cB.x + j * cB.y + k * cB.z - (minA + maxA) * T(0.5);
+    const auto apartOn = [&](const Vec3<T>& L) {
+        const T rA = std::abs(L.x) * eA.x + std::abs(L.y) * eA.y + std::abs(L.z) * eA.z;
+        const T rB = std::abs(L.Dot(hb[0])) + std::abs(L.Dot(hb[1])) + std::abs(L.Dot(hb[2]));
+        return std::abs(t.Dot(L)) > rA + rB;
     };
-    auto apart = [](const Box3& a, const Vec3<T>& lo, const Vec3<T>& hi) {
-        for (int c = 0; c < 3; ++c)
-            if (a.max[c] < lo[c] || hi[c] < a.min[c])
-                return true;
-        return false;
-    };
-    Box3 b;
-    b.SetInverted();
-    for (int c = 0; c < 8; ++c) {
-        const Vec3<T> q = corner(minB, maxB, c);
-        b.AddPntFast(o + i * q.x + j * q.y + k * q.z);
-    }
-    if (apart(b, minA, maxA))
-        return false;
-    b.SetInverted();
-    for (int c = 0; c < 8; ++c) {
-        const Vec3<T> q = corner(minA, maxA, c) - o;
-        b.AddPntFast(Vec3<T>(q.Dot(i), q.Dot(j), q.Dot(k)));
-    }
-    return !apart(b, minB, maxB);
+    const Vec3<T> axA[3] = {Vec3<T>(1, 0, 0), Vec3<T>(0, 1, 0), Vec3<T>(0, 0, 1)};
+    const Vec3<T> axB[3] = {i, j, k};
+    for (const Vec3<T>& L : axA)
+        if (apartOn(L))
+            return false;
+    for (const Vec3<T>& L : axB)
+        if (apartOn(L))
+            return false;
+    // A cross product of (nearly) parallel edges separates nothing the face
+    // axes do not.
+    for (const Vec3<T>& a : axA)
+        for (const Vec3<T>& b : axB) {
+            const Vec3<T> L = a.Cross(b);
+            if (L.LengthSq() > T(1e-20) * b.LengthSq() && apartOn(L))
+                return false;
+        }
+    return true;
 }
 
 // Circle of a 2D box; nothing builds or queries the 2D trees, so a centre and
@@ -914,68 +911,77 @@ public:
         return (rb + r) * (rb + r) >= q.DistSq(c);
     }
 
-    // Against the axis-aligned box [mn, mx].
+    // Against the axis-aligned box [mn, mx]: the axis segment's nearest
+    // approach to the box, at most r. The squared distance along the
+    // segment is quadratic between the parameters where the segment enters
+    // or leaves a slab of the box, so each piece's minimum is exact.
     template <class T>
     static bool IsBoxColl(const Vec3<T>& base, const Vec3<T>& axis, T h, T r, const Vec3<T>& mn,
                           const Vec3<T>& mx) {
-        const Vec3<T> top = base + axis * h;
-        for (int k = 0; k < 3; ++k) {
-            if (base[k] < mn[k] - r && top[k] < mn[k] - r)
-                return false;
-            if (base[k] > mx[k] + r && top[k] > mx[k] + r)
-                return false;
-        }
-        for (int X = 0; X < 3; ++X) {
-            if (!(std::abs(axis[X]) > kVecParallelTol))
-                continue;
-            for (int f = 0; f < 2; ++f) {
-                const T face = f == 0 ? mn[X] : mx[X];
-                const T C = (face - base[X]) / axis[X];
-                if (!(C >= -r && C <= h + r))
+        const Vec3<T> d = axis * h;
+        T cuts[8];
+        int n = 0;
+        cuts[n++] = 0;
+        cuts[n++] = 1;
+        for (int k = 0; k < 3; ++k)
+            if (d[k] != 0)
+                for (const T bound : {mn[k], mx[k]}) {
+                    const T t = (bound - base[k]) / d[k];
+                    if (t > 0 && t < 1)
+                        cuts[n++] = t;
+                }
+        std::sort(cuts, cuts + n);
+        const T rr = r * r;
+        for (int i = 0; i + 1 < n; ++i) {
+            const T ta = cuts[i], tb = cuts[i + 1], tm = (ta + tb) / 2;
+            // Within the piece each axis is inside its slab or beyond one
+            // bound: its term (base + d t - bound)^2 adds a t^2 + b t + c.
+            T a = 0, b = 0, c = 0;
+            for (int k = 0; k < 3; ++k) {
+                const T p = base[k] + d[k] * tm;
+                const T bound = p < mn[k] ? mn[k] : (p > mx[k] ? mx[k] : p);
+                if (bound == p)
                     continue;
-                const Vec3<T> q = base + axis * C;
-                const int A = (X + 1) % 3, B = (X + 2) % 3;
-                if (q[A] < mn[A] - r || q[A] > mx[A] + r)
-                    return false;
-                if (q[B] < mn[B] - r || q[B] > mx[B] + r)
-                    return false;
-                if ((q[A] >= mn[A] && q[A] <= mx[A]) || (q[B] >= mn[B] && q[B] <= mx[B]))
-                    return true;
-                const T ca = q[A] < mn[A] ? mn[A] : mx[A];
-                const T cb = q[B] < mn[B] ? mn[B] : mx[B];
-                return r * r >= (q[A] - ca) * (q[A] - ca) + (q[B] - cb) * (q[B] - cb);
+                const T e = base[k] - bound;
+                a += d[k] * d[k];
+                b += 2 * d[k] * e;
+                c += e * e;
             }
+            T t = a > 0 ? std::clamp(-b / (2 * a), ta, tb) : ta;
+            if (a <= 0 && b < 0)
+                t = tb;
+            if (a * t * t + b * t + c <= rr)
+                return true;
         }
         return false;
     }
 
-    // Two capped cylinders.
+    // Two capped cylinders, each its axis segment swept by its radius: they
+    // meet when the segments come within rA + rB. A segment of no length
+    // (a disc) is its base point; parallel axes are measured across.
     template <class T>
     static bool IsCylColl(const Vec3<T>& baseA, const Vec3<T>& axisA, T hA, T rA, const Vec3<T>& baseB,
                           const Vec3<T>& axisB, T hB, T rB) {
-        const Vec3<T> u = axisA * hA, w = axisB * hB;
-        const T R = rA + rB;
-        const Vec3<T> delta = baseB - baseA;
-        Vec3<T> n = u.Cross(w);
-        if (n.IsZero()) {
-            if (delta.LengthSq() > R * R || hB <= 0)
-                return false;
-            const T s0 = (baseA - baseB).Dot(axisB);
-            const T s1 = (baseA + u - baseB).Dot(axisB);
-            if (s0 < 0 && s1 < 0)
-                return false;
-            if (s0 > hB && s1 > hB)
-                return false;
-            return true;
+        const Vec3<T> u = axisA * hA, w = axisB * hB, d = baseA - baseB;
+        const T a = u.Dot(u), e = w.Dot(w), f = w.Dot(d);
+        T s = 0, t = 0;
+        if (a > 0 && e > 0) {
+            const T b = u.Dot(w), c = u.Dot(d), den = a * e - b * b;
+            s = den > 0 ? std::clamp((b * f - c * e) / den, T(0), T(1)) : T(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, T(0), T(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, T(0), T(1));
+            }
+        } else if (a > 0) {
+            s = std::clamp(-u.Dot(d) / a, T(0), T(1));
+        } else if (e > 0) {
+            t = std::clamp(f / e, T(0), T(1));
         }
-        n.Normalize();
-        if (std::abs(delta.Dot(n)) > R)
-            return false;
-        T sa, sb;
-        if (!CalcSlopeIntersect(sa, baseA, u, sb, baseB, w))
-            return false;
-        sa = std::clamp(sa, T(0), T(1));
-        sb = std::clamp(sb, T(0), T(1));
-        return R * R >= (baseA + u * sa).DistSq(baseB + w * sb);
+        const T R = rA + rB;
+        return R * R >= (baseA + u * s).DistSq(baseB + w * t);
     }
 };

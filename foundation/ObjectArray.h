@@ -495,11 +495,7 @@ class ObjectGrid : public objarr_detail::GridBase<ObjectGrid<T>, T> {
     using B = objarr_detail::GridBase<ObjectGrid<T>, T>;
 
 public:
-    using B::nu;
-    using B::nv;
-    using B::rows;
-    using B::ucap;
-    using B::vcap;
+    using B::nu, B::nv, B::rows, B::ucap, B::vcap;
 
     ObjectGrid() = default;
     // Items copied in place (one pass) when a copy cannot throw; otherwise
@@ -641,11 +637,7 @@ class DynamicGrid : public objarr_detail::GridBase<DynamicGrid<T>, T> {
     using B = objarr_detail::GridBase<DynamicGrid<T>, T>;
 
 public:
-    using B::nu;
-    using B::nv;
-    using B::rows;
-    using B::ucap;
-    using B::vcap;
+    using B::nu, B::nv, B::rows, B::ucap, B::vcap;
 
     DynamicGrid() = default;
     DynamicGrid(const DynamicGrid& src) : B() { *this = src; }

@@ -166,22 +166,14 @@ public:
     // as its slot index), pointing to the same object. An empty member leaves
     // this pointer empty.
     void JoinGroup(const SPointer& member) {
-        if (&member == this)
+        if (!LeaveToJoin(member))
             return;
-        ReleaseObj();
-        if (member.m_holder == nullptr)
-            return;
-        m_holder = member.m_holder;
         AddItemToArray(m_holder->members.data, m_holder->members.count, m_holder->members.capacity, this, 4u);
         m_obj = member.m_obj;
     }
     void JoinGroup(const SPointer& member, SContainer<T>* c, int index) {
-        if (&member == this)
+        if (!LeaveToJoin(member))
             return;
-        ReleaseObj();
-        if (member.m_holder == nullptr)
-            return;
-        m_holder = member.m_holder;
         AddRef(c, index);
         m_obj = member.m_obj;
     }
@@ -193,6 +185,18 @@ public:
     SRefHolder<T>* Holder() const { return m_holder; }
 
 private:
+    // Leaves the group and takes member's holder; false (nothing to join)
+    // for member itself or an empty member.
+    bool LeaveToJoin(const SPointer& member) {
+        if (&member == this)
+            return false;
+        ReleaseObj();
+        if (member.m_holder == nullptr)
+            return false;
+        m_holder = member.m_holder;
+        return true;
+    }
+
     void AddRef(SContainer<T>* c, int index) {
         auto* r = new SContainerObjRef<T>;
         r->container = c;

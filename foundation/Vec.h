@@ -486,6 +486,14 @@ struct Vec4 {
     }
 };
 
+namespace vec_detail {
+
+// The vectors the line crossings take.
+template <class V, class T>
+concept LineVec = std::is_same_v<V, Vec2<T>> || std::is_same_v<V, Vec3<T>>;
+
+}  // namespace vec_detail
+
 // Closest points of the lines p1 + t1 d1 and p2 + t2 d2; false (outputs
 // untouched) when the lines are parallel (the normal-equation determinant is
 // exactly 0).
@@ -502,21 +510,11 @@ inline bool CalcSlopeIntersect(T& t1, const Vec3<T>& p1, const Vec3<T>& d1, T& t
     t2 = (a * dw2 - b * dw1) / m;
     return true;
 }
-template <class T>
-inline bool CalcSlopeIntersect(T& t1, const Vec3<T>& p1, const Vec3<T>& d1, const Vec3<T>& p2,
-                               const Vec3<T>& d2) {
-    const Vec3<T> w = p1 - p2;
-    const T a = d1.Dot(d1), b = d1.Dot(d2), c = d2.Dot(d2);
-    const T m = a * c - b * b;
-    if (m == 0)
-        return false;
-    t1 = (b * d2.Dot(w) - c * d1.Dot(w)) / m;
-    return true;
-}
-template <class T>
-inline bool CalcSlopeIntersect(T& t1, const Vec2<T>& p1, const Vec2<T>& d1, const Vec2<T>& p2,
-                               const Vec2<T>& d2) {
-    const Vec2<T> w = p1 - p2;
+// The same for the first line only, in space or in the plane.
+template <class T, template <class> class V>
+requires vec_detail::LineVec<V<T>, T>
+inline bool CalcSlopeIntersect(T& t1, const V<T>& p1, const V<T>& d1, const V<T>& p2, const V<T>& d2) {
+    const V<T> w = p1 - p2;
     const T a = d1.Dot(d1), b = d1.Dot(d2), c = d2.Dot(d2);
     const T m = a * c - b * b;
     if (m == 0)

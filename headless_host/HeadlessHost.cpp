@@ -192,6 +192,7 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
     m_command.lookup = CmdLookup;
     m_command.execute = CmdExecute;
     m_command.editBegin = CmdEditBegin;
+    m_command.evaluate = CmdEvaluate;
     void* local = nullptr;
     if (cls == HOST_CLASS_COMMAND_SEQUENCE) {
         local = &m_command;

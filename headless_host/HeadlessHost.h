@@ -165,6 +165,10 @@ private:
     static int CmdLookup(void* data, const char* name);
     static int CmdExecute(void* data, int code, int argc, const char* const* argv, int* result);
     static st_MeshEditOp* CmdEditBegin(void* data, int pointBuf, int polyBuf, int mode);
+    // "NEW" sets the object aside for a new empty one; "SAVE\"<path>\""
+    // writes the object at a safe path as OBJ text. Anything else, an open
+    // edit or an unsafe path is refused (1).
+    static int CmdEvaluate(void* data, const char* command);
     static void EditDone(void* state, int error, int selm);
 
     // The host the plug-in's calls reach.

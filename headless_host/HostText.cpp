@@ -24,6 +24,11 @@ bool ParseReal(const std::string& s, double& out) {
     return *end == 0 && std::isfinite(out);
 }
 
+bool ParseReal3(const std::vector<std::string>& words, size_t at, double out[3]) {
+    return at + 3 <= words.size() && ParseReal(words[at], out[0]) && ParseReal(words[at + 1], out[1]) &&
+           ParseReal(words[at + 2], out[2]);
+}
+
 std::string Printable(const std::string& s) {
     std::string r = s;
     for (char& c : r) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace headless {
 
@@ -16,6 +17,8 @@ std::string Printable(const std::string& s);
 bool ParseNumber(const std::string& s, uint32_t& out);
 // A finite real number, the whole word.
 bool ParseReal(const std::string& s, double& out);
+// Three of them, the words at, at + 1 and at + 2.
+bool ParseReal3(const std::vector<std::string>& words, size_t at, double out[3]);
 // Empty when the line is UTF-8 text with no control character but tabs;
 // else what is wrong, naming the byte and its column.
 std::string TextFault(const std::string& line);

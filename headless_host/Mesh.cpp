@@ -123,6 +123,22 @@ const char* HostMesh::UseSurface(const std::string& name) {
     return Intern(name);
 }
 
+bool HostMesh::NewObject() {
+    if (m_edit)
+        return false;
+    m_setAside.push_back(std::move(m_data));
+    m_data = MeshData{};
+    m_data.currentSurface = UseSurface(kDefaultSurface);
+    m_snapshot.reset();
+    m_current = 1;
+    m_fg = {1};
+    m_bg.clear();
+    m_currentUv = nullptr;
+    m_object = nullptr;
+    Changed();
+    return true;
+}
+
 void HostMesh::Changed() {
     m_idsValid = false;
 }

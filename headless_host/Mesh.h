@@ -148,6 +148,12 @@ public:
     // Applies the edit (error 0) or drops it.
     void EndEdit(bool apply);
 
+    // A new empty object in the place of this one, which is set aside (no
+    // script command reaches it): layer 1 current, no points, polygons,
+    // maps or surfaces but the default. False while an edit is open.
+    bool NewObject();
+    int ObjectsSetAside() const { return int(m_setAside.size()); }
+
     // The mesh in a fixed sorted form.
     void Dump(std::ostream& out) const;
 
@@ -165,6 +171,7 @@ private:
 
     MeshData m_data;
     MeshData m_work;
+    std::vector<MeshData> m_setAside;
     std::unique_ptr<MeshData> m_snapshot;
     std::unique_ptr<EditState> m_edit;
     uint64_t m_serial = 0;

@@ -3,6 +3,7 @@
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/HostText.h"
 #include "headless_host/Mesh.h"
+#include "headless_host/ObjWriter.h"
 
 using headless::Show;
 
@@ -47,4 +48,37 @@ void HeadlessHost::EditDone(void* state, int error, int /*selm*/) {
         return;
     h->m_mesh->EndEdit(error == 0);
     h->m_editOpen = false;
+}
+
+int HeadlessHost::CmdEvaluate(void* /*data*/, const char* command) {
+    HeadlessHost* h = s_current;
+    const std::string text = command ? command : "";
+    h->m_out << "command evaluate " << Show(text.c_str()) << "\n";
+    if (text == "NEW") {
+        if (!h->m_mesh->NewObject()) {
+            h->m_out << "evaluate refused: an edit is open\n";
+            return 1;
+        }
+        return 0;
+    }
+    const std::string save = "SAVE\"";
+    if (text.size() > save.size() + 1 && text.compare(0, save.size(), save) == 0 && text.back() == '"') {
+        const std::string path = text.substr(save.size(), text.size() - save.size() - 1);
+        if (path.find('"') != std::string::npos || !IsSafePath(path)) {
+            h->m_out << "evaluate refused: not a safe path\n";
+            return 1;
+        }
+        headless::ObjCounts counts;
+        const std::string obj = headless::ObjText(*h->m_mesh, *h->m_polyTypes, counts);
+        std::string error;
+        if (!headless::WriteWholeFile(path, obj, error)) {
+            h->m_out << "evaluate refused: " << error << "\n";
+            return 1;
+        }
+        h->m_out << "saved: " << counts.vertices << " vertices, " << counts.faces << " faces, "
+                 << counts.lines << " lines, " << counts.corners << " corners\n";
+        return 0;
+    }
+    h->m_out << "evaluate refused: unknown command\n";
+    return 1;
 }

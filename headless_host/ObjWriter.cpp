@@ -18,6 +18,39 @@ void Vertex(std::string& out, double x, double y, double z) {
     out += "v " + NumText(x) + " " + NumText(y) + " " + NumText(z) + "\n";
 }
 
+// The face's UVs in the first texture map that holds one for every corner
+// (the polygon's own value, else the point's); false when none does.
+bool FaceUvs(const MeshData& d, ItemId face, const MeshPolygon& p,
+             std::vector<const std::vector<float>*>& out) {
+    for (const VertexMap& m : d.vmaps) {
+        if (m.type != HOST_ID_TXUV || m.dim < 2)
+            continue;
+        out.clear();
+        for (st_GCoreVertex* v : p.points) {
+            const auto own = m.polyValues.find({IdOf(v), face});
+            const auto pnt = m.pointValues.find(IdOf(v));
+            const std::vector<float>* uv = own != m.polyValues.end()    ? &own->second
+                                           : pnt != m.pointValues.end() ? &pnt->second
+                                                                        : nullptr;
+            if (!uv || uv->size() < 2)
+                break;
+            out.push_back(uv);
+        }
+        if (out.size() == p.points.size())
+            return true;
+    }
+    return false;
+}
+
+// A surface name as one OBJ word.
+std::string MaterialName(const char* surface) {
+    std::string name = surface;
+    for (char& c : name)
+        if (c == ' ' || c == '\t')
+            c = '_';
+    return name;
+}
+
 }  // namespace
 
 std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts) {
@@ -35,18 +68,33 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
         written[IdOf(v)] = ++counts.vertices;
         return counts.vertices;
     };
+    // Faces name their surface as a material (a line where it changes) and
+    // carry their texture UVs.
+    const char* material = nullptr;
+    size_t uvs = 0;
+    std::vector<const std::vector<float>*> faceUv;
     for (ItemId id : mesh.PolyIds()) {
         const MeshPolygon& p = d.polys.at(id);
-        if (p.type == HOST_ID_FACE) {
+        // No module here serves the dimension type: its polygons are plain.
+        if (p.type == HOST_ID_FACE || p.type == HOST_ID_QDIM) {
             if (p.points.empty())
                 continue;
             // A one-point polygon is a point ("p"), which readers count as a
             // face of one corner; two points are a line.
             const size_t n = p.points.size();
             std::string rec = n == 1 ? "p" : n == 2 ? "l" : "f";
-            for (st_GCoreVertex* v : p.points) {
+            const bool withUv = n >= 3 && FaceUvs(d, id, p, faceUv);
+            if (n >= 3 && p.surface && (!material || std::strcmp(material, p.surface) != 0)) {
+                material = p.surface;
+                out += "usemtl " + MaterialName(material) + "\n";
+            }
+            for (size_t k = 0; k < n; ++k) {
                 rec += ' ';
-                rec += std::to_string(meshVertex(v));
+                rec += std::to_string(meshVertex(p.points[k]));
+                if (withUv) {
+                    out += "vt " + NumText((*faceUv[k])[0]) + " " + NumText((*faceUv[k])[1]) + "\n";
+                    rec += "/" + std::to_string(++uvs);
+                }
             }
             out += rec + "\n";
             ++(n == 2 ? counts.lines : counts.faces);

@@ -99,6 +99,15 @@ int HeadlessHost::PanelPost(HostXPanelID panel) {
     return 0;
 }
 
+std::string PressButton(std::ostream& out, HostXPanelID id, HeadlessHost::Panel::Control& c) {
+    if (c.kind != HOST_XCTL_BUTTON && !c.button)
+        return "panel: " + headless::Show(c.label.c_str()) + " is not a button";
+    out << "panel press " << headless::Show(c.label.c_str()) << "\n";
+    if (c.button)
+        c.button(id, c.cid);
+    return "";
+}
+
 int HeadlessHost::PanelApply(HostXPanelID id, Panel& p, const PanelAction& action) {
     const std::vector<std::string>& a = action.words;
     if (a[0] == "ok" || a[0] == "cancel") {
@@ -126,12 +135,8 @@ int HeadlessHost::PanelApply(HostXPanelID id, Panel& p, const PanelAction& actio
     if (!c)
         return refuse("panel: no control " + Show(a[1].c_str()));
     if (a[0] == "press") {
-        if (c->kind != HOST_XCTL_BUTTON && !c->button)
-            return refuse("panel: " + Show(c->label.c_str()) + " is not a button");
-        m_out << "panel press " << Show(c->label.c_str()) << "\n";
-        if (c->button)
-            c->button(id, c->cid);
-        return -1;
+        const std::string err = PressButton(m_out, id, *c);
+        return err.empty() ? -1 : refuse(err);
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON)
         return refuse("panel: cannot set " + Show(c->label.c_str()));

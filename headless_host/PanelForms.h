@@ -3,6 +3,7 @@
 // that shape them.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,3 +78,7 @@ struct HeadlessHost::Panel {
         return headless::ParseNumber(name, cid) ? Find(cid) : nullptr;
     }
 };
+
+// "panel press <control>" on a tool panel or a form, recorded on out: an
+// error text, or empty once the button ran.
+std::string PressButton(std::ostream& out, HostXPanelID id, HeadlessHost::Panel::Control& c);

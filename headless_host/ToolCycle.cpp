@@ -175,12 +175,8 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         return err.empty() ? (m_failed ? 0 : 1) : refuse(err);
     }
     if (a[0] == "press") {
-        if (c->kind != HOST_XCTL_BUTTON && !c->button)
-            return refuse("panel: " + Show(c->label.c_str()) + " is not a button");
-        m_out << "panel press " << Show(c->label.c_str()) << "\n";
-        if (c->button)
-            c->button(id, c->cid);
-        return m_failed ? 0 : 1;
+        const std::string err = PressButton(m_out, id, *c);
+        return err.empty() ? (m_failed ? 0 : 1) : refuse(err);
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || c->kind == HOST_XCTL_THUMBNAIL || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));

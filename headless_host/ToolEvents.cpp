@@ -10,6 +10,7 @@
 
 using headless::ParseNumber;
 using headless::ParseReal;
+using headless::ParseReal3;
 
 namespace {
 
@@ -24,11 +25,6 @@ void Set3(double out[3], double x, double y, double z) {
     out[0] = x;
     out[1] = y;
     out[2] = z;
-}
-
-bool Read3(const std::vector<std::string>& a, size_t at, double out[3]) {
-    return at + 3 <= a.size() && ParseReal(a[at], out[0]) && ParseReal(a[at + 1], out[1]) &&
-           ParseReal(a[at + 2], out[2]);
 }
 
 // The view vectors of a port axis: in an axis view the axis vector and the
@@ -71,7 +67,7 @@ bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
     if (atPixel) {
         if (a.size() < 4 || !ParseReal(a[2], e.pixel[0]) || !ParseReal(a[3], e.pixel[1]))
             return Fail(what + ": at <px> <py> expected");
-    } else if (!Read3(a, 1, e.posRaw)) {
+    } else if (!ParseReal3(a, 1, e.posRaw)) {
         return Fail(what + ": <x> <y> <z> or at <px> <py> expected");
     }
     std::string viewName = down ? "" : m_toolView;
@@ -86,7 +82,7 @@ bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
                 return Fail(what + ": a drag stays in the down's viewport");
             viewName = a[i + 1];
             i += 2;
-        } else if (w == "snap" && Read3(a, i + 1, e.posSnap)) {
+        } else if (w == "snap" && ParseReal3(a, i + 1, e.posSnap)) {
             snapGiven = true;
             i += 4;
         } else if (w == "axis" && i + 1 < a.size() && ParseNumber(a[i + 1], n) && n <= 2) {
@@ -94,15 +90,15 @@ bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
             ViewDefaults(e);
             ownView = true;
             i += 2;
-        } else if (w == "persp" && Read3(a, i + 1, e.axis)) {
+        } else if (w == "persp" && ParseReal3(a, i + 1, e.axis)) {
             e.portAxis = -1;
             ViewDefaults(e);
             ownView = true;
             i += 4;
-        } else if (w == "pixel" && Read3(a, i + 1, e.pixelH) && Read3(a, i + 4, e.pixelV)) {
+        } else if (w == "pixel" && ParseReal3(a, i + 1, e.pixelH) && ParseReal3(a, i + 4, e.pixelV)) {
             ownView = true;
             i += 7;
-        } else if (w == "view" && Read3(a, i + 1, e.view)) {
+        } else if (w == "view" && ParseReal3(a, i + 1, e.view)) {
             ownView = true;
             i += 4;
         } else if (w == "amount" && i + 1 < a.size() && ParseReal(a[i + 1], e.dragAmount)) {

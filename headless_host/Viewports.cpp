@@ -10,6 +10,7 @@
 
 using headless::ParseNumber;
 using headless::ParseReal;
+using headless::ParseReal3;
 
 namespace {
 
@@ -34,10 +35,6 @@ void Set3(double out[3], double x, double y, double z) {
     out[0] = x;
     out[1] = y;
     out[2] = z;
-}
-bool Read3(const std::vector<std::string>& a, size_t at, double out[3]) {
-    return at + 3 <= a.size() && ParseReal(a[at], out[0]) && ParseReal(a[at + 1], out[1]) &&
-           ParseReal(a[at + 2], out[2]);
 }
 // The unit vector of v, false for a zero one.
 bool Unit(double out[3], const double v[3]) {
@@ -82,7 +79,7 @@ bool HeadlessHost::DefineViewport(const std::vector<std::string>& a) {
         if (a[1] == kAxisViews[k].name)
             w.axis = k;
     if (a[1] == "persp") {
-        if (!Read3(a, 2, w.eye))
+        if (!ParseReal3(a, 2, w.eye))
             return Fail(usage);
         w.axis = kPersp;
         i = 5;
@@ -92,7 +89,7 @@ bool HeadlessHost::DefineViewport(const std::vector<std::string>& a) {
     double pixel = 0.01;
     for (; i < a.size();) {
         double n = 0;
-        if (a[i] == "center" && Read3(a, i + 1, w.center)) {
+        if (a[i] == "center" && ParseReal3(a, i + 1, w.center)) {
             i += 4;
         } else if (a[i] == "pixel" && i + 1 < a.size() && ParseReal(a[i + 1], n) && n > 0 && n < 1e6) {
             pixel = n;

@@ -1,5 +1,7 @@
 #include "library/LibraryCells.h"
 
+#include "library/Shape1D.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
 #include "library/ShapeLibrary.h"
 #include "library/ShinglesPreset.h"
@@ -45,6 +47,9 @@ const LibFileMaker kMaker = {LoadShape, LoadPreset, Variant, Ext, Save};
 bool RegisterLibraryCellClasses() {
     Cell::Register<OldLibFile>();
     Cell::Register<Shape>();
+    Cell::Register<CurveShape>();
+    Cell::Register<Shape1D>();
+    Cell::Register<Shape2D>();
     Cell::Register<Shape3D>();
     Cell::Register<ShinglesPreset>();
     Cell::Register<BShapeLibrary>();

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "geometry/polys/ShpInst.h"
+#include "library/Shape1D.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
 #include "library/ShinglesPreset.h"
 
@@ -35,6 +38,12 @@ void st_FileIdentifier::RenderAbsPath(DynamicString<char>& out, const char* root
     JoinPart(out, name.GetString());
 }
 
+bool OldLibFile::IsEqualPresetPath(const ShpInst& inst) const {
+    const auto text = [](const DynamicString<char>& t) { return t.GetString() ? t.GetString() : ""; };
+    return id.kind == inst.kind && std::strcmp(text(id.folder), text(inst.folder)) == 0 &&
+           std::strcmp(text(id.name), text(inst.part)) == 0;
+}
+
 void OldLibFile::SetIdentity(DynamicString<char>& path, const char* root, const char* folder,
                              const char* file) {
     this->root.SetString(root ? root : "");
@@ -47,12 +56,15 @@ OldLibFile* OldLibFile::FactoryLibFile(Elements* elements, int kind) {
     if (kind < 0 || kind >= kLibKindCount)
         return nullptr;
     switch (kLibDesc[kind].fileClass) {
+        case 0:
+            return new Shape1D(elements, kind);
+        case 1:
+            return new Shape2D(elements, kind);
         case 2:
             return new Shape3D(elements, kind);
         case 3:
             return new ShinglesPreset;
         default:
-            // The 1-D and 2-D shape files come later.
             return nullptr;
     }
 }

@@ -12,6 +12,7 @@
 
 class Elements;
 class ParamPreset;
+class ShpInst;
 
 struct st_FileIdentifier {
     int32_t kind = -1;
@@ -48,14 +49,16 @@ class OldLibFile : public Cell {
     using Cell::Copy;
     virtual bool Copy(const ParamPreset& /*preset*/) { return false; }
 
+    // Whether the instance names this file: equal kind, folder and file name.
+    bool IsEqualPresetPath(const ShpInst& inst) const;
     // Keeps root, folder and file name (LoadFile's first step) and gives the
     // absolute path they name.
     void SetIdentity(DynamicString<char>& path, const char* root, const char* folder, const char* file);
 
     // A new, unread file object of a library kind, owned by the caller: a
-    // Shape3D for the 3-D kinds (2 to 9), a ShinglesPreset for kind 10
-    // (without the element set); null for the 1-D and 2-D kinds, whose file
-    // classes come later, and for a kind outside the table.
+    // Shape1D for kind 0, a Shape2D for 1, a Shape3D for the 3-D kinds (2
+    // to 9), a ShinglesPreset for kind 10 (without the element set); null
+    // for a kind outside the table.
     static OldLibFile* FactoryLibFile(Elements* elements, int kind);
 
     bool valid = false;

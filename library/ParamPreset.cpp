@@ -61,7 +61,8 @@ bool ParamPreset::LoadToolList(BFile& file, int version) {
     }
     if (version == 2) {
         int sel = -1;
-        if (!file.ReadINT(sel)) {
+        // A selection names an entry of the list or none.
+        if (!file.ReadINT(sel) || sel < -1 || sel >= m_tools.Count()) {
             Reset();
             return false;
         }

@@ -13,6 +13,10 @@ void Shape3D::MarkPlacementDirty() {
     endPolys.Reset();
     patternPolys.Reset();
     wholePolys.Reset();
+    startInsts.Reset();
+    endInsts.Reset();
+    patternInsts.Reset();
+    wholeInsts.Reset();
 }
 
 void Shape3D::Reset() {
@@ -23,8 +27,13 @@ void Shape3D::Reset() {
     for (auto& p : srcPivots)
         p.Reset();
     patternRange = Range<double>(0.0, 1.0);
+    subType = kSubOpen;
+    variant = -1;
+    dim = Vec3<double>(1.0, 1.0, 1.0);
     box = Box3<double>();
     valid = false;
+    // Files read for the old nested instances may have changed since.
+    instanceCache.Reset();
     MarkPlacementDirty();
 }
 
@@ -46,4 +55,11 @@ Shape3D* Shape3D::Ready(OldLibFile* f) {
         return nullptr;
     Shape3D* s = static_cast<Shape3D*>(f);
     return s->valid && s->IsPresetValid() ? s : nullptr;
+}
+
+void Shape3D::thumbXY(int& a, int& b) const {
+    if (id.kind >= 0 && id.kind <= 7) {
+        a = 0;
+        b = 1;
+    }
 }

@@ -8,8 +8,8 @@
 //
 // Bodies: Shape3D.cpp (contents), Shape3DRead.cpp and Shape3DWrite.cpp (the
 // file), Shape3DPlace.cpp (intervals, plain, window and element placement),
-// Shape3DFence.cpp (pattern groups and the fence). Nested instances are read,
-// kept and written, but placement does not place them yet.
+// Shape3DFence.cpp (pattern groups and the fence), Shape3DNested.cpp (the
+// shapes of nested instances and their placement).
 
 #include <cstdint>
 
@@ -24,26 +24,8 @@
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
 #include "library/OldLibFile.h"
-
-// The element set of a shape made on none: it reads nothing from a host.
-class ShapeElements : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
-
-// The base of the shape classes: the size along the three axes.
-class Shape : public OldLibFile {
-    CELL_DECLARE_KEYS(OldLibFile, "Shape")
-    static Cell* Create() { return nullptr; }
-    Shape(Elements* elements, int kind) : OldLibFile(elements, kind) {}
-    bool IsGeometry() const override { return true; }
-    // 0 a 1-D, 1 a 2-D, 2 a 3-D shape.
-    virtual int getShapeID() const = 0;
-
-    Vec3<double> dim{1.0, 1.0, 1.0};  // host units
-};
+#include "library/Shape.h"
+#include "library/ShapeText.h"
 
 // Interval lists of the three axes: consecutive ranges, rigid or not.
 struct ShapeIntervals {
@@ -100,7 +82,12 @@ class Shape3D : public Shape {
     static constexpr int kVersion = 4;
     // Most items one count of the file may announce, beyond the check
     // against the bytes left.
-    static constexpr int kMaxCount = 1 << 24;
+    static constexpr int kMaxCount = ShapeReader::kMaxCount;
+    // Nested instances are placed this many levels deep at most, and one
+    // placement places at most kMaxNestedPlacements of them: a shape that
+    // reaches itself, or many instances of many, would place without bound.
+    static constexpr int kMaxNestDepth = 8;
+    static constexpr int kMaxNestedPlacements = 1 << 16;
 
     // An empty, invalid shape of library kind kind over elements (may be
     // null: the shape then keeps an element set of its own).
@@ -112,9 +99,9 @@ class Shape3D : public Shape {
     // ---- file (Shape3DRead.cpp, Shape3DWrite.cpp)
 
     bool LoadFile(const char* root, const char* folder, const char* file) override;
-    // Reads the file at path: false, the shape as it was, without a file, a
-    // header or for a version other than 1 to 4; false and the shape emptied
-    // for any damaged item, count or index after the header.
+    // Reads the file at path. False, with the shape exactly as it was,
+    // without a file or a header, for a version other than 1 to 4, and for
+    // any damaged item, count or index after the header.
     bool LoadPath(const char* path);
     // Writes version 4; the old file is replaced only by a whole write.
     bool SaveFile(const char* path) const override;
@@ -123,7 +110,15 @@ class Shape3D : public Shape {
     const char* Ext() const override { return ".s3d"; }
     int getShapeID() const override { return 2; }
     bool ShapeExtent(Vec3<double>& out) const override;
-    bool IsSHapeRTBool() const { return subType == kSubVolume; }
+    bool IsSHapeRTBool() const override { return subType == kSubVolume; }
+    // The thumbnail's first and last row for kinds 0 to 7 (0 and 1); other
+    // kinds leave what the caller set.
+    void thumbXY(int& a, int& b) const;
+    // Reads the shape an instance names under root (kind, folder, part):
+    // false, nothing read, for a kind without 3-D files, a part that is not
+    // a plain name or a folder that is neither empty nor one: nothing
+    // outside the library is read.
+    bool LoadInstanceFile(const char* root, const ShpInst& inst);
     bool isShapeVolume() const { return polys.IsPolVolumeObj(); }
     bool isShapeSingleObject() const { return polys.pols.Count() > 0; }
     // The file as a shape that was read whole and places something; null
@@ -136,18 +131,20 @@ class Shape3D : public Shape {
     int ElementMode() const { return refPoints.Count() == 2 ? 2 : refPoints.Count() == 1 ? 1 : 0; }
     // Polygons, surfaces or instances: whether placing it writes anything.
     bool HasGeometry() const { return IsPresetValid() || polys.surfs.Count() > 0; }
-    Polys* PolysMP() { return &polys; }
-    // Empties the geometry, outline, reference points, intervals, groups and
-    // surfaces; pattern range (0, 1); invalid.
+    Polys* PolysMP() override { return &polys; }
+    // Back to a new shape: no geometry, outline, reference points,
+    // intervals, groups or surfaces; pattern range (0, 1), open sub-type, no
+    // variant, size 1 on each axis; invalid.
     void Reset();
     // Recomputes box from the polygons and drops the derived intervals and
     // groups (after an edit of the geometry).
     void RefreshGeometry();
 
     // ---- placement (Shape3DPlace.cpp); the frames passed have unit axes.
-    // Output polygons and instances are appended. Modes: 0 geometry, 1 an
-    // instance record only, 2 geometry (nested instances would stay
-    // records), 3 both; above 3 nothing.
+    // Output polygons and instances are appended. Modes: 0 geometry with
+    // the nested instances' geometry, 1 an instance record only, 2 geometry
+    // with the nested instances as records, 3 both (nested ones likewise);
+    // above 3 nothing. The polygons' surfaces index materials.
 
     // The shape scaled to size in cs; the interval of the polygons added.
     Interval _TransfShape(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode);
@@ -186,10 +183,21 @@ class Shape3D : public Shape {
     // Maps a point from unit to destination fractions.
     void TransfPntsSrcDest(Vec3<double>& p, const ShapeDestIntervals& dst) const;
     // The polygons (all, or the listed ones) mapped with the intervals and
-    // taken into cs (its axes scaled by the size), appended to out; the
-    // interval of polygons added.
-    Interval FreezeShapePolys(Polys& out, const CSys<double>& cs, const ShapeDestIntervals& dst,
-                              const DynamicArray<int>* polSel);
+    // taken into cs (its axes scaled by the size), appended to out, then the
+    // nested instances (all, or the listed ones) moved through the same
+    // placement and placed by the mode (0: their geometry, 2: as records, 3:
+    // both); the interval of polygons added. Their surfaces become this
+    // shape's (taken into materials by name).
+    Interval FreezeShapePolys(Polys& out, const CSys<double>& cs, const ShapeDestIntervals& dst, int mode,
+                              const DynamicArray<int>* polSel, const DynamicArray<int>* instSel);
+    // The shape of a nested instance from the top shape's cache, read (once
+    // per top shape, kept even when the read fails) when missing.
+    Shape3D* GetInstanceShapeBuffered(const ShpInst& inst);
+    // The instance, given in this shape's unit box, moved through the
+    // intervals and the placement frame cs (axes scaled by the size): its
+    // extra points, and its frame and size (an element's frame only turns
+    // and its size stays).
+    void TransfShpInstPivotsCSys(const ShapeDestIntervals& dst, ShpInst& inst, const CSys<double>& cs) const;
     // The step values of a fence made of this fence shape and column (either
     // may be null): the fixed part of a snapped length and one module.
     static void FenceSteps(const Shape3D* fence, const Shape3D* column, double& stepDist, double& stepOffset);
@@ -207,13 +215,42 @@ class Shape3D : public Shape {
     Range<double> patternRange{0.0, 1.0};
     DynamicArray<Range<double>> srcPivots[3];
 
-    // Fence groups (polygon indices).
+    // Fence groups (polygon and nested instance indices).
     bool patternSorted = false;
     DynamicArray<int> startPolys, endPolys, patternPolys, wholePolys;
+    DynamicArray<int> startInsts, endInsts, patternInsts, wholeInsts;
+
+    // The shapes read for nested instances, owned by the top shape; a shape
+    // in such a cache names it in cacheOwner (null in a top shape), so that
+    // one file is read once per top shape however deep it is nested.
+    Container<Shape3D> instanceCache;
+    Container<Shape3D>* cacheOwner = nullptr;
 
 private:
+    // One placement from its outermost call: the nesting bound's count
+    // starts afresh, and what the bound left out is told once at its end.
+    class PlaceScope {
+    public:
+        explicit PlaceScope(Shape3D& s);
+        PlaceScope(const PlaceScope&) = delete;
+        PlaceScope& operator=(const PlaceScope&) = delete;
+        ~PlaceScope();
+
+    private:
+        Shape3D& m_top;
+    };
+    // The shape this nested shape is placed for while it is, up to the top.
+    Shape3D& Top();
+    // The instances of instSel (all when null) placed through the placement.
+    void PlaceNested(Polys& out, const CSys<double>& cs, const ShapeDestIntervals& dst, int mode,
+                     const DynamicArray<int>* instSel);
+    // Index in materials of a surface of m's name, appended when missing.
+    int AdoptMaterial(const BMaterial& m);
+
     bool ReadBody(BFile& f, int version, long size);
     bool ReadBodyV1(BFile& f, long size);
+    // Everything a whole read gave the new shape read becomes this shape's.
+    void TakeRead(Shape3D& read);
     void MarkPlacementDirty();
 
     ShapeElements m_ownElements;  // used when the shape is made on no element set
@@ -224,4 +261,12 @@ public:
 private:
     ShapeIntervals m_src;
     bool m_srcValid = false;
+    // Placement of nested shapes: the shape placing this one (null in a
+    // top shape or when none is), the open placements of a top shape, the
+    // nested placements so far and whether the bound left any out.
+    Shape3D* m_placingParent = nullptr;
+    int m_placeDepth = 0;
+    int m_nestPlaced = 0;
+    bool m_nestCut = false;
+    bool m_nestTold = false;
 };

@@ -11,6 +11,13 @@ namespace {
 
 constexpr double kFenceTol = 9.999999747378752e-6;
 
+// The group an X range belongs to, first rule that holds: within the
+// pattern range, before it, after it, else the whole length.
+DynamicArray<int>& Group(double lo, double hi, double r0, double r1, double tol, DynamicArray<int>& pattern,
+                         DynamicArray<int>& start, DynamicArray<int>& end, DynamicArray<int>& whole) {
+    return (lo > r0 - tol && hi < r1 + tol) ? pattern : hi < r0 + tol ? start : lo > r1 - tol ? end : whole;
+}
+
 }  // namespace
 
 void Shape3D::SortPatternGroups(double tol) {
@@ -20,6 +27,10 @@ void Shape3D::SortPatternGroups(double tol) {
     endPolys.Reset();
     patternPolys.Reset();
     wholePolys.Reset();
+    startInsts.Reset();
+    endInsts.Reset();
+    patternInsts.Reset();
+    wholeInsts.Reset();
     polys.polTopo.AllocPntPolI();
     DynamicArray<int> all;
     for (int i = 0; i < polys.pols.Count(); ++i)
@@ -41,12 +52,24 @@ void Shape3D::SortPatternGroups(double tol) {
                 first = false;
             }
         }
-        DynamicArray<int>& to = (lo > r0 - tol && hi < r1 + tol) ? patternPolys
-                                : hi < r0 + tol                  ? startPolys
-                                : lo > r1 - tol                  ? endPolys
-                                                                 : wholePolys;
+        DynamicArray<int>& to = Group(lo, hi, r0, r1, tol, patternPolys, startPolys, endPolys, wholePolys);
         for (int k = 0; k < grp.Count(); ++k)
             to.Add(grp[k], grp.Count());
+    }
+    // Instances by the X range of their pivots, or of their box without.
+    for (int i = 0; i < polys.shpInsts.Count(); ++i) {
+        const ShpInst* s = polys.shpInsts[i];
+        if (!s)
+            continue;
+        double lo = s->box.min.x, hi = s->box.max.x;
+        if (s->points.Count() > 0) {
+            lo = hi = s->points[0].x;
+            for (int k = 1; k < s->points.Count(); ++k) {
+                lo = std::min(lo, s->points[k].x);
+                hi = std::max(hi, s->points[k].x);
+            }
+        }
+        Group(lo, hi, r0, r1, tol, patternInsts, startInsts, endInsts, wholeInsts).Add(i, 4);
     }
     patternSorted = true;
 }
@@ -54,6 +77,7 @@ void Shape3D::SortPatternGroups(double tol) {
 bool Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode) {
     if (mode < 0 || mode > 3)
         return true;
+    PlaceScope scope(*this);
     if (mode == 1 || mode == 3)
         out.shpInsts.Add(
             new ShpInst(cs, size, nullptr, nullptr, id.kind, id.folder.GetString(), id.name.GetString()), 16);
@@ -65,8 +89,8 @@ bool Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double
     CalculateDestIntervals(dst, size, nullptr);
     CSys<double> whole = cs;
     whole.ScaleLeg(size);
-    if (wholePolys.Count() > 0)
-        FreezeShapePolys(out, whole, dst, &wholePolys);
+    if (wholePolys.Count() > 0 || wholeInsts.Count() > 0)
+        FreezeShapePolys(out, whole, dst, mode, &wholePolys, &wholeInsts);
 
     const double W = dim.x, r0 = patternRange.low, r1 = patternRange.high, L = size.x;
     const double S = W * r0, Pl = W * (r1 - r0), E = W * (1 - r1);
@@ -101,8 +125,9 @@ bool Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double
     const Vec3<double> I = cs.I.Normalized();
 
     // One part: the group's X range onto [origin, origin + length].
-    const auto part = [&](const DynamicArray<int>& group, double origin, double length, double a, double b) {
-        if (group.Count() == 0)
+    const auto part = [&](const DynamicArray<int>& group, const DynamicArray<int>& insts, double origin,
+                          double length, double a, double b) {
+        if (group.Count() == 0 && insts.Count() == 0)
             return;
         CSys<double> s = whole;
         s.O = cs.O + I * origin;
@@ -113,14 +138,14 @@ bool Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double
         ranges.hi[0] = std::max(a, b);
         ShapeDestIntervals d;
         CalculateDestIntervals(d, Vec3<double>(length, size.y, size.z), &ranges);
-        FreezeShapePolys(out, s, d, &group);
+        FreezeShapePolys(out, s, d, mode, &group, &insts);
     };
     if (S1 != 0)
-        part(startPolys, 0, S1, 0, r0);
+        part(startPolys, startInsts, 0, S1, 0, r0);
     if (E1 != 0)
-        part(endPolys, S1 + n * P1, E1, r1, 1);
+        part(endPolys, endInsts, S1 + n * P1, E1, r1, 1);
     for (int i = 0; i < n; ++i)
-        part(patternPolys, S1 + i * P1, P1, r0, r1);
+        part(patternPolys, patternInsts, S1 + i * P1, P1, r0, r1);
     return !held;
 }
 

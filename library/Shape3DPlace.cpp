@@ -135,7 +135,9 @@ void Shape3D::TransfPntsSrcDest(Vec3<double>& p, const ShapeDestIntervals& dst) 
 }
 
 Interval Shape3D::FreezeShapePolys(Polys& out, const CSys<double>& cs, const ShapeDestIntervals& dst,
-                                   const DynamicArray<int>* polSel) {
+                                   int mode, const DynamicArray<int>* polSel,
+                                   const DynamicArray<int>* instSel) {
+    PlaceScope scope(*this);
     const int before = out.pols.Count();
     Polys tmp(*polys.elements);
     // With a selection only the points its faces use, so that a part brings
@@ -148,6 +150,7 @@ Interval Shape3D::FreezeShapePolys(Polys& out, const CSys<double>& cs, const Sha
         TransfPntsSrcDest(tmp.pnts.PosM(i), dst);
     tmp.TransfRightCStoPlatfCS(cs);
     out.AddPolysNurbsUV(tmp, true, true, false);
+    PlaceNested(out, cs, dst, mode, instSel);
     return Interval(before, out.pols.Count() - before);
 }
 
@@ -192,7 +195,7 @@ Interval Shape3D::_TransfWinDoor(Polys& out, const CSys<double>& cs, const doubl
         CalculateDestIntervals(dst, size, nullptr);
         CSys<double> s = cs;
         s.ScaleLeg(size);
-        added = FreezeShapePolys(out, s, dst, nullptr);
+        added = FreezeShapePolys(out, s, dst, mode, nullptr, nullptr);
     }
     if (cornAngles) {
         CSys<double> s = cs;
@@ -228,7 +231,7 @@ void Shape3D::_TransfElement1P(Polys& out, const Vec3<double>& p, const CSys<dou
         CalculateSrcIntervals();
         ShapeDestIntervals dst;
         CalculateDestIntervals(dst, dim, nullptr);
-        FreezeShapePolys(out, s, dst, nullptr);
+        FreezeShapePolys(out, s, dst, mode, nullptr, nullptr);
     }
 }
 
@@ -293,11 +296,12 @@ bool Shape3D::_TransfElement2P(Polys& out, const Vec3<double>& p1, const Vec3<do
             new ShpInst(u, size, &pts, nullptr, id.kind, id.folder.GetString(), id.name.GetString()), 16);
     }
     if (mode != 1)
-        FreezeShapePolys(out, c, dst, nullptr);
+        FreezeShapePolys(out, c, dst, mode, nullptr, nullptr);
     return true;
 }
 
 void Shape3D::_TransfShpInstPolysOut(Polys& out, const ShpInst& inst, int mode) {
+    PlaceScope scope(*this);
     // Windows and doors take their corners at the tolerance of one single-
     // precision 1e-5.
     constexpr double kCornerTol = 9.999999747378752e-6;

@@ -9,35 +9,15 @@
 #include <cstring>
 
 #include "library/Shape3D.h"
+#include "library/ShapeText.h"
 
 namespace {
 
-// Fewest bytes an item of the text layout takes.
-constexpr long kIntBytes = 2;   // "0\n"
-constexpr long kVecBytes = 6;   // "0 0 0\n"
-constexpr long kPairBytes = 4;  // "0 0\n"
-constexpr long kTextBytes = 3;  // "0 \n"
-
-struct Reader {
-    BFile& f;
-    long size;
-
-    long Left() const {
-        const long at = std::ftell(f.file);
-        return at < 0 || at > size ? 0 : size - at;
-    }
-    // A count of items of at least per bytes each that the rest can hold.
-    bool Count(int& n, long per) {
-        int v = 0;
-        if (!f.ReadINT(v) || v < 0 || v > Shape3D::kMaxCount || v > Left() / per)
-            return false;
-        n = v;
-        return true;
-    }
-    bool Int(int& v) { return f.ReadINT(v); }
-    bool Vec(Vec3<double>& v) { return f.ReadVEC3D(v); }
-    bool Text(DynamicString<char>& s, int max) { return f.ReadSTR(s, max); }
-};
+constexpr long kIntBytes = ShapeReader::kIntBytes;
+constexpr long kVecBytes = ShapeReader::kVecBytes;
+constexpr long kPairBytes = ShapeReader::kPairBytes;
+constexpr long kTextBytes = ShapeReader::kTextBytes;
+using Reader = ShapeReader;
 
 // A face of k corners, each an index into the pntCount points read.
 bool ReadFace(Reader& r, Polys& polys, DynamicArray<int>& idx, int sketch, int k, int pntCount, int reserve) {
@@ -51,20 +31,6 @@ bool ReadFace(Reader& r, Polys& polys, DynamicArray<int>& idx, int sketch, int k
     if (!polys.AddPol(idx, reserve))
         return false;
     polys.pols.Last()->sketch = sketch;
-    return true;
-}
-
-// The "shape library 3D version %d" line.
-bool ReadHeader(FILE* f, int& version) {
-    char line[80];
-    if (!std::fgets(line, sizeof line, f))
-        return false;
-    int v = 0;
-    char rest = 0;
-    if (std::sscanf(line, "shape library 3D version %d%c", &v, &rest) < 1 ||
-        (rest != 0 && rest != '\n' && rest != '\r'))
-        return false;
-    version = v;
     return true;
 }
 
@@ -105,31 +71,42 @@ bool Shape3D::LoadFile(const char* root, const char* folder, const char* file) {
 
 bool Shape3D::LoadPath(const char* path) {
     BFile f;
-    if (!path || !f.Open(path, e_RWRead))
-        return false;
-    if (std::fseek(f.file, 0, SEEK_END) != 0)
-        return false;
-    const long size = std::ftell(f.file);
-    if (size < 0 || std::fseek(f.file, 0, SEEK_SET) != 0)
-        return false;
+    long size = 0;
     int version = 0;
-    if (!ReadHeader(f.file, version) || version < 1 || version > kVersion)
+    if (!OpenShapeFile(f, path, size) || !ReadShapeHeader(f.file, "3D", version) || version < 1 ||
+        version > kVersion)
         return false;
-    Reset();
+    // Read into a new shape of the same kind over the same element set: a
+    // file refused anywhere leaves this one exactly as it was.
     bool ok = false;
     try {
-        ok = version == 1 ? ReadBodyV1(f, size) : ReadBody(f, version, size);
+        Shape3D read(elements, id.kind);
+        ok = version == 1 ? read.ReadBodyV1(f, size) : read.ReadBody(f, version, size);
+        if (ok)
+            TakeRead(read);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    if (!ok) {
-        Reset();
-        return false;
-    }
+    return ok;
+}
+
+void Shape3D::TakeRead(Shape3D& read) {
+    Reset();
+    subType = read.subType;
+    variant = read.variant;
+    dim = read.dim;
+    MoveContToCont(materials, read.materials);
+    outline = read.outline;
+    refPoints = read.refPoints;
+    patternRange = read.patternRange;
+    for (int j = 0; j < 3; ++j)
+        srcPivots[j] = read.srcPivots[j];
+    // The faces move onto this shape's table; the instances name no point.
+    polys.Copy(read.polys, false);
+    MoveContToCont(polys.shpInsts, read.polys.shpInsts);
     RefreshGeometry();
     valid = true;
     state = 1;
-    return true;
 }
 
 namespace {

@@ -7,6 +7,10 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/system/SysIO.h"
+#include "geometry/loops/Curs.h"
+#include "library/Shape3D.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
 
@@ -60,7 +64,48 @@ BShapeLibrary::BShapeLibrary() {
 }
 
 BShapeLibrary::~BShapeLibrary() {
+    DropShape();
     m_presets.Reset();
+}
+
+void BShapeLibrary::DropShape() {
+    m_shape.reset();
+    m_shapeOf = nullptr;
+}
+
+GObj* BShapeLibrary::ShapeM() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    OldLibFile* file = GetPresetMP();
+    Shape3D* shape = Shape3D::Ready(file);
+    if (!shape) {
+        DropShape();
+        return nullptr;
+    }
+    if (m_shape && m_shapeOf == file)
+        return m_shape.get();
+    DropShape();
+    Elements* elements = m_elements;
+    if (!elements) {
+        if (!m_shapeElems)
+            m_shapeElems = std::make_unique<ShapeElements>();
+        elements = m_shapeElems.get();
+    }
+    auto obj = std::make_unique<GObj>(*elements);
+    GObjGeom* g = obj->GeomM();
+    if (!g)
+        return nullptr;
+    g->polys.AddPolysNurbsUV(shape->polys, true, false, false);
+    // The outline's last point repeats its first.
+    VectorArray<Vec3<double>, double> ring;
+    const int n = shape->outline.Count();
+    for (int i = 0; i < n; ++i)
+        if (i + 1 < n || n < 2 || !(shape->outline[i] == shape->outline[0]))
+            ring.Add(shape->outline[i], n);
+    if (ring.Count() >= 3)
+        g->curs.AddPolyLine(ring, true, -1, 1);
+    m_shape = std::move(obj);
+    m_shapeOf = file;
+    return m_shape.get();
 }
 
 void BShapeLibrary::AllocTags() {
@@ -147,6 +192,7 @@ void BShapeLibrary::LibPath(DynamicString<char>& out) const {
 }
 
 void BShapeLibrary::ClearFiles() {
+    DropShape();
     m_files.Reset();
     m_presets.Reset();
 }
@@ -314,6 +360,7 @@ bool BShapeLibrary::movePreset_LOCK(const char* defaultPath, OldLibFile* file) {
         return false;
     }
     if (replaced >= 0) {
+        DropShape();
         DeleteItemInCont(m_files.items, m_files.count, replaced);
         DeleteItemInCont(m_presets.items, m_presets.count, replaced);
     }
@@ -338,8 +385,10 @@ bool BShapeLibrary::delPreset_LOCK() {
     if (!SysIO::DelFile(m_files[i]->path))
         return false;
     DeleteItemInCont(m_files.items, m_files.count, i);
-    if (i < m_presets.Count())
+    if (i < m_presets.Count()) {
+        DropShape();
         DeleteItemInCont(m_presets.items, m_presets.count, i);
+    }
     if (m_current->file > 0)
         --m_current->file;
     return true;
@@ -352,6 +401,12 @@ bool BShapeLibrary::IsPresetValid(int i) {
     if (m_presets[i])
         return true;
     OldLibFile* f = OldLibFile::FactoryLibFile(m_elements, Kind());
+    // The kinds whose own files come later (1-D and 2-D shapes) list the
+    // 3-D shapes in their folders too: those read as 3-D shapes.
+    const char* name = m_files[i] ? m_files[i]->name : "";
+    const size_t len = std::strlen(name);
+    if (!f && len >= 4 && std::strcmp(name + len - 4, ".s3d") == 0)
+        f = new Shape3D(m_elements, Kind());
     if (!f)
         return false;
     m_presets.Replace(f, i);

@@ -6,6 +6,7 @@
 // shape libraries; the canvas shows file names in a grid.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "data_structures/cell/HCell.h"
@@ -87,9 +88,11 @@ class BShapeLibrary : public HCell {
     OldLibFile* GetPresetMP();
     // The same under the browser's lock.
     OldLibFile* ShapeMP();
-    // The chosen preset's shape for editing. Least: null until the shape
-    // files carry their shapes.
-    GObj* ShapeM() { return nullptr; }
+    // The chosen preset's shape for editing, made when first asked for a
+    // chosen file and kept until another is chosen or the lists change: a
+    // 3-D shape's closed outline as a curve and its polygons, in its unit
+    // coordinates. Null when the chosen file gives no such shape.
+    GObj* ShapeM();
     // Chooses file i of the current slot as it comes (callers wrap it).
     void SetPresetIndex(int i);
 
@@ -127,6 +130,14 @@ protected:
     Container<WFILE> m_files;
     Container<OldLibFile> m_presets;  // one slot per file, null until loaded
     std::recursive_mutex m_mutex;
+
+private:
+    // The file objects changed: the shape made from one of them goes.
+    void DropShape();
+
+    std::unique_ptr<Elements> m_shapeElems;  // the shape's set without m_elements
+    std::unique_ptr<GObj> m_shape;
+    const OldLibFile* m_shapeOf = nullptr;  // the file m_shape was made from
 };
 
 class CShapeLibrary : public BShapeLibrary {

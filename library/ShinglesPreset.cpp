@@ -50,6 +50,16 @@ bool ReadVersion(FILE* f, int& version) {
     return true;
 }
 
+// Whether the last byte read was a line end (the read stands at the end of
+// the number's line).
+bool EndsWithLineEnd(FILE* f) {
+    const long at = std::ftell(f);
+    if (at <= 0 || std::fseek(f, at - 1, SEEK_SET) != 0)
+        return false;
+    const int c = std::fgetc(f);
+    return c == '\n';
+}
+
 }  // namespace
 
 bool ShinglesPreset::ReadBody(BFile& f, int version) {
@@ -67,7 +77,9 @@ bool ShinglesPreset::ReadBody(BFile& f, int version) {
             return false;
         numbers[i] = v;
     }
-    return true;
+    // Every line ends with its line end: a file cut inside its last number
+    // reads a number, but not the one written.
+    return EndsWithLineEnd(f.file);
 }
 
 bool ShinglesPreset::LoadPath(const char* path) {

@@ -2,6 +2,7 @@
 
 #include "objects/gobj/GObjGeom.h"
 #include "options/drawing/PrimOpt.h"
+#include "options/drawing/UvOpt.h"
 
 BoolObj::BoolObj(Elements& elems) : GObj(elems) {
     AllocTags();
@@ -16,17 +17,13 @@ void BoolObj::AllocTags() {
 }
 
 void BoolObj::DefaultTags() {
-    for (const int i : {kTagBool, kTagUv}) {
-        Tag* t = i < TagCount() ? GetTagTM(i) : nullptr;
-        Cell* c = t ? t->GetM() : nullptr;
-        if (c && c->IsInherited(HCell::kCellKey))
+    for (const int i : {kTagBool, kTagUv})
+        if (Cell* c = TagCellM(i); c && c->IsInherited(HCell::kCellKey))
             static_cast<HCell*>(c)->DefaultTags();
-    }
 }
 
 BoolObjOpt* BoolObj::BoolOptM() {
-    Tag* t = kTagBool < TagCount() ? GetTagTM(kTagBool) : nullptr;
-    Cell* c = t ? t->GetM() : nullptr;
+    Cell* c = TagCellM(kTagBool);
     return c && c->IsInherited(BoolObjOpt::kCellKey) ? static_cast<BoolObjOpt*>(c) : nullptr;
 }
 
@@ -41,4 +38,19 @@ bool BoolObj::RefreshTagsDropGeom() {
     GObj::Refresh();
     ResetGeom();
     return true;
+}
+
+const Cell* BoolObj::TagCellC(int i) const {
+    const Tag* t = i >= 0 && i < TagCount() ? GetTagT(i) : nullptr;
+    return t ? t->Get() : nullptr;
+}
+
+Cell* BoolObj::TagCellM(int i) {
+    Tag* t = i >= 0 && i < TagCount() ? GetTagTM(i) : nullptr;
+    return t ? t->GetM() : nullptr;
+}
+
+st_UV_OPTIONS BoolObj::TagUvOptions() const {
+    const Cell* c = TagCellC(kTagUv);
+    return c && c->IsInherited(UVOpt::kCellKey) ? static_cast<const UVOpt*>(c)->UvOptions() : st_UV_OPTIONS();
 }

@@ -5,6 +5,7 @@
 // section, pipe, wall and roof objects stand on it.
 
 #include "objects/gobj/GObj.h"
+#include "options/OptLeg.h"
 
 class BoolObjOpt;
 
@@ -32,6 +33,11 @@ class BoolObj : public GObj {
     static constexpr int kTagBool = 1;
 
 protected:
+    // The cell of tag i when tag i is a Tag, else null.
+    const Cell* TagCellC(int i) const;
+    Cell* TagCellM(int i);
+    // The options of the "UV" tag's UV set; the defaults without one.
+    st_UV_OPTIONS TagUvOptions() const;
     // When dirty: the tool and the tags refreshed (the boolean base
     // refreshes nothing of its own, so this clears the mark) and the
     // geometry dropped; true then, for the kind to build anew.

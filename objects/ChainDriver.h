@@ -23,6 +23,10 @@ public:
     // The chain's helpers (distances, angles, values, point ids, lines).
     virtual void DrawHelpers(Cell& tool, Vpt<double>& vpt, bool adjustKey, bool dist, bool angle, bool values,
                              bool ids, bool lines) = 0;
+    // The chain keeps the value kind its owner writes into "ToolValType"
+    // (its refresh no longer sets it from the line type); nothing for a
+    // cell that is no chain.
+    virtual void KeepValType(Cell& tool) = 0;
 };
 
 // The installed driver, or null; not owned.

@@ -1,5 +1,7 @@
 #include "options/OptSet.h"
 
+#include <cmath>
+
 #include "data_structures/cell/GeomCells.h"
 
 namespace {
@@ -158,17 +160,25 @@ void OptSet::DefaultAt(int i) {
 }
 
 bool OptSet::Import(MemBlockR& in, double version) {
+    return ImportWhole(in, version, false, nullptr);
+}
+
+bool OptSet::ImportWhole(MemBlockR& in, double version, bool checked, OptRangeFault* fault) {
     if (TagCount() == 0)
         AllocTags();
     SObject<Cell> holder(NewBlank());
     OptSet* scratch = static_cast<OptSet*>(holder.GetM());
     if (!scratch)
-        return HCell::Import(in, version);
+        return !checked && HCell::Import(in, version);
     scratch->CopyData(*this);
     // Clean marks on the scratch show afterwards which tags the read reached.
+    // Only the marks are cleared: a set's own refresh (the snap angle rule)
+    // would change values the read may leave as they were.
     scratch->DirtyRecur();
-    scratch->Refresh();
+    scratch->HCell::Refresh();
     if (!scratch->HCell::Import(in, version))
+        return false;
+    if (checked && !scratch->CheckRanges(fault))
         return false;
     CopyData(*scratch);
     MarkImported(*this, *scratch);
@@ -189,4 +199,164 @@ int OptSet::LegacyTagFindByVerNameKey(double version, const char* name, uint64_t
 void OptSet::AllocLegacyTag(int entry, SObject<LegacyTag>& holder) {
     const LegacyList l = Legacy();
     LegacyEntryAlloc(l.entries, l.count, entry, *this, CellName(), CellSKey(), holder);
+}
+
+namespace {
+
+// A row's bound as its cell holds it: a distance in host units.
+double RowBound(const Cell* c, double v) {
+    if (!c || !c->IsInherited(DistCell::kCellKey))
+        return v;
+    DistCell d;
+    d.Ini(v);
+    return d.m_val;
+}
+
+// The cell a row's range applies to: its own, or a nested value row's tag.
+const Cell* RangedCell(const OptSet& set, int i, const OptRow& r) {
+    const Tag* t = i < set.TagCount() ? set.GetTagT(i) : nullptr;
+    const Cell* c = t ? t->Get() : nullptr;
+    if (r.kind != OptKind::Nested || !c || !IsHCellKey(c->CellSKey()))
+        return c;
+    const HCell* h = static_cast<const HCell*>(c);
+    const Tag* nt = r.nestedTag >= 0 && r.nestedTag < h->TagCount() ? h->GetTagT(r.nestedTag) : nullptr;
+    return nt ? nt->Get() : nullptr;
+}
+
+// The number a value cell holds; false for any other cell.
+bool CellNumber(const Cell* c, double& v) {
+    if (!c)
+        return false;
+    if (c->IsInherited(DblCell::kCellKey))
+        v = static_cast<const DblCell*>(c)->m_val;
+    else if (c->CellSKey() == IntCell::kCellKey)
+        v = static_cast<const IntCell*>(c)->m_val;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+bool OptSet::CheckValue(int i, double v, OptRangeFault* fault) const {
+    const OptTable& tab = Table();
+    if (i < 0 || i >= tab.count)
+        return OptRangeCheck("?", v, v, v, fault);
+    const OptRow& r = tab.rows[i];
+    const Cell* c = RangedCell(*this, i, r);
+    const bool ok = r.ranged ? OptRangeCheck(r.name, v, RowBound(c, r.lo), RowBound(c, r.hi), fault)
+                             : OptRangeCheck(r.name, v, -HUGE_VAL, HUGE_VAL, fault);
+    if (!ok && fault)
+        fault->set = CellName();
+    return ok;
+}
+
+bool OptSet::CheckRanges(OptRangeFault* fault) const {
+    const OptTable& tab = Table();
+    const int n = tab.count < TagCount() ? tab.count : TagCount();
+    for (int i = 0; i < n; ++i) {
+        const OptRow& r = tab.rows[i];
+        const Tag* t = GetTagT(i);
+        const Cell* own = t ? t->Get() : nullptr;
+        if (own && r.kind == OptKind::Enum && r.hasIni && own->IsInherited(EnumICell::kCellKey)) {
+            const EnumICell* e = static_cast<const EnumICell*>(own);
+            if (!OptRangeCheck(r.name, e->m_val, 0, e->Cnt() - 1, fault)) {
+                if (fault)
+                    fault->set = CellName();
+                return false;
+            }
+        }
+        double v = 0.0;
+        const Cell* c = RangedCell(*this, i, r);
+        if ((r.ranged || c == own) && CellNumber(c, v) && !CheckValue(i, v, fault))
+            return false;
+        if (const OptSet* nested = dynamic_cast<const OptSet*>(own))
+            if (!nested->CheckRanges(fault))
+                return false;
+    }
+    return true;
+}
+
+bool OptSet::ImportChecked(MemBlockR& in, double version, OptRangeFault* fault) {
+    return ImportWhole(in, version, true, fault);
+}
+
+namespace {
+
+// The place of t among its owner's tags, -1 when it is not one of them.
+int TagIndexIn(const HCell& owner, const BTag& t) {
+    for (int i = 0; i < owner.TagCount(); ++i)
+        if (owner.GetTagT(i) == &t)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+bool OptTagCheck(const BTag& t, double v, OptRangeFault* fault) {
+    const OptSet* set = dynamic_cast<const OptSet*>(t.Owner());
+    const int i = set ? TagIndexIn(*set, t) : -1;
+    if (i < 0)
+        return OptRangeCheck(t.Name().GetString(), v, -HUGE_VAL, HUGE_VAL, fault);
+    if (!set->CheckValue(i, v, fault))
+        return false;
+    // A nested value row of the set above bounds this tag as its own.
+    const BTag* outer = dynamic_cast<const BTag*>(set->Parent());
+    const OptSet* up = outer ? dynamic_cast<const OptSet*>(outer->Owner()) : nullptr;
+    const int j = up ? TagIndexIn(*up, *outer) : -1;
+    if (j < 0 || j >= up->Table().count)
+        return true;
+    const OptRow& r = up->Table().rows[j];
+    return r.kind != OptKind::Nested || r.nestedTag != i || up->CheckValue(j, v, fault);
+}
+
+bool CheckBuildSets(std::initializer_list<const OptSet*> sets, DynamicString<char>& why) {
+    OptRangeFault fault;
+    for (const OptSet* s : sets)
+        if (s && !s->CheckRanges(&fault)) {
+            OptRefusal(fault, why);
+            return false;
+        }
+    return true;
+}
+
+bool CheckBuildValue(const OptSet& set, int i, double v, DynamicString<char>& why) {
+    OptRangeFault fault;
+    if (set.CheckValue(i, v, &fault))
+        return true;
+    OptRefusal(fault, why);
+    return false;
+}
+
+namespace {
+
+DynamicString<char>& BuildWhy() {
+    static DynamicString<char> why;
+    return why;
+}
+
+}  // namespace
+
+const char* OptBuildRefusal(std::initializer_list<const OptSet*> sets, std::initializer_list<int> legFields,
+                            std::initializer_list<int> uvBlocks) {
+    DynamicString<char>& why = BuildWhy();
+    if (CheckBuildSets(sets, why) && CheckLegBuild(legFields, uvBlocks, why))
+        return nullptr;
+    return why.GetString();
+}
+
+const char* OptValueRefusal(const OptSet* set, int i, double v) {
+    DynamicString<char>& why = BuildWhy();
+    if (!set || CheckBuildValue(*set, i, v, why))
+        return nullptr;
+    return why.GetString();
+}
+
+const char* OptLengthRefusal(const char* name, double v) {
+    OptRangeFault fault;
+    const double most = OptMaxLengthInUnits();
+    if (OptRangeCheck(name, v, -most, most, &fault))
+        return nullptr;
+    OptRefusal(fault, BuildWhy());
+    return BuildWhy().GetString();
 }

@@ -6,6 +6,7 @@
 // tag order is part of the stored form.
 
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include "data_structures/cell/Cell.h"
@@ -15,6 +16,7 @@
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/SRef.h"
+#include "options/OptRange.h"
 
 // How a value is written into a child cell.
 enum class OptKind : uint8_t {
@@ -63,6 +65,12 @@ struct OptRow {
     // What the set's class writes into a nested set on creation and on a
     // reset, beyond the nested set's own values (NestedSetup).
     void (*setup)(Cell* child) = nullptr;
+    // The values a build takes (metres for a distance, radians for an angle;
+    // for a nested value row, of its nested tag): anything outside is
+    // refused wherever the value comes from (OptSet::CheckValue).
+    bool ranged = false;
+    double lo = 0.0;
+    double hi = 0.0;
 
     // Created with the option flag.
     constexpr OptRow Opt() const {
@@ -82,6 +90,17 @@ struct OptRow {
         r.def = d;
         return r;
     }
+    // Values from l to h only.
+    constexpr OptRow In(double l, double h) const {
+        OptRow r = *this;
+        r.ranged = true;
+        r.lo = l;
+        r.hi = h;
+        return r;
+    }
+    // A length of either sign, and a size (none below 0), up to kOptMaxLength.
+    constexpr OptRow Length() const { return In(-kOptMaxLength, kOptMaxLength); }
+    constexpr OptRow Size() const { return In(0.0, kOptMaxLength); }
 };
 
 template <class T>
@@ -100,49 +119,6 @@ constexpr OptKind OptKindOf() {
         return OptKind::Other;
 }
 
-// A number of any plain value cell, value form; an IntCell, BoolCell,
-// DblCell, DistCell (metres) or AngleCell (radians).
-template <class T>
-constexpr OptRow OptVal(const char* name, double v) {
-    static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
-                  OptKindOf<T>() == OptKind::Dbl);
-    OptRow r;
-    r.name = name;
-    r.make = &OptMakeCell<T>;
-    r.key = T::kCellKey;
-    r.kind = OptKindOf<T>();
-    r.form = OptForm::Value;
-    r.hasIni = true;
-    r.ini = v;
-    r.def = v;
-    return r;
-}
-
-// An enumeration item, item form.
-template <class T>
-constexpr OptRow OptItem(const char* name, int item) {
-    static_assert(OptKindOf<T>() == OptKind::Enum);
-    OptRow r;
-    r.name = name;
-    r.make = &OptMakeCell<T>;
-    r.key = T::kCellKey;
-    r.kind = OptKind::Enum;
-    r.form = OptForm::Item;
-    r.hasIni = true;
-    r.ini = item;
-    r.def = item;
-    return r;
-}
-
-// An enumeration item whose reset wraps the default by the item count.
-template <class T>
-constexpr OptRow OptWrapItem(const char* name, int item, int def) {
-    OptRow r = OptItem<T>(name, item);
-    r.form = OptForm::WrapItem;
-    r.def = def;
-    return r;
-}
-
 // A cell created empty and never written by a reset (texts, materials).
 template <class T>
 constexpr OptRow OptKeep(const char* name) {
@@ -152,6 +128,43 @@ constexpr OptRow OptKeep(const char* name) {
     r.key = T::kCellKey;
     r.kind = OptKindOf<T>();
     r.form = OptForm::Keep;
+    return r;
+}
+
+// A cell created with v, which is also its default, written by a reset in
+// form.
+template <class T>
+constexpr OptRow OptIniRow(const char* name, OptForm form, double v) {
+    OptRow r = OptKeep<T>(name);
+    r.form = form;
+    r.hasIni = true;
+    r.ini = v;
+    r.def = v;
+    return r;
+}
+
+// A number of any plain value cell, value form; an IntCell, BoolCell,
+// DblCell, DistCell (metres) or AngleCell (radians).
+template <class T>
+constexpr OptRow OptVal(const char* name, double v) {
+    static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
+                  OptKindOf<T>() == OptKind::Dbl);
+    return OptIniRow<T>(name, OptForm::Value, v);
+}
+
+// An enumeration item, item form.
+template <class T>
+constexpr OptRow OptItem(const char* name, int item) {
+    static_assert(OptKindOf<T>() == OptKind::Enum);
+    return OptIniRow<T>(name, OptForm::Item, item);
+}
+
+// An enumeration item whose reset wraps the default by the item count.
+template <class T>
+constexpr OptRow OptWrapItem(const char* name, int item, int def) {
+    OptRow r = OptItem<T>(name, item);
+    r.form = OptForm::WrapItem;
+    r.def = def;
     return r;
 }
 
@@ -264,6 +277,21 @@ public:
     // Writes the default of tag i (the public <Tag>Default setters).
     void DefaultAt(int i);
 
+    // The one range check of every value a build takes, typed, loaded from a
+    // preset or option file, or computed to be stored: v (in the cell's
+    // units) against the range of tag i's row. A number that is not finite
+    // never passes; a row without a range takes every other number. False
+    // with fault filled when v is refused.
+    bool CheckValue(int i, double v, OptRangeFault* fault = nullptr) const;
+    // Every tag's value against its row, nested option sets through: numbers
+    // finite and in their rows' ranges, items of enumerations with an
+    // initial item within their counts. False with the first fault.
+    bool CheckRanges(OptRangeFault* fault = nullptr) const;
+    // An import (Import) that takes the data only when the values it gives
+    // pass CheckRanges; false with the set unchanged otherwise (fault says
+    // why when the data read but was out of range).
+    bool ImportChecked(MemBlockR& in, double version, OptRangeFault* fault = nullptr);
+
     // Writes a number into a value or enumeration cell as kind says; false
     // when the cell is not of that kind.
     static bool WriteValue(Cell* cell, OptKind kind, double v);
@@ -292,7 +320,33 @@ public:
 
 private:
     Cell* MakeChild(const OptRow& row) const;
+    bool ImportWhole(MemBlockR& in, double version, bool checked, OptRangeFault* fault);
 };
+
+// The range check of a value about to be written into tag t: the row of t's
+// own option set, and for the nested tag of a nested value row the outer
+// row's range too. Tags of other cells take every finite number.
+bool OptTagCheck(const BTag& t, double v, OptRangeFault* fault = nullptr);
+
+// CheckRanges over every set a build reads (null entries pass); false with
+// the refusal (OptRefusal) in why at the first value out of range.
+bool CheckBuildSets(std::initializer_list<const OptSet*> sets, DynamicString<char>& why);
+// The refusal of a build that reads sets and the legacy record's fields and
+// UV blocks (CheckBuildSets, CheckLegBuild), null when every value is in
+// range; the text stays until the next call (host thread).
+const char* OptBuildRefusal(std::initializer_list<const OptSet*> sets,
+                            std::initializer_list<int> legFields = {},
+                            std::initializer_list<int> uvBlocks = {});
+// CheckValue of a value a build takes from elsewhere (a sketch tool's
+// copy of tag i of set); null when in range (or without set), else the
+// refusal, kept as OptBuildRefusal's.
+const char* OptValueRefusal(const OptSet* set, int i, double v);
+// A length a build takes that no option row bounds (a sketch's radius):
+// finite and within kOptMaxLength either way; null when it is.
+const char* OptLengthRefusal(const char* name, double v);
+// CheckValue of a value a build computed for tag i of set before it stores
+// it; false with the refusal in why.
+bool CheckBuildValue(const OptSet& set, int i, double v, DynamicString<char>& why);
 
 #define OPT_TAG_ENUM_(N) k##N,
 #define OPT_TAG_NAME_(N) #N,

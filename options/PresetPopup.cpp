@@ -7,6 +7,7 @@
 #include "data_structures/cell/Gate.h"
 #include "foundation/system/SysIO.h"
 #include "options/GlobalOpt.h"
+#include "options/OptSet.h"
 
 namespace {
 
@@ -105,8 +106,15 @@ void PresetPopupCellManager::ChangePopupI(int i) {
         if (SavePreset())
             PopupRefreshName();
     } else {
-        LoadPreset(i);
+        DynamicString<char> why;
+        if (!LoadPreset(i, &why))
+            TellRefused(why.GetString());
     }
+}
+
+void PresetPopupCellManager::TellRefused(const char* why) {
+    if (SysIO* sys = SysM())
+        sys->MessageError("The preset could not be loaded!", why);
 }
 
 bool PresetPopupCellManager::AskName(const char* proposed, DynamicString<char>& out) {
@@ -168,7 +176,7 @@ bool PresetPopupCellManager::SavePresetAs(const char* name) {
     return true;
 }
 
-bool PresetPopupCellManager::LoadPreset(int i) {
+bool PresetPopupCellManager::LoadPreset(int i, DynamicString<char>* why) {
     // Only the preset files of the list, never the two fixed entries.
     if (!m_owner || i < 0 || i >= m_names.Count() - 2)
         return false;
@@ -176,16 +184,30 @@ bool PresetPopupCellManager::LoadPreset(int i) {
     Path<char> folder;
     if (!IsPlainFileName(entry, 0) || !PopupFolder(folder))
         return false;
+    auto refuse = [&](const char* reason) {
+        if (why) {
+            why->SetString(entry);
+            why->AddString(reason);
+        }
+        return false;
+    };
     HddGate gate(folder + entry);
     Container<Chunk> chunks;
     if (!gate.LoadChunks(chunks) || chunks.Count() != 1 || !chunks[0])
-        return false;
+        return refuse(": the file is damaged or not one preset.");
     const Chunk& c = *chunks[0];
     if (c.key != m_owner->CellSKey())
-        return false;
+        return refuse(": the file holds a preset of another kind.");
     MemBlockR r(c.data);
-    if (!m_owner->Import(r, c.Version()))
-        return false;
+    OptSet* set = dynamic_cast<OptSet*>(m_owner);
+    OptRangeFault fault;
+    if (set ? !set->ImportChecked(r, c.Version(), &fault) : !m_owner->Import(r, c.Version())) {
+        if (!fault.IsSet())
+            return refuse(": the file is damaged.");
+        DynamicString<char> text(": ");
+        fault.Message(text);
+        return refuse(text.GetString());
+    }
     m_owner->DirtyRecur();
     return true;
 }

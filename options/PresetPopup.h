@@ -36,7 +36,9 @@ public:
 
     // Rebuilds the list from the folder; without a folder the list stays.
     void PopupRefreshName() override;
-    // Loads, saves (and refreshes) or opens the folder, by the entry chosen.
+    // Loads, saves (and refreshes) or opens the folder, by the entry chosen;
+    // a preset that does not load is refused with a message and the owner
+    // keeps its values.
     void ChangePopupI(int i) override;
     int PopupCount() const override { return m_names.Count(); }
     const char* PopupName(int i) const override;
@@ -59,8 +61,10 @@ public:
     // and nothing is written.
     bool SavePresetAs(const char* name);
     // Reads the file of entry i into the owner; false unless the file holds
-    // exactly one chunk of the owner's class that the owner takes whole.
-    bool LoadPreset(int i);
+    // exactly one chunk of the owner's class that the owner takes whole,
+    // every value within its range (an option set's CheckRanges). why (when
+    // given) gets the reason of a refusal.
+    bool LoadPreset(int i, DynamicString<char>* why = nullptr);
 
     // Whether name may become the file "<name>.kemdo": not empty, no
     // separator, no "..", no control character, within the length limit.
@@ -77,6 +81,8 @@ protected:
     virtual bool AskName(const char* proposed, DynamicString<char>& out);
     // Shows the folder in the system's file browser.
     virtual void ShowFolder(const Path<char>& folder);
+    // Tells the user why a picked preset was refused.
+    virtual void TellRefused(const char* why);
 
 private:
     Cell* m_owner;

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs the build's Debian packages, only those that are missing. With the
+# Installs the build's Debian packages, only those that are missing (the
+# viewer's among them). With the
 # argument "run", also what the main job needs beyond the build (its
-# compiler, clang 14, and assimp's command-line tool, which reads the
-# session's OBJ file back).
+# compiler, clang 14, assimp's command-line tool, which reads the session's
+# OBJ file back, and python3, which checks that marked solids close).
 set -euo pipefail
 pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
+# The viewer: the OpenXR loader and its validation layer, Vulkan with the
+# CPU driver (lavapipe) and its validation layer, the shader compiler, glm.
+pkgs+=(libopenxr-loader1 libopenxr-dev openxr-layer-corevalidation mesa-vulkan-drivers libvulkan-dev
+  vulkan-validationlayers glslang-tools libglm-dev)
 if [ "${1:-}" = "run" ]; then
-  pkgs+=(clang-14 assimp-utils)
+  pkgs+=(clang-14 assimp-utils python3)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

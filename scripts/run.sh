@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
-# plug-in module and the headless host (Release), and runs the sample script,
+# plug-in module, the headless host and the viewer (Release), and runs the
+# sample script,
 # the modelling session, the UCS session (the UCS Magnet and UCS face
 # tools), the primitive tools', the drawing and the solids sessions, then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
-# sketchers, edge tool, dragging, segment and profile tools).
+# sketchers, edge tool, dragging, segment and profile tools). After the VR
+# send session the viewer's reader reads what it sent and compares the counts.
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
-# and face counts differ from those the host printed. STAVORA_WERROR=ON makes
+# and face counts differ from those the host printed, or when an OBJ file
+# the script marks as solid ("# solid" on the line before its "obj") does
+# not close. STAVORA_WERROR=ON makes
 # warnings errors. The build uses clang++-14 (STAVORA_CXX names another), so
 # that CI keeps both compilers honest: the sanitizer tests build with g++.
 set -euo pipefail
@@ -27,8 +31,9 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 step "configure (Release, $cxx)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER="$cxx" -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
-step "build (Release module, host and layer links)" \
-  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
+step "build (Release module, host, viewer and layer links)" \
+  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host StavoraVR stavora_xrruntime layer_links \
+  -j "${STAVORA_JOBS:-$(nproc)}"
 
 # Runs one script over a module (the plug-in by default), its output shown
 # and kept in the log.
@@ -36,11 +41,20 @@ run_script() {
   "$build/headless_host/headless_host" "${3:-$build/kemdo_2025.so}" "$1" | tee "$2"
 }
 
+# The OBJ files a script marks as solids: its "obj <path>" lines right
+# after a "# solid" line.
+solid_objs() {
+  awk '/^# solid[[:space:]]*$/ { mark = 1; next } /^obj / { if (mark) print $2 } { mark = 0 }' "$1"
+}
+
 # Reads back every OBJ file the log names ("> obj <path>" then "obj: <n>
 # vertices, <n> faces, <n> lines, <n> corners"): assimp's raw import counts
-# every corner as a vertex and every face and two-point line as a face.
+# every corner as a vertex and every face and two-point line as a face. An
+# OBJ file the script marks as solid must close, read by its own reader
+# (scripts/obj-closed.py: every edge run as often one way as the other).
 check_objs() {
-  local log=$1 path="" line faces lines corners info av af checked=0
+  local log=$1 script=${2:-} path="" line faces lines corners info av af checked=0 solids=""
+  [ -n "$script" ] && solids=$(solid_objs "$script")
   while IFS= read -r line; do
     if [[ $line =~ ^\>\ obj\ (.*)$ ]]; then
       path=${BASH_REMATCH[1]}
@@ -60,6 +74,9 @@ check_objs() {
         echo "run: $path: assimp's counts differ from the host's" >&2
         return 1
       fi
+      if grep -qxF "$path" <<<"$solids"; then
+        python3 "$root/scripts/obj-closed.py" "$path" || return 1
+      fi
       checked=$((checked + 1))
     fi
   done <"$log"
@@ -70,9 +87,9 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -80,6 +97,34 @@ test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
+# The viewer's reader after the VR send session: it reads the record the
+# session left in the scene bridge into the viewer's buffers (the headless
+# OpenXR runtime, lavapipe, both validation layers; small capacities for the
+# CPU device) and must print the counts the session's "expect vr:" line gives,
+# with no validation message.
+read_vr() {
+  local log=$1 out=$2 want got
+  want=$(sed -n 's/^expect vr: //p' "$log")
+  XR_RUNTIME_JSON="$build/vr/stavora_xrruntime.json" XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation \
+    VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation VK_ICD_FILENAMES="$lvp_icd" \
+    "$build/vr/viewer/StavoraVR" --read-once --wait-ms 10000 --mesh-units 65536 --heads 1024 --commands 1024 \
+    | tee "$out"
+  got=$(sed -n 's/^received: //p' "$out")
+  if grep -qE 'VUID-|Validation (Error|Warning)|VALID_(ERROR|WARNING)' "$out"; then
+    echo "run: the viewer's reader printed validation messages" >&2
+    return 1
+  fi
+  if [ -z "$want" ] || [ "$got" != "$want" ]; then
+    echo "run: the viewer received \"$got\", the session sent \"$want\"" >&2
+    return 1
+  fi
+  echo "vr: the viewer received what the session sent: $got"
+}
+lvp_icd=$(ls /usr/share/vulkan/icd.d/lvp_icd.*.json | head -n 1)
+# A scene bridge of this run's own, removed at the end.
+export STAVORA_SCENE_BRIDGE="Run$$"
+trap 'rm -f /dev/shm/StavoraSceneBridge${STAVORA_SCENE_BRIDGE}_*' EXIT
+
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
@@ -91,7 +136,10 @@ for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "$@"; do
     if [ "$script" = "$t" ]; then module="$build/headless_host/kemdo_test_module.so"; fi
   done
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
-  step "check OBJ files of $(basename "$script")" check_objs "$log"
+  step "check OBJ files of $(basename "$script")" check_objs "$log" "$script"
+  if [ "$(basename "$script")" = vrsend.txt ]; then
+    step "read the VR record with the viewer" read_vr "$log" "$build/vrread.log"
+  fi
 done
 for name in "${obj_sessions[@]}"; do
   if ! grep -q '^obj: ' "$build/$name.log"; then

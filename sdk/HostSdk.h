@@ -312,6 +312,10 @@ typedef struct HostXPanelFuncs {
 #define HOST_ID_SCOR HOST_ID4('S', 'C', 'O', 'R')
 #define HOST_ID_SCOT HOST_ID4('S', 'C', 'O', 'T')
 #define HOST_ID_SURF HOST_ID4('S', 'U', 'R', 'F')
+// Dimension polygons: an area or volume dimension, its unit system.
+#define HOST_ID_QARE HOST_ID4('Q', 'A', 'R', 'E')
+#define HOST_ID_QVOL HOST_ID4('Q', 'V', 'O', 'L')
+#define HOST_ID_UNIT HOST_ID4('U', 'N', 'I', 'T')
 // Continuation families: the upper 16 bits; chunk k is the family | k.
 #define HOST_ID_QN HOST_ID4('Q', 'N', 0, 0)
 #define HOST_ID_QK HOST_ID4('Q', 'K', 0, 0)
@@ -439,6 +443,9 @@ typedef struct HostModCommand {
     int (*lookup)(void* data, const char* commandName);
     int (*execute)(void* data, int commandCode, int argc, const char* const* argv, int* result);
     st_MeshEditOp* (*editBegin)(void* data, int pointBuf, int polyBuf, int mode);
+    // Runs a host command given as text ("NEW" a new object, "SAVE\"<path>\""
+    // the current object saved); 0 when it was done.
+    int (*evaluate)(void* data, const char* command);
 } HostModCommand;
 
 // --- Interactive tools -------------------------------------------------------

@@ -2,7 +2,7 @@
 // A constraint on where the cursor may place a point: a handle carries one
 // and the snap engine asks it for a constrained ray or point and for event
 // picks that compete with the ordinary snaps. The UCS kinds, the legacy ray
-// and their picks are the tool framework's (tools/framework/Constr.h); the
+// and their picks are the tool framework's (tools/framework/zones/ConstrPicks.h); the
 // event reads the UCS of the one it holds.
 //
 // Results come back by value (an empty optional for none), so two

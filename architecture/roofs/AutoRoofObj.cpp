@@ -2,13 +2,17 @@
 
 #include "architecture/roofs/AutoRoofObj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "architecture/roofs/RoofMaterial.h"
 #include "architecture/roofs/RoofSkeleton.h"
 #include "architecture/walls/FloorObj.h"
 #include "data_structures/cell/BMaterial.h"
 #include "foundation/PlaneGeom.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
@@ -74,6 +78,94 @@ void DropNested(Polys& p, const CSys<double>& frame, double tol) {
     p.ShrinkSurfNull();
 }
 
+namespace {
+
+// The distance of p from the segment a b.
+double PntSegDist(const Vec3<double>& p, const Vec3<double>& a, const Vec3<double>& b) {
+    const Vec3<double> d = b - a;
+    const double dd = d.Dot(d);
+    const double t = dd > 0 ? std::clamp((p - a).Dot(d) / dd, 0.0, 1.0) : 0.0;
+    return p.Dist(a + d * t);
+}
+
+// Marks the points of p[lo .. hi] to keep so that every one dropped lies
+// within tol of the line kept across it (Douglas and Peucker's reduction).
+void KeepFar(const std::vector<Vec3<double>>& p, size_t lo, size_t hi, double tol, std::vector<char>& keep) {
+    std::vector<std::pair<size_t, size_t>> todo{{lo, hi}};
+    while (!todo.empty()) {
+        const auto [a, b] = todo.back();
+        todo.pop_back();
+        if (b <= a + 1)
+            continue;
+        double far = -1;
+        size_t at = a;
+        for (size_t i = a + 1; i < b; ++i) {
+            const double d = PntSegDist(p[i], p[a], p[b]);
+            if (d > far) {
+                far = d;
+                at = i;
+            }
+        }
+        if (far > tol) {
+            keep[at] = 1;
+            todo.push_back({a, at});
+            todo.push_back({at, b});
+        }
+    }
+}
+
+}  // namespace
+
+// Closed outlines of lines with every point that lies within tol of the
+// line kept across it dropped.
+void MergeStraightEaves(Curs& curs, double tol) {
+    for (int i = 0; i < curs.CurCount(); ++i) {
+        Cur* c = curs.CurAt(i);
+        if (!c || !c->closed || c->SegCount() < 4)
+            continue;
+        std::vector<Vec3<double>> p;
+        bool lines = true;
+        for (int k = 0; k < c->SegCount() && lines; ++k) {
+            const BaseSeg<double>* s = c->SegAt(k);
+            lines = s && s->Count() == 2;
+            if (lines) {
+                Vec3<double> a;
+                s->CalcStartPos(a);
+                p.push_back(a);
+            }
+        }
+        if (!lines)
+            continue;
+        // The ring cut at its first point and at the point farthest from it,
+        // both of which stay.
+        const size_t n = p.size();
+        size_t far = 0;
+        for (size_t k = 1; k < n; ++k)
+            if (p[k].Dist(p[0]) > p[far].Dist(p[0]))
+                far = k;
+        if (far == 0)
+            continue;
+        std::vector<Vec3<double>> ring(p);
+        ring.push_back(p[0]);
+        std::vector<char> keep(n + 1, 0);
+        keep[0] = keep[far] = keep[n] = 1;
+        KeepFar(ring, 0, far, tol, keep);
+        KeepFar(ring, far, n, tol, keep);
+        VectorArray<Vec3<double>, double> kept;
+        for (size_t k = 0; k < n; ++k)
+            if (keep[k])
+                kept.Add(p[k], int(n));
+        if (kept.Count() == int(n) || kept.Count() < 3)
+            continue;
+        Container<BaseSeg<double>>& segs = c->SegM();
+        segs.Reset();
+        for (int k = 0; k < kept.Count(); ++k)
+            segs.Add(new LineSegment<double>(kept[k], kept[(k + 1) % kept.Count()]), kept.Count());
+        BaseSeg<double>::RefreshNoPntCur(*curs.PntStore, segs, true);
+        c->RefreshBoxRecur();
+    }
+}
+
 }  // namespace auto_roof
 
 AutoRoofObj::AutoRoofObj(Elements& elems) : GObj(elems) {
@@ -132,8 +224,11 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
     if (report)
         *report = Report();
     slope = RoofOpt::ClampSlope(slope);
-    if (slope >= RoofOpt::kMaxSlope - RoofSkeleton::kSteepSlope)
-        return false;  // vertical faces: no roof
+    if (slope >= RoofOpt::kMaxSlope - RoofSkeleton::kSteepSlope) {
+        if (report)
+            report->refusal = "A roof slope of 90 degrees makes no roof: nothing is built.";
+        return false;
+    }
     GObjGeom& g = *GeomM();
     Elements& es = *GeomSet();
     if (FloorObj::IsBoxEmpty(FloorObj::CalcFloorCurs(*this, parent, 1, frame, tol)))
@@ -145,6 +240,11 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
             curved = g.curs.CurAt(i)->SegAt(k)->Count() != 2;
     if (curved)
         g.curs.FreezeCurs(std::max(freezeTol, tol));
+    // Eaves that run on straight within the tolerance (an outline drawn in
+    // pieces, or moved by rounding) are one eave: the skeleton takes every
+    // corner, and corners a tolerance off a line fold faces back over the
+    // ridge.
+    auto_roof::MergeStraightEaves(g.curs, tol);
     Polys& p = g.polys;
     CONVERT_Curs_Nurbs(p, g.curs, tol);
     g.curs.CurList.Reset();
@@ -168,8 +268,12 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
         RoofSkeleton sk;
         const bool set = sk.SetUp(p.pnts, loop, frame, slope, tol);
         s->AlignSurf(-frame.K);
-        if (!set)
+        if (!set) {
+            // An outline of no area: no roof over it, nor an underside.
+            delete s;
+            p.surfs.items[i] = nullptr;
             continue;
+        }
         if (cycleLimit >= 1)
             sk.Solve(cycleLimit);
         sk.NumberPoints(p.pnts);
@@ -187,7 +291,13 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
             report->unclosed += sk.IsClosed() ? 0 : 1;
         }
     }
+    p.ShrinkSurfNull();
     p.FSurfToPolys();
+    if (p.pols.Count() == 0 && p.surfs.Count() == 0) {
+        if (report)
+            report->refusal = "The outline has no area: nothing is built.";
+        return false;
+    }
     AutoRoofObjOpt* d = DataOptM();
     ApplyRoofMaterial(p, es, d ? d->At<IntCell>(AutoRoofObjOpt::kCustMat) : nullptr,
                       d ? d->At<BMaterial>(AutoRoofObjOpt::kRoofMat) : nullptr);

@@ -25,6 +25,9 @@ class AutoRoofObj : public GObj {
         int faces = 0;
         int written = 0;
         int unclosed = 0;
+        // Why nothing was built, null when it was no refusal (nothing
+        // selected to stand on).
+        const char* refusal = nullptr;
     };
 
     // The object over elems (not owned) with its tags.

@@ -10,6 +10,7 @@ Roof::~Roof() = default;
 
 Polys& Roof::BeginRoof() {
     m_is2d = false;
+    m_refusal.SetString("");
     Polys& p = GeomM()->polys;
     p.Reset();
     return p;

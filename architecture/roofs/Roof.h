@@ -10,6 +10,7 @@
 // Bodies: Roof.cpp (the slope step), RoofLine.cpp, RoofRect.cpp, RoofCirc.cpp.
 
 #include "foundation/CSys.h"
+#include "foundation/DynamicString.h"
 #include "foundation/ObjectArray.h"
 #include "objects/primitives/PrimObj.h"
 
@@ -44,7 +45,9 @@ public:
     // its first (three points or more) is a ring without end faces.
     // Repeated points (within 1e-10) count once. False, nothing built, for
     // fewer than two distinct points, a width below 1e-10, a side outside
-    // 0 to 2, values not finite or a vertical slope.
+    // 0 to 2, values not finite or a vertical slope; refused (Refusal) when
+    // the chain turns back so sharply that a mitred eave would run past a
+    // neighbouring piece (the roof would cross itself).
     bool AllocLineRoofUV(RoofOpt& opt, const VectorArray<Vec3<double>, double>& pts, int side, double width,
                          int sketchColor, const CSys<double>& cs, const char* uvName, st_UV_OPTIONS& uv);
     // Over the sizeX by sizeY rectangle centred on the origin of its own
@@ -64,7 +67,12 @@ public:
     bool AllocCircRoofUV(const RoofOpt& opt, int mode, int tipEdge, double radius, const double* radius2,
                          int sides, int sketchColor, const char* uvName, st_UV_OPTIONS& uv);
 
+    // Why the last build made nothing, "" when it was no refusal.
+    const char* Refusal() const { return m_refusal.GetString(); }
+
 private:
-    // The polygon set made empty and the flat flag cleared.
+    // The polygon set made empty, the flat flag and the refusal cleared.
     Polys& BeginRoof();
+
+    DynamicString<char> m_refusal;
 };

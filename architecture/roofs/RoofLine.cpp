@@ -78,6 +78,10 @@ bool Roof::AllocLineRoofUV(RoofOpt& opt, const Chain& src, int side, double widt
     Chain pts;
     bool closed = false;
     Slopes s;
+    if (width < kSamePnt) {
+        m_refusal.SetString("A roof of width 0 makes no roof: nothing is built.");
+        return false;
+    }
     if (side < 0 || side > 2 || !(width >= kSamePnt) || up.Length() == 0 || !CleanChain(pts, closed, src) ||
         pts.Count() < 2 || !CalcSlopes(s, opt, width))
         return false;
@@ -88,6 +92,16 @@ bool Roof::AllocLineRoofUV(RoofOpt& opt, const Chain& src, int side, double widt
     Chain left, right;
     cs.Offset(left, right, pts, side, width);
     const int n = pts.Count(), m = closed ? n - 1 : n;
+    // A turn back sharper than the width allows mitres an eave past the
+    // next piece: the eave runs against its piece and the roof crosses
+    // itself.
+    for (int k = 0; k + 1 < n; ++k) {
+        const V3 d = pts[k + 1] - pts[k];
+        if (!((left[k + 1] - left[k]).Dot(d) > 0) || !((right[k + 1] - right[k]).Dot(d) > 0)) {
+            m_refusal.SetString("The chain turns back within the roof's width: nothing is built.");
+            return false;
+        }
+    }
     Chain ridge;
     ridge.ReAlloc(n);
     for (int k = 0; k < n; ++k) {

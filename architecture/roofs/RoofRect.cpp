@@ -48,13 +48,29 @@ bool Roof::AllocRectRoofUV(RoofOpt& opt, int mode, int orient, double sizeX, dou
     // lie in the base, the gables as faces of no area.
     const bool flat = h == 0;
     const int count = flat ? 4 : 6;
-    for (int k = 0; k < count; ++k)
-        p.pnts.AddPoint(P[k], count);
+    // Coincident points are one (ridge ends whose insets reach the middle
+    // are the pyramid's apex): the table holds each place once.
+    int at[6];
+    for (int k = 0; k < count; ++k) {
+        at[k] = -1;
+        for (int j = 0; j < k && at[k] < 0; ++j)
+            if (P[j].Dist(P[k]) <= kMinSize)
+                at[k] = at[j];
+        if (at[k] < 0)
+            at[k] = p.pnts.AddPoint(P[k], count);
+    }
     static constexpr int kFaces[5][4] = {
         {0, 4, 5, 1}, {1, 5, 2, -1}, {2, 5, 4, 3}, {3, 4, 0, -1}, {0, 1, 2, 3}};
     static constexpr int kFlat[2][4] = {{0, 3, 2, 1}, {0, 1, 2, 3}};
-    for (const auto& f : flat ? std::span<const int[4]>(kFlat) : std::span<const int[4]>(kFaces))
-        p.AddPol(f, f[3] < 0 ? 3 : 4, 5);
+    for (const auto& f : flat ? std::span<const int[4]>(kFlat) : std::span<const int[4]>(kFaces)) {
+        int corners[4], n = 0;
+        for (int k = 0; k < 4 && f[k] >= 0; ++k)
+            if (n == 0 || corners[n - 1] != at[f[k]])
+                corners[n++] = at[f[k]];
+        if (n > 1 && corners[n - 1] == corners[0])
+            --n;
+        p.AddPol(corners, n, 5);
+    }
     p.polTopo.Reset();
     p.polTopo.AllocPntPolI();
 

@@ -10,6 +10,7 @@
 #include "geometry/offset/curves/OffsetSegLegacy.h"
 #include "geometry/polys/Polys.h"
 #include "objects/gobj/GObjGeom.h"
+#include "options/OptSet.h"
 #include "options/building/RailingOpt.h"
 
 namespace railing_detail {
@@ -70,8 +71,19 @@ const BMaterial* MatOf(const PopupRailingObjOpt* opt, int tag) {
 
 using namespace railing_detail;
 
+namespace {
+
+DynamicString<char>& RangeRefusal() {
+    static DynamicString<char> text;
+    return text;
+}
+
+}  // namespace
+
 const char* RailingBuildMessage(RailingBuild r) {
     switch (r) {
+        case RailingBuild::kOutOfRange:
+            return RangeRefusal().GetString();
         case RailingBuild::kTooManySubRails:
             return "Too many sub-rails (at most 100): nothing was built!";
         case RailingBuild::kTooManySubPosts:
@@ -134,6 +146,32 @@ void RailingBuilder::PrepareLine(Container<Chain>& out, const Chain& line) const
     Chain flat;
     DynamicArray<int> kept;
     bool dropped = false;
+    // The place of each segment in the line: a segment of no length at all
+    // (a repeated point) takes none, so the line goes on across it instead
+    // of breaking there into two railings with their end parts twice.
+    // A line folding back on itself there stays broken, as two railings.
+    const int n = line.Count();
+    auto vanishes = [&](int i) {
+        const Seg* s = line[i];
+        return s && s->Count() >= 2 && FiniteSeg(*s) && !s->closed && s->CalcLength() < m_tol;
+    };
+    auto folds = [&](int i) {
+        int a = i - 1, b = i + 1;
+        while (a >= 0 && vanishes(a))
+            --a;
+        while (b < n && vanishes(b))
+            ++b;
+        if (a < 0 || b >= n || !line[a] || !line[b] || line[a]->Count() < 2 || line[b]->Count() < 2)
+            return false;
+        V3 ta, tb;
+        line[a]->CalcTan(ta, line[a]->EndT());
+        line[b]->CalcTan(tb, line[b]->StartT());
+        return ta.Normalized().Dot(tb.Normalized()) < -0.999;
+    };
+    DynamicArray<int> place;
+    int at = 0;
+    for (int i = 0; i < n; ++i)
+        place.Add(vanishes(i) && !folds(i) ? at : at++, n);
     for (int i = 0; i < line.Count(); ++i) {
         const Seg* s = line[i];
         if (!s || s->Count() < 2 || !FiniteSeg(*s)) {
@@ -214,9 +252,9 @@ void RailingBuilder::PrepareLine(Container<Chain>& out, const Chain& line) const
             lifted.Add(c, off.Count());
         }
         int prevId = -1;
-        split(lifted, [&prevId](int, const Seg& s) {
+        split(lifted, [&prevId, &place](int, const Seg& s) {
             // A joining piece without a source continues the line it joins.
-            prevId = s.id >= 0 ? s.id : prevId;
+            prevId = s.id >= 0 && s.id < place.Count() ? place[s.id] : prevId;
             return prevId;
         });
         return;
@@ -228,7 +266,7 @@ void RailingBuilder::PrepareLine(Container<Chain>& out, const Chain& line) const
     } else {
         CloneChain(given, line);
     }
-    split(given, [&kept](int j, const Seg&) { return kept[j]; });
+    split(given, [&kept, &place](int j, const Seg&) { return place[kept[j]]; });
 }
 
 // ---- the object
@@ -352,6 +390,8 @@ RailingBuild RailingObj::AllocRailing(const Container<Chain>& lines, const Raili
     const RailingParams prm = RailingParams::Read(opt);
     if (prm.subRailProfile != 0 && prm.subRailCount > kMaxSubRails)
         return RailingBuild::kTooManySubRails;
+    if (!CheckBuildSets({&opt}, RangeRefusal()))
+        return RailingBuild::kOutOfRange;
     if (!(tol >= 1e-10) || !std::isfinite(tol))
         tol = 1e-10;
     CSys<double> unit = frame;

@@ -23,9 +23,11 @@ enum class RailingBuild : int {
     kBuilt = 0,        // built (lines without plan length add nothing)
     kTooManySubRails,  // "SubRailCount" above RailingObj::kMaxSubRails: nothing added
     kTooManySubPosts,  // more sub-posts than RailingObj::kMaxSubPosts: nothing added
+    kOutOfRange,       // a value of the options outside its range: nothing added
 };
 
-// The text telling the user why nothing was built; null for kBuilt.
+// The text telling the user why nothing was built; null for kBuilt. For
+// kOutOfRange, the value of the last refused build (host thread).
 const char* RailingBuildMessage(RailingBuild r);
 
 class RailingObj : public GObj {

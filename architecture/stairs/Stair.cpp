@@ -6,6 +6,8 @@
 #include "data_structures/cell/Tag.h"
 #include "geometry/loops/Curs.h"
 #include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimUvSteps.h"
+#include "options/OptSet.h"
 #include "options/building/RailingOpt.h"
 #include "options/building/StepOpt.h"
 #include "tools/sketch/cs/CsTool.h"
@@ -106,6 +108,29 @@ void Stair::SurfacesToFaces(Polys& p, int sides) {
     p.ResetTopo();
 }
 
+void Stair::MapFacesUV(Polys& p, const char* uvName, const st_UV_OPTIONS& uv) {
+    st_UV_OPTIONS own = uv;
+    Polys::Map* map = PrimUvBegin(p, uvName && uvName[0] ? uvName : "1", own, uv.StretchMode);
+    if (!map)
+        return;
+    for (int i = 0; i < p.pols.Count(); ++i) {
+        const Pol* f = p.pols[i];
+        if (!f || f->Count() < 3)
+            continue;
+        // The face's own plane: its winding's normal, its first edge.
+        V3 n(0, 0, 0);
+        for (int k = 0; k < f->Count(); ++k)
+            n += f->CornerPos(k).Cross(f->CornerPos((k + 1) % f->Count()));
+        const V3 o = f->CornerPos(0);
+        V3 along = f->CornerPos(1) - o;
+        if (!(n.Length() > 0) || !(along.Length() > 0))
+            continue;
+        n.Normalize();
+        along.Normalize();
+        PrimUvPlanar(*map, p, o, o + along, o + n.Cross(along), i, own);
+    }
+}
+
 void Stair::Reset() {
     cross.Reset();
     lefts.Reset();
@@ -116,7 +141,17 @@ void Stair::Reset() {
 void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, RailingOpt* railing, double tol) {
     StepsOpt* opt = StepsM();
     DblCell* height = HeightOfTag(heightTag);
-    if (!opt || !height || !cs || !(DistOf(*opt, StepsOpt::kStepDepth) >= tol) || Refusal()[0] != 0)
+    if (!opt || !height || !cs || Refusal()[0] != 0)
+        return;
+    // Every value the build reads in its range, before anything is made.
+    OptRangeFault fault;
+    if (!CheckBuildSets({opt, railing}, m_refusal))
+        return;
+    if (!OptRangeCheck("Height", height->m_val, -OptMaxLengthInUnits(), OptMaxLengthInUnits(), &fault)) {
+        OptRefusal(fault, m_refusal);
+        return;
+    }
+    if (!(DistOf(*opt, StepsOpt::kStepDepth) >= tol))
         return;
     const IntCell* beams = opt->At<IntCell>(StepsOpt::kBeamCount);
     if (opt->IsBeam() && beams && beams->m_val > kMaxBeams) {
@@ -142,13 +177,32 @@ void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, Railing
     // Without a step neither height can follow the other: both stay.
     if (n == 0)
         return;
-    if (fixedHeight && height->m_val != 0) {
+    // Steps without rise are treads lying on one another.
+    const bool fixed = fixedHeight && height->m_val != 0;
+    if (!(std::abs(fixed ? height->m_val / n : DistOf(*opt, StepsOpt::kStepHeight)) > tol)) {
+        SetRefusal("A step height of 0 makes no stair: nothing is built");
+        steps.Reset();
+        return;
+    }
+    // What the build stores is checked like what it reads: a height out of
+    // range is refused, never written.
+    if (fixed) {
+        const double stepHeight = height->m_val / n;
+        if (!CheckBuildValue(*opt, StepsOpt::kStepHeight, stepHeight, m_refusal)) {
+            steps.Reset();
+            return;
+        }
         if (DistCell* sh = opt->StepHeightDirtSynap())
-            sh->m_val = height->m_val / n;
+            sh->m_val = stepHeight;
     } else {
         // The total height keeps its sign: a descending stair stays one.
         const double h = n * std::abs(DistOf(*opt, StepsOpt::kStepHeight));
         const double total = height->m_val < 0 ? -h : h;
+        if (!OptRangeCheck("Height", total, -OptMaxLengthInUnits(), OptMaxLengthInUnits(), &fault)) {
+            OptRefusal(fault, m_refusal);
+            steps.Reset();
+            return;
+        }
         heightTag.GetDirt();
         height->m_val = total;
     }

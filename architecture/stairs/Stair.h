@@ -30,6 +30,7 @@ class Tag;
 class StepsOpt;
 class RailingOpt;
 class Zone;
+struct st_UV_OPTIONS;
 
 class Stair : public _PrimObj {
     CELL_DECLARE_KEYS(GObj, "Stair")
@@ -82,7 +83,9 @@ class Stair : public _PrimObj {
                         const CSys<double>* frame);
     // One straight flight per segment of the chain, the stair on the chain's
     // left (side 0), right (1) or both sides (2). False for fewer than two
-    // points, a width below tol, or offsets that do not pair up.
+    // points or a width below tol; a chain whose offsets do not pair up is
+    // laid out with its tiny pieces merged (ChainMerge.h) when that pairs
+    // them, else refused (a turn too sharp for the width).
     bool AllocChain(const VectorArray<V3, double>& pnts, int side, double width, double height,
                     const CSys<double>* frame, double tol);
     // Concentric steps from the arc of the radius over the angle towards its
@@ -132,6 +135,12 @@ class Stair : public _PrimObj {
     // dropped: the arc and spiral stairs' polygon mode.
     static void SurfacesToFaces(Polys& p, int sides);
 
+    // A new map named uvName ("1" without a name) over every face of p, each
+    // face projected in its own plane from its first corner along its first
+    // edge, sized by uv (real-world sizes or fitted) when its map is active;
+    // surfaces get none. Nothing when it is not.
+    static void MapFacesUV(Polys& p, const char* uvName, const st_UV_OPTIONS& uv);
+
     // The frame's unit K, or (0, 0, 1) before a layout.
     V3 Up() const;
 
@@ -141,6 +150,9 @@ private:
     void IniFrame(const CSys<double>* frame);
     // Moves the base plane by height along K when height is negative.
     void LowerForHeight(double height);
+    // The flights of a chain on the base plane (AllocChain's steps after the
+    // frame); false, nothing laid out, when its sides do not pair up.
+    bool ChainFlights(const VectorArray<V3, double>& pnts, int side, double width, double tol);
     // Refuses angles of more than kMaxTurns turns (and angles that are not
     // finite), saying so.
     void SetRefusalIfTurns(double angle);

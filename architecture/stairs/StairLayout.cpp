@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "architecture/stairs/StairGeom.h"
+#include "architecture/walls/ChainMerge.h"
 #include "architecture/stairs/Stair.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
@@ -95,9 +96,26 @@ bool Stair::AllocChain(const VectorArray<V3, double>& pnts, int side, double wid
     if (!(width >= tol) || pnts.Count() < 2 || !std::isfinite(height))
         return false;
     LowerForHeight(height);
-    DynamicArray<V3> p;
+    VectorArray<V3, double> p;
     for (int i = 0; i < pnts.Count(); ++i)
         p.Add(height < 0 ? OntoBase(pnts[i], *cs) : pnts[i], pnts.Count());
+    if (ChainFlights(p, side, width, tol))
+        return true;
+    // A jog or a turn shorter than the stair is wide gives sides that do not
+    // pair up: the chain with such pieces merged, when that lays out.
+    if (chain_merge::MergeTinyPieces(p, cs->K, width, tol) && ChainFlights(p, side, width, tol))
+        return true;
+    Reset();
+    if (p.Count() >= 3)
+        SetRefusal("The chain turns back within the stair's width: nothing is built");
+    return false;
+}
+
+bool Stair::ChainFlights(const VectorArray<V3, double>& pnts, int side, double width, double tol) {
+    Reset();
+    DynamicArray<V3> p;
+    for (int i = 0; i < pnts.Count(); ++i)
+        p.Add(pnts[i], pnts.Count());
     // Sharp turns back (and repeated points, which have no angle) go.
     for (int i = 1; i + 1 < p.Count();) {
         const double a = (p[i - 1] - p[i]).Angle(p[i + 1] - p[i]);

@@ -59,9 +59,10 @@ void Stair::AllocCurveSteps(double height, double tol) {
             AddPlatformSteps(lefts[k], rights[k], cross[k], cross[k + 1], landing, tol);
         }
     }
+    static_assert(Step::kMaxSteps == 4096, "the refusal names the limit");
     if (m_tooMany) {
         steps.Reset();
-        SetRefusal("The stair would have more than 512 steps: nothing is built");
+        SetRefusal("The stair would have more than 4096 steps: nothing is built");
         return;
     }
     if (platforms)

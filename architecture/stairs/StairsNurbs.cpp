@@ -46,6 +46,24 @@ SSlave<Cell> StairsNurbs<T>::ProcessObj(const Cell& message) {
 }
 
 template <class T>
+void StairsNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const StairsNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    platfs.Reset();
+    tol = o->tol;
+    cnt = o->cnt;
+    m_opt = o->m_opt;
+    m_cache.reset();
+    if (o->m_cache) {
+        m_cache = std::make_unique<StairsCacheParam>();
+        m_cache->Copy(*o->m_cache);
+    }
+    m_merged.reset(o->m_merged ? o->m_merged->Clone() : nullptr);
+}
+
+template <class T>
 const StairsNurbsOpt* StairsNurbs<T>::OptC() const {
     const Cell* c = m_opt.Get();
     return c && c->CellSKey() == StairsNurbsOpt::kCellKey ? static_cast<const StairsNurbsOpt*>(c) : nullptr;

@@ -22,8 +22,6 @@
 
 class StairsCacheParam;
 template <class T>
-class MergeNurbs;
-template <class T>
 class Loop;
 
 template <class T>
@@ -41,6 +39,10 @@ class StairsNurbs : public EditNurbs<T> {
     // set becomes the option link; anything else goes to the base (the
     // source model). Always an empty answer.
     SSlave<Cell> ProcessObj(const Cell& message) override;
+    // The edit, then from other stairs: tolerance, the option link, copies
+    // of the marks and of the merged source, and the new-point count. The
+    // platforms are the build's own: Alloc makes them again.
+    void Copy(const Cell& other) override;
     // The stairs anew: the merged source with its point topology, then
     // AllocStairs. Nothing without the option link.
     void Alloc() override;
@@ -86,7 +88,7 @@ private:
 
     SSlave<Cell> m_opt;
     std::unique_ptr<StairsCacheParam> m_cache;
-    std::unique_ptr<MergeNurbs<T>> m_merged;
+    std::unique_ptr<Nurbs<T>> m_merged;
 };
 
 extern template class StairsNurbs<double>;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
@@ -79,6 +80,44 @@ Surface<T>* Outwards(Surface<T>* s, const Vec3<T>& inside) {
 
 }  // namespace stairsstep_detail
 
+namespace stairsnurbs {
+
+template <class T>
+Surface<T>* RingFace(Points<T>& table, const NurbsCurve<T>* a, const NurbsCurve<T>* b, const CSys<T>& cs,
+                     const Vec3<T>& up, bool clear) {
+    if (!a || !b || a->SegCount() == 0 || b->SegCount() == 0)
+        return nullptr;
+    const T areaA = PlanArea(*a, cs), areaB = PlanArea(*b, cs);
+    if (std::abs(areaA) < std::abs(areaB))
+        std::swap(a, b);
+    // The hole runs against the outline.
+    const bool turn = (areaA > 0) == (areaB > 0);
+    auto loop = [&](const NurbsCurve<T>* c, bool rev) {
+        const int n = c->SegCount();
+        Container<BaseSeg<T>> segs;
+        for (int i = 0; i < n; ++i) {
+            BaseSeg<T>* y = c->Seg()[rev ? n - 1 - i : i]->Clone();
+            if (clear)
+                y->ClearPnt();
+            if (rev)
+                y->Reverse();
+            segs.Add(y, n);
+        }
+        return new NurbsCurve<T>(table, segs, true);
+    };
+    // Oriented by the outline, as a face of one loop, then given the hole.
+    auto* s = new FlatSurface<T>(table, nullptr, loop(a, false));
+    s->loopCurs.Add(loop(b, turn), 2);
+    s->RefreshBox();
+    s->AlignNorm(up, true);
+    return s;
+}
+
+template Surface<double>* RingFace(Points<double>&, const NurbsCurve<double>*, const NurbsCurve<double>*,
+                                   const CSys<double>&, const Vec3<double>&, bool);
+
+}  // namespace stairsnurbs
+
 template <class T>
 StairsStep<T>::StairsStep(const StairsNurbsOpt& options, const StairsStepLevels& l, const CSys<T>& cs,
                           const StairsStep* previous, const Cur* front, const Cur* back, const Cur* leftPiece,
@@ -100,7 +139,13 @@ void StairsStep<T>::AllocTopCurves(Points<T>& table, NewPntCnt& cnt) {
     const Vec3<T> v = Up(T(opt.CalcStepTop(levels)));
     for (int s = 0; s < 4; ++s)
         tops[s].reset(FreeCopy(table, plan[s], v));
-    WeldLoop(cnt, tops, true);
+    // Two rings share no corner.
+    if (!IsRing())
+        WeldLoop(cnt, tops, true);
+    else
+        for (auto& c : tops)
+            if (c)
+                c->AllocNewPntNoPnt(cnt);
 }
 
 template <class T>
@@ -120,8 +165,12 @@ void StairsStep<T>::AllocBotCurves(Points<T>& table, NewPntCnt& cnt) {
     const T hf = T(opt.CalcStepBottom(levels, 1)), hb = T(opt.CalcStepBottom(levels, 0));
     bots[kFront].reset(FreeCopy(table, plan[kFront], Up(hf)));
     bots[kBack].reset(FreeCopy(table, plan[kBack], Up(hb)));
-    if (IsRing())
+    if (IsRing()) {
+        for (Cur* c : {bots[kFront].get(), bots[kBack].get()})
+            if (c)
+                c->AllocNewPntNoPnt(cnt);
         return;
+    }
     for (int s : {kLeft, kRight}) {
         const Cur* p = plan[s];
         if (!p || p->SegCount() == 0)
@@ -178,8 +227,12 @@ template <class T>
 void StairsStep<T>::CalcBodySurf(Surfs& out, Points<T>& table, bool last) const {
     using namespace stairsstep_detail;
     const int type = opt.IntAt(StairsNurbsOpt::kType);
-    if ((type != 0 && type != 1) || IsRing())
+    if (type != 0 && type != 1)
         return;
+    if (IsRing()) {
+        CalcRingBodySurf(out, table, last);
+        return;
+    }
     const Vec3<T> in = Inside();
     // Top: the flat region of the four top curves, facing up.
     {
@@ -223,6 +276,61 @@ void StairsStep<T>::CalcBodySurf(Surfs& out, Points<T>& table, bool last) const 
     ruled(BotC(kRight), TopC(kRight), 0);
     if (last)
         ruled(BotC(kBack), TopC(kBack), 1);
+}
+
+template <class T>
+bool StairsStep<T>::IsFrontOuter() const {
+    using namespace stairsnurbs;
+    return plan[kFront] && plan[kBack] &&
+           std::abs(PlanArea(*plan[kFront], frame)) >= std::abs(PlanArea(*plan[kBack], frame));
+}
+
+template <class T>
+Vec3<T> StairsStep<T>::AwayFromRing(const Seg& s, bool front) const {
+    using namespace stairsnurbs;
+    // Out of the loop lies to the right of an anticlockwise loop's run.
+    const Cur* ring = plan[front ? kFront : kBack];
+    const Vec3<T> run = s.PC(s.Count() - 1).CalcCp() - s.PC(0).CalcCp();
+    const Vec3<T> right = frame.I * run.Dot(frame.J) - frame.J * run.Dot(frame.I);
+    const bool acw = ring && PlanArea(*ring, frame) > 0;
+    const bool outer = front == IsFrontOuter();
+    return (acw == outer) ? right : -right;
+}
+
+template <class T>
+void StairsStep<T>::CalcRingBodySurf(Surfs& out, Points<T>& table, bool last) const {
+    using namespace stairsnurbs;
+    const int type = opt.IntAt(StairsNurbsOpt::kType);
+    if (Surface<T>* s = RingFace(table, TopC(kFront), TopC(kBack), frame, frame.K, false))
+        out.Add(s, 16);
+    const Cur* bf = BotC(kFront);
+    const Cur* bb = BotC(kBack);
+    if (type == 0) {
+        if (Surface<T>* s = RingFace(table, bf, bb, frame, -frame.K, false))
+            out.Add(s, 16);
+    } else if (bf && bb && bf->SegCount() == bb->SegCount()) {
+        // The sloped underside, ruled segment by segment between the rings.
+        for (int k = 0; k < bf->SegCount(); ++k)
+            if (Surface<T>* s = Surface<T>::CreateLoftU(table, *bf->Seg()[k], *bb->Seg()[k], 1)) {
+                s->AlignNorm(-frame.K, true);
+                out.Add(s, 16);
+            }
+    }
+    // Ruled faces on one ring between two of its heights, each facing away
+    // from the other ring.
+    auto ruled = [&](const Cur* lo, const Cur* hi, bool front) {
+        if (!lo || !hi || lo->SegCount() != hi->SegCount())
+            return;
+        for (int k = 0; k < lo->SegCount(); ++k)
+            if (Surface<T>* s = Surface<T>::CreateLoftU(table, *lo->Seg()[k], *hi->Seg()[k], 1)) {
+                s->AlignNorm(AwayFromRing(*hi->Seg()[k], front), true);
+                out.Add(s, 16);
+            }
+    };
+    const Cur* below = prev && prev->TopC(kBack) ? prev->TopC(kBack) : BotC(kFront);
+    ruled(below, TopC(kFront), true);
+    if (last)
+        ruled(BotC(kBack), TopC(kBack), false);
 }
 
 template <class T>

@@ -52,6 +52,29 @@ NurbsCurve<T>* FreeCopy(Points<T>& table, const NurbsCurve<T>* c, const Vec3<T>&
     return copy;
 }
 
+// The signed area of a curve's control polygon in the frame's I-J plane:
+// positive for an anticlockwise loop.
+template <class T>
+T PlanArea(const NurbsCurve<T>& c, const CSys<T>& cs) {
+    T a = 0;
+    for (const BaseSeg<T>* s : c.Seg())
+        for (int i = 0; i + 1 < s->Count(); ++i) {
+            const Vec3<T> p = s->PC(i).CalcCp(), q = s->PC(i + 1).CalcCp();
+            a += p.Dot(cs.I) * q.Dot(cs.J) - q.Dot(cs.I) * p.Dot(cs.J);
+        }
+    return a / 2;
+}
+
+// The flat region between two closed curves, the one of the larger area
+// its outline, the other its hole: copies of their segments, on their
+// points (on none with clear); facing along up. Null without both.
+template <class T>
+Surface<T>* RingFace(Points<T>& table, const NurbsCurve<T>* a, const NurbsCurve<T>* b, const CSys<T>& cs,
+                     const Vec3<T>& up, bool clear);
+extern template Surface<double>* RingFace(Points<double>&, const NurbsCurve<double>*,
+                                          const NurbsCurve<double>*, const CSys<double>&, const Vec3<double>&,
+                                          bool);
+
 }  // namespace stairsnurbs
 
 // A stringer's corner carried from one step to the next: a position with
@@ -119,6 +142,9 @@ public:
     const Cur* BotC(e_Side s) const { return bots[s].get(); }
     const Cur* PlanC(e_Side s) const { return plan[s]; }
     bool IsRing() const { return ringOrient != -1; }
+    // Of a ring step: whether the front ring holds the back ring (the
+    // body lies inside the front ring), else the back ring the front.
+    bool IsFrontOuter() const;
 
     const StairsNurbsOpt& opt;
     StairsStepLevels levels;
@@ -130,6 +156,13 @@ public:
 
 private:
     Vec3<T> Up(T h) const { return frame.K * h; }
+    // The body of a ring step: the plate between the two top rings, the
+    // underside between the two bottom rings, the risers at the front (and
+    // the flight's back).
+    void CalcRingBodySurf(Surfs& out, Points<T>& table, bool last) const;
+    // A ruled face on a segment of the front ring (or the back one) faces
+    // away from the other ring: the direction of that across the plan.
+    Vec3<T> AwayFromRing(const Seg& s, bool front) const;
     // A point inside the step's body, to turn its faces outwards.
     Vec3<T> Inside() const;
 };

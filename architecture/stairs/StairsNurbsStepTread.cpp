@@ -42,15 +42,54 @@ bool IsAcw(const Container<BaseSeg<T>>& chain, const CSys<T>& cs) {
     return CalcAcwOrient2dFnc(pts);
 }
 
+// The plate between two closed curves (copies, on new points) extruded by
+// dist along dir, into out.
+template <class T>
+void AddRingSlab(Container<Surface<T>>& out, Points<T>& table, NewPntCnt& cnt, const NurbsCurve<T>* a,
+                 const NurbsCurve<T>* b, const CSys<T>& cs, T dist, const Vec3<T>& dir) {
+    std::unique_ptr<Surface<T>> face(stairsnurbs::RingFace(table, a, b, cs, dir, true));
+    if (!face)
+        return;
+    face->AllocNewPntNoPnt(cnt);
+    face->AlignNorm(dir, false);
+    std::unique_ptr<Container<Surface<T>>> solid(face->CreateExtrude(table, cnt, dist, true));
+    solid->ExcludeIntr(out, Interval(0, solid->Count()));
+}
+
 }  // namespace stairstread_detail
 
 template <class T>
 void StairsStep<T>::CalcTreadSurf(Surfs& out, Points<T>& table, NewPntCnt& cnt) const {
     using namespace stairstread_detail;
-    if (opt.IntAt(StairsNurbsOpt::kTreads) == 0 || IsRing())
+    if (opt.IntAt(StairsNurbsOpt::kTreads) == 0)
         return;
     const int type = opt.IntAt(StairsNurbsOpt::kType);
     const T front = T(opt.DblAt(StairsNurbsOpt::kTreadExtendFront));
+    const T thick = T(opt.DblAt(StairsNurbsOpt::kTreadThick));
+    const Vec3<T> top = Up(T(opt.CalcStepTop(levels)));
+    if (IsRing()) {
+        // The plate between the front ring, pushed away from the back ring
+        // by the front overhang, and the back ring. A positive offset runs
+        // to the left: into an anticlockwise loop.
+        std::unique_ptr<Cur> edge;
+        if (front > T(0)) {
+            Container<Seg> ring;
+            DynamicArray<T> unused;
+            AddSegs(ring, unused, plan[kFront], false, front);
+            const bool acw = stairsnurbs::PlanArea(*plan[kFront], frame) > 0;
+            const T d = acw == IsFrontOuter() ? -front : front;
+            edge.reset(OffsetLoop<T>::CalcOffsetCur(table, cnt, ring, true, d, T(0), T(1e-10), frame));
+            if (!edge || !edge->closed)
+                return;
+        } else {
+            edge.reset(stairsnurbs::FreeCopy(table, plan[kFront]));
+        }
+        std::unique_ptr<Cur> back(stairsnurbs::FreeCopy(table, plan[kBack]));
+        edge->MoveCp(top);
+        back->MoveCp(top);
+        AddRingSlab(out, table, cnt, edge.get(), back.get(), frame, thick, frame.K);
+        return;
+    }
     const T side = T(opt.DblAt(StairsNurbsOpt::kTreadExtendSide));
     const T back = type == 2 ? T(opt.DblAt(StairsNurbsOpt::kTreadExtendBack)) : T(0);
     Container<Seg> loop;
@@ -70,9 +109,8 @@ void StairsStep<T>::CalcTreadSurf(Surfs& out, Points<T>& table, NewPntCnt& cnt) 
         OffsetLoop<T>::CalcOffsetCur(table, cnt, loop, true, ds, T(0), T(1e-10), frame));
     if (!plate || !plate->closed)
         return;
-    plate->MoveCp(Up(T(opt.CalcStepTop(levels))));
-    std::unique_ptr<Surfs> solid(Surface<T>::CreateExtrude(
-        table, cnt, T(opt.DblAt(StairsNurbsOpt::kTreadThick)), frame.K, plate.release()));
+    plate->MoveCp(top);
+    std::unique_ptr<Surfs> solid(Surface<T>::CreateExtrude(table, cnt, thick, frame.K, plate.release()));
     solid->ExcludeIntr(out, Interval(0, solid->Count()));
 }
 
@@ -100,6 +138,20 @@ void StairsStep<T>::CalcRiserSurf(Surfs& out, Points<T>& table, NewPntCnt& cnt) 
         line.Last()->ExtendEnd(ext, e_StartEnd_End);
     }
     const T rt = T(opt.DblAt(StairsNurbsOpt::kRiserThick));
+    if (rt > T(0) && IsRing()) {
+        // The band between the front ring and its offset into the step
+        // (towards the back ring), or away from it for a riser at the back.
+        const bool acw = stairsnurbs::PlanArea(*base, frame) > 0;
+        const bool into = IsFrontOuter() != atBack;
+        std::unique_ptr<Cur> off(OffsetLoop<T>::CalcOffsetCur(table, cnt, line, true, into == acw ? rt : -rt,
+                                                              T(0), T(1e-10), frame));
+        if (!off || !off->closed)
+            return;
+        std::unique_ptr<Cur> ring(stairsnurbs::FreeCopy(table, base, top));
+        off->MoveCp(top);
+        AddRingSlab(out, table, cnt, ring.get(), off.get(), frame, h, -frame.K);
+        return;
+    }
     if (rt > T(0)) {
         // Into the step for a riser under the tread's front, towards the
         // step below for one at the back; a positive offset runs to the left.

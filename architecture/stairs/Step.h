@@ -32,9 +32,8 @@ public:
     using Flight = Edg4<const Seg*>;
 
     // Most steps one stair may have (landings count one each): a tiny step
-    // depth on a long flight is refused instead of building for ever (a box
-    // body grows with the square of the count).
-    static constexpr int kMaxSteps = 512;
+    // depth on a long flight is refused instead of building for ever.
+    static constexpr int kMaxSteps = 4096;
 
     uint8_t platform = 0;              // a landing
     std::unique_ptr<Seg> front;        // may be empty

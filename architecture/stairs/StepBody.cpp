@@ -22,17 +22,21 @@ using namespace stairgeom;
 namespace {
 
 // Points within tol share one index: a hash grid of cells a few tolerances
-// wide, searched with its neighbours.
+// wide, searched with its neighbours. A point is shared only by faces of
+// consecutive steps (those of one step and of the step before it used it
+// last): where a stair comes round onto itself (a closed chain, a spiral of
+// a whole turn or more) its later steps keep points of their own, so each
+// pass round closes by itself instead of tearing at the earlier one.
 class PntWeld {
 public:
     PntWeld(Points<double>* table, double tol)
         : m_table(table), m_tol(tol > 1e-12 ? tol : 1e-12), m_cell(4 * (tol > 1e-12 ? tol : 1e-12)) {}
 
-    // The index of a point within tol of p, a new one when none is; at gets
-    // its position.
-    int Find(const V3& p, V3* at = nullptr) {
+    // The index of a point within tol of p last used by this step or the
+    // one before, a new one when none is; at gets its position.
+    int Find(const V3& p, int step, V3* at = nullptr) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return Add(p, nullptr, at);
+            return Add(p, nullptr, step, at);
         const Key k = KeyOf(p);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
@@ -40,14 +44,17 @@ public:
                     const auto it = m_grid.find(Key{k.x + dx, k.y + dy, k.z + dz});
                     if (it == m_grid.end())
                         continue;
-                    for (int i : it->second)
-                        if (IsNearEach(m_pos[size_t(i)], p, m_tol)) {
+                    for (int i : it->second) {
+                        int& last = m_last[size_t(i)];
+                        if (step - last <= 1 && last - step <= 1 && IsNearEach(m_pos[size_t(i)], p, m_tol)) {
+                            last = std::max(last, step);
                             if (at)
                                 *at = m_pos[size_t(i)];
                             return m_idx[size_t(i)];
                         }
+                    }
                 }
-        return Add(p, &k, at);
+        return Add(p, &k, step, at);
     }
 
 private:
@@ -67,11 +74,12 @@ private:
         return q > 1e18 ? (long long)1e18 : (q < -1e18 ? (long long)-1e18 : (long long)q);
     }
     Key KeyOf(const V3& p) const { return Key{CellOf(p.x), CellOf(p.y), CellOf(p.z)}; }
-    int Add(const V3& p, const Key* k, V3* at) {
+    int Add(const V3& p, const Key* k, int step, V3* at) {
         const int local = int(m_pos.size());
         const int i = m_table ? m_table->AddPoint(p, 256) : local;
         m_pos.push_back(p);
         m_idx.push_back(i);
+        m_last.push_back(step);
         if (k)
             m_grid[*k].push_back(local);
         if (at)
@@ -81,8 +89,9 @@ private:
 
     Points<double>* m_table;
     double m_tol, m_cell;
-    std::vector<V3> m_pos;   // by local index
-    std::vector<int> m_idx;  // the table index of each
+    std::vector<V3> m_pos;    // by local index
+    std::vector<int> m_idx;   // the table index of each
+    std::vector<int> m_last;  // the last step that used each
     std::unordered_map<Key, std::vector<int>, KeyHash> m_grid;
 };
 
@@ -95,11 +104,13 @@ struct Item {
     bool rev = false;
     V3 base;
     double za = 0, zb = 0;
+    int col = -1;  // the vertical line's column, found once for both passes
 };
 
 struct Face {
     std::vector<Item> chain[4];
     V3 out;
+    int step = 0;  // the step whose faces it is among
 };
 
 Item H(const Seg* s, double a, double b, bool rev) {
@@ -197,7 +208,12 @@ public:
         return n * sense;
     }
 
-    void Add(Face&& f) { m_faces.push_back(std::move(f)); }
+    // The faces added from now on are step's (steps come in walking order).
+    void SetStep(int step) { m_step = step; }
+    void Add(Face&& f) {
+        f.step = m_step;
+        m_faces.push_back(std::move(f));
+    }
 
     // The wall between lower, lifted from loA (at its start) to loB (at its
     // end), and upper, lifted from hiA to hiB, closed by vertical lines
@@ -272,12 +288,13 @@ public:
 
     void Build() {
         // Every end of every vertical line is a place where the column is cut.
-        for (const Face& f : m_faces)
-            for (const auto& c : f.chain)
-                for (const Item& it : c)
+        for (Face& f : m_faces)
+            for (auto& c : f.chain)
+                for (Item& it : c)
                     if (!it.seg) {
-                        Cut(it.base, it.za);
-                        Cut(it.base, it.zb);
+                        it.col = m_cols.Find(it.base, f.step);
+                        m_breaks[it.col].push_back(it.za);
+                        m_breaks[it.col].push_back(it.zb);
                     }
         for (auto& [col, zs] : m_breaks) {
             std::sort(zs.begin(), zs.end());
@@ -292,8 +309,6 @@ public:
     }
 
 private:
-    void Cut(const V3& base, double z) { m_breaks[m_cols.Find(base)].push_back(z); }
-
     SegPtr Lifted(const Item& it) const {
         SegPtr s(it.seg->CloneNoPnt());
         if (std::abs(it.a - it.b) <= 1e-15)
@@ -360,7 +375,7 @@ private:
         if (std::abs(it.zb - it.za) <= m_tol)
             return;
         std::vector<double> zs{it.za};
-        const auto found = m_breaks.find(m_cols.Find(it.base));
+        const auto found = m_breaks.find(it.col);
         if (found != m_breaks.end()) {
             const double lo = std::min(it.za, it.zb) + m_tol, hi = std::max(it.za, it.zb) - m_tol;
             std::vector<double> inner;
@@ -376,12 +391,12 @@ private:
             out.Add(new LineSegment<double>(it.base + m_K * zs[k], it.base + m_K * zs[k + 1]), 4);
     }
 
-    void Weld(Seg& s) {
+    void Weld(Seg& s, int step) {
         for (int i = 0; i < s.Count(); ++i) {
             V3 p;
             s.CalcCp(p, i);
             V3 at;
-            const int k = m_weld.Find(p, &at);
+            const int k = m_weld.Find(p, step, &at);
             s.PM(i).ChangeCpPnt(at, k);
         }
         s.RefreshBox();
@@ -404,7 +419,7 @@ private:
         for (int c = 0; c < 4; ++c) {
             segs += chains[c].Count();
             for (int k = 0; k < chains[c].Count(); ++k)
-                Weld(*chains[c][k]);
+                Weld(*chains[c][k], f.step);
         }
         if (segs < 2 || IsDegenerate(chains))
             return;
@@ -423,6 +438,7 @@ private:
     PntWeld m_cols;
     std::vector<Face> m_faces;
     std::unordered_map<int, std::vector<double>> m_breaks;
+    int m_step = 0;
 };
 
 // Separate treads of thickness t: each a closed slab of its own, on points
@@ -451,9 +467,16 @@ void TreadSlabs(Polys& out, const std::vector<Outline>& steps, const V3& K, doub
     }
 }
 
-// A box down to the base plane: sides in bands one step high.
+// A box down to the base plane. Each side piece stands one wall from the
+// base plane to its tread (bands one step high, as the steps below meet
+// it, would make the faces grow with the square of the steps); its vertical
+// edges are split where the neighbouring walls and risers meet them, so the
+// walls still close edge to edge. A curved wall is patched in two, below
+// and above its side lifted from the step below's tread at the front to its
+// own at the back, so that each patch has its vertical edges in one piece.
 void BoxBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, double h) {
     for (size_t i = 0; i < steps.size(); ++i) {
+        b.SetStep(int(i));
         const Outline& o = steps[i];
         const Outline* prev = i > 0 ? &steps[i - 1] : nullptr;
         const double z1 = double(i + 1) * h;
@@ -465,17 +488,22 @@ void BoxBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, dou
             b.Wall(onPrev ? *prev->B : *o.F, onPrev ? double(i) * h : 0.0, *o.F, z1,
                    b.SideOut(*o.F, false, o));
         }
-        for (const auto* side : {&o.R, &o.L})
-            for (const Seg* q : *side) {
-                const V3 out = b.SideOut(*q, side == &o.L, o);
-                for (size_t j = 0; j <= i; ++j)
-                    b.Band(*q, double(j) * h, double(j) * h, double(j + 1) * h, double(j + 1) * h, out);
+        for (const auto* side : {&o.R, &o.L}) {
+            const auto lifts = BodyBuilder::SideLifts(*side, double(i) * h, z1);
+            for (size_t k = 0; k < side->size(); ++k) {
+                const Seg& q = *(*side)[k];
+                const V3 out = b.SideOut(q, side == &o.L, o);
+                if (i == 0 || q.Count() == 2) {
+                    b.Band(q, 0, 0, z1, z1, out);
+                    continue;
+                }
+                const auto [la, lb] = lifts[k];
+                b.Band(q, 0, 0, la, lb, out);
+                b.Band(q, la, lb, z1, z1, out);
             }
-        if (i + 1 == steps.size() && o.B) {
-            const V3 out = b.SideOut(*o.B, true, o);
-            for (size_t j = 0; j <= i; ++j)
-                b.Wall(*o.B, double(j) * h, *o.B, double(j + 1) * h, out);
         }
+        if (i + 1 == steps.size() && o.B)
+            b.Wall(*o.B, 0, *o.B, z1, b.SideOut(*o.B, true, o));
     }
 }
 
@@ -485,6 +513,7 @@ void BoxBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, dou
 void SlabBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, double h) {
     double prevBack = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
+        b.SetStep(int(i));
         const Outline& o = steps[i];
         const Outline* prev = i > 0 ? &steps[i - 1] : nullptr;
         const double z1 = double(i + 1) * h;
@@ -548,8 +577,10 @@ void Step::ExtrudeToPolys(Polys& out, const Container<Step>& steps, const StepsO
     BodyBuilder b(out, K, orient, tol);
     if (!(h > tol)) {
         // No rise: the treads alone, flat on the base plane.
-        for (const Outline& o : outlines)
-            b.Cap(o.F, 0, o, 0, 0, o.B, 0, K);
+        for (size_t i = 0; i < outlines.size(); ++i) {
+            b.SetStep(int(i));
+            b.Cap(outlines[i].F, 0, outlines[i], 0, 0, outlines[i].B, 0, K);
+        }
     } else if (type == 1) {
         SlabBody(b, outlines, K, h);
     } else {

@@ -4,6 +4,7 @@
 #include "architecture/walls/FloorObj.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/loops/CGroups.h"
@@ -79,6 +80,7 @@ FloorObjOpt* FloorObj::FloorOptM() {
 bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool reduce, int count,
                           double offset, int mode2D3D, double thickness, double freezeTol, double offsetTol,
                           double tol, const CSys<double>& cs, const char* uvName, st_UV_OPTIONS* uv) {
+    m_refusal.SetString("");
     const Box3<double> box = CalcFloorCurs(*this, background, mode, cs, tol);
     const e_PAxis view = cs.K.CalcPAxis(tol);
     if (IsBoxEmpty(box) || int(view) < 0 || int(view) > 5 || !std::isfinite(offset) ||
@@ -101,6 +103,10 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
         g.curs.CurList.Reset();
         g.curs.OwnPnts.Reset();
         g.curs.AddCurs(*g.curs.PntStore, off);
+        if (g.curs.CurCount() == 0) {
+            m_refusal.SetString("The offset leaves no outline: nothing is built.");
+            return false;
+        }
     }
     if (g.curs.CurCount() == 0)
         return false;
@@ -115,8 +121,11 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
         CONVERT_Groups_Polys(f, groups, freezeTol, false, ext, tol, nullptr);
     else
         return true;  // the outline alone
-    if (f.pols.Count() == 0 && f.surfs.Count() == 0)
+    if (f.pols.Count() == 0 && f.surfs.Count() == 0) {
+        m_refusal.SetString(offset != 0 ? "The offset leaves no outline: nothing is built."
+                                        : "The outline has no area: nothing is built.");
         return false;
+    }
     f.polTopo.AllocPntPolI();
     f.surfTopo.AllocPntSurfI();
     f.surfTopo.AllocEdges();
@@ -156,9 +165,21 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
     if (reduce)
         s.ReducePolysUV(true, true, tol);
 
+    if (s.pols.Count() == 0 && s.surfs.Count() == 0) {
+        m_refusal.SetString("The outline has no area: nothing is built.");
+        return false;
+    }
     // Storeys one step apart from the first slab, upwards from a floor and
-    // downwards from a ceiling.
+    // downwards from a ceiling; storeys thinner than the slab would overlap.
     double step = std::abs(BoxExtent(box, c)) / count;
+    if (count > 1 && mode2D3D == 1 && !(step >= std::abs(thickness))) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%d storeys of %g are thinner than the slab of %g: nothing is built.", count, step,
+                      std::abs(thickness));
+        m_refusal.SetString(text);
+        return false;
+    }
     if (mode == 1)
         step = -step;
     for (int k = 0; k < count; ++k) {

@@ -11,6 +11,7 @@
 // "FreezeErr" (a distance, 0.05 m). Bodies: FloorObj.cpp (tags, the
 // build), FloorObjOutline.cpp (the outline search).
 
+#include "foundation/DynamicString.h"
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "objects/gobj/GObj.h"
@@ -65,13 +66,22 @@ class FloorObj : public GObj {
     // from the bottom up for a floor and from the top down for a ceiling.
     // count is cut back into FloorObjOpt's range. The material follows
     // "CustMat" and "FloorMat". False when nothing could be built (no
-    // outline, no principal axis, an outline the offset makes vanish).
+    // outline, no principal axis, an outline the offset makes vanish), and
+    // refused (Refusal) for an outline of no area and storeys thinner than
+    // the slab.
     bool AllocFloor(const GObj& background, int polyType, int mode, bool reduce, int count, double offset,
                     int mode2D3D, double thickness, double freezeTol, double offsetTol, double tol,
                     const CSys<double>& cs, const char* uvName, st_UV_OPTIONS* uv);
+
+    // Why the last AllocFloor built nothing, "" when it was no refusal (no
+    // outline, no principal axis).
+    const char* Refusal() const { return m_refusal.GetString(); }
 
     // Sizes of a background box's extent along axis c (0 x, 1 y, 2 z).
     static double BoxExtent(const Box3<double>& box, int c) { return box.max[c] - box.min[c]; }
     // Unset, or set with no point in it.
     static bool IsBoxEmpty(const Box3<double>& box) { return !box.set || box.min.x > box.max.x; }
+
+private:
+    DynamicString<char> m_refusal;
 };

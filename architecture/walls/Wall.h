@@ -7,6 +7,7 @@
 // its object set, writes it and discards it.
 
 #include "foundation/CSys.h"
+#include "foundation/DynamicString.h"
 #include "foundation/ObjectArray.h"
 #include "objects/primitives/PrimObj.h"
 
@@ -41,15 +42,29 @@ public:
     // names of the two long sides (null: none); cs: the wall's frame, K up;
     // tol the weld and merge tolerance; uvName the map made when uv is
     // active ("1" without a name). False, with nothing built, for fewer than
-    // two points, values that are not finite, a width of no size, a side
-    // outside 0 to 2 or an outline that gives no face.
+    // two points, values that are not finite, a width of no size or a side
+    // outside 0 to 2. A chain whose band crosses or opens (a jog or a
+    // hairpin within the width) is built with its tiny pieces merged when
+    // that closes (ChainMerge.h), else refused (Refusal).
     bool AllocWallUV(const V3Arr& pts, const V3Arr& ends, int side, double width, double height,
                      int sketchColor, const char* surf1, const char* surf2, const CSys<double>& cs,
                      double tol, const char* uvName, st_UV_OPTIONS* uv);
 
+    // Why the last AllocWallUV built nothing, "" when it was no refusal (too
+    // few points, a width of no size, values not finite).
+    const char* Refusal() const { return m_refusal.GetString(); }
+
     // The plane of a frame's K: the axis of its largest component (X 0, Y 1,
     // Z 2), ties to the later axis.
     static e_PAxis PlaneAxis(const Vec3<double>& k);
+
+private:
+    // The band of the chain as given; false when it makes no face.
+    bool AllocBand(const V3Arr& pts, const V3Arr& ends, int side, double width, double height,
+                   int sketchColor, const char* surf1, const char* surf2, const CSys<double>& cs, double tol,
+                   const char* uvName, st_UV_OPTIONS* uv);
+
+    DynamicString<char> m_refusal;
 };
 
 // ---- the wall's option set (the root option "Wall"), read by position

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "architecture/walls/Wall.h"
+#include "architecture/walls/ChainMerge.h"
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
@@ -77,6 +78,32 @@ e_PAxis Wall::PlaneAxis(const V3& k) {
 bool Wall::AllocWallUV(const V3Arr& pts, const V3Arr& ends, int side, double width, double height,
                        int sketchColor, const char* surf1, const char* surf2, const CSys<double>& cs,
                        double tol, const char* uvName, st_UV_OPTIONS* uv) {
+    m_refusal.SetString("");
+    if (!GeomM() || !GeomSet() || pts.Count() < 2 || side < 0 || side > 2 || !std::isfinite(width) ||
+        !std::isfinite(height) || !std::isfinite(tol) || !(std::abs(width) > 1e-10))
+        return false;
+    auto sound = [&] {
+        const Polys& p = Geom()->polys;
+        return p.pols.Count() > 0 && (m_is2d || p.IsPolVolumeByEdges());
+    };
+    if (AllocBand(pts, ends, side, width, height, sketchColor, surf1, surf2, cs, tol, uvName, uv) && sound())
+        return true;
+    // A jog or a turn shorter than the wall is wide makes offsets that cross
+    // or open: the chain with such pieces merged, when that builds whole.
+    ResetGeom();
+    V3Arr merged(pts);
+    if (chain_merge::MergeTinyPieces(merged, cs.K, std::abs(width), tol) &&
+        AllocBand(merged, ends, side, width, height, sketchColor, surf1, surf2, cs, tol, uvName, uv) &&
+        sound())
+        return true;
+    ResetGeom();
+    m_refusal.SetString("The wall's chain turns back within the wall's width: nothing is built.");
+    return false;
+}
+
+bool Wall::AllocBand(const V3Arr& pts, const V3Arr& ends, int side, double width, double height,
+                     int sketchColor, const char* surf1, const char* surf2, const CSys<double>& cs,
+                     double tol, const char* uvName, st_UV_OPTIONS* uv) {
     GObjGeom* g = GeomM();
     Elements* es = GeomSet();
     if (!g || !es || pts.Count() < 2 || side < 0 || side > 2)

@@ -64,15 +64,20 @@ WallDepthEdge::WallDepthEdge(CVolumes& vols, const CSys<double>& cs, const Windo
         rightNorm = local(n);
 }
 
+int WallDepthEdge::CutSorted(CRay& ray, CVolumes& vols, double tol) {
+    ray.CutRay(vols, tol);
+    const int n = ray.cuts.Count();
+    if (n >= 2)
+        SortArray(ray.cuts.Data(), 0, n - 1);
+    return n;
+}
+
 void WallDepthEdge::Probe(CVolumes& vols, const CSys<double>& cs, double tol, CRay* rays[9]) {
     double best = DBL_MAX;
     bool back = false;
     for (int q = 0; q < 9; ++q) {
         CRay& ray = *rays[q];
-        ray.CutRay(vols, tol);
-        const int n = ray.cuts.Count();
-        if (n >= 2)
-            SortArray(ray.cuts.Data(), 0, n - 1);
+        const int n = CutSorted(ray, vols, tol);
         for (int h = 0; h < n; ++h) {
             const RayObjCut& c = ray.cuts[h];
             const double a = c.norm.Angle(cs.K);

@@ -51,6 +51,9 @@ public:
     // side's wall edge; nothing unless that side's end flag is set.
     void BuildCorners(Polys& set, double width, int side) const;
 
+    // The cuts of ray through vols, nearest first; their count.
+    static int CutSorted(CRay& ray, CVolumes& vols, double tol);
+
 private:
     // Front face, back face and the wall depth from the nine rays.
     void Probe(CVolumes& vols, const CSys<double>& cs, double tol, CRay* rays[9]);

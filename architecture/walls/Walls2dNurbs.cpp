@@ -4,7 +4,10 @@
 
 #include "architecture/walls/Walls2dNurbs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
@@ -31,18 +34,165 @@ T Positive(const DblCell* c) {
     return std::isfinite(v) && v > T(0) ? v : T(0);
 }
 
+// The centre lines as the network reads them: straight centre curves
+// split where another curve ends on them (a T whose stem meets a line with
+// no vertex there, else two walls overlapping), and pieces at a free end
+// shorter than below dropped (a stub inside the wall's own thickness, whose
+// offsets would fold). Only curves of straight pieces are changed: null
+// when none is, else the centres as a copy of src.
+template <class T>
+std::unique_ptr<Nurbs<T>> PrepareCentres(const Nurbs<T>& src, T below, T tol, const CSys<T>& ground) {
+    using V3 = Vec3<T>;
+    auto plan = [&](const V3& p) {
+        return Vec2<T>((p - ground.O).Dot(ground.I), (p - ground.O).Dot(ground.J));
+    };
+    struct Line {
+        int elem;
+        bool closed;
+        std::vector<V3> p;
+    };
+    std::vector<Line> lines;
+    std::vector<Vec2<T>> ends;       // every piece's two ends, in plan
+    std::vector<Vec2<T>> curveEnds;  // the free ends of every open curve
+    for (int i = 0; i < src.elems.Count(); ++i) {
+        const auto* c = dynamic_cast<const NurbsCurve<T>*>(src.elems[i]);
+        if (!c || c->SegCount() == 0)
+            continue;
+        Line l{i, c->closed != 0, {}};
+        bool straight = true;
+        for (const BaseSeg<T>* s : c->Seg()) {
+            V3 a, b;
+            s->CalcStartPos(a);
+            s->CalcEndPos(b);
+            ends.push_back(plan(a));
+            ends.push_back(plan(b));
+            straight = straight && s->Count() == 2;
+            if (l.p.empty())
+                l.p.push_back(a);
+            l.p.push_back(b);
+        }
+        if (!l.closed) {
+            curveEnds.push_back(plan(l.p.front()));
+            curveEnds.push_back(plan(l.p.back()));
+        }
+        if (straight)
+            lines.push_back(std::move(l));
+    }
+    const auto byX = [](const Vec2<T>& a, const Vec2<T>& b) { return a.x < b.x; };
+    std::sort(ends.begin(), ends.end(), byX);
+    // How many piece ends lie within tol of q.
+    auto uses = [&](const Vec2<T>& q) {
+        auto it = std::lower_bound(ends.begin(), ends.end(), Vec2<T>(q.x - tol, q.y), byX);
+        int n = 0;
+        for (; it != ends.end() && it->x <= q.x + tol; ++it)
+            n += std::abs(it->y - q.y) <= tol ? 1 : 0;
+        return n;
+    };
+    bool changed = false;
+    for (Line& l : lines) {
+        if (l.closed)
+            continue;
+        // A stub at a free end, the curve going on from it.
+        while (l.p.size() > 2 && l.p[0].Dist(l.p[1]) < below && uses(plan(l.p[0])) == 1) {
+            l.p.erase(l.p.begin());
+            changed = true;
+        }
+        while (l.p.size() > 2 && l.p[l.p.size() - 1].Dist(l.p[l.p.size() - 2]) < below &&
+               uses(plan(l.p.back())) == 1) {
+            l.p.pop_back();
+            changed = true;
+        }
+        // A curve of one stub hanging from another: gone.
+        if (l.p.size() == 2 && l.p[0].Dist(l.p[1]) < below &&
+            (uses(plan(l.p[0])) == 1) != (uses(plan(l.p[1])) == 1)) {
+            l.p.clear();
+            changed = true;
+        }
+    }
+    std::sort(curveEnds.begin(), curveEnds.end(), byX);
+    for (Line& l : lines) {
+        std::vector<V3> out;
+        for (size_t k = 0; k + 1 < l.p.size(); ++k) {
+            out.push_back(l.p[k]);
+            const Vec2<T> a = plan(l.p[k]), b = plan(l.p[k + 1]);
+            const Vec2<T> d = b - a;
+            const T len2 = d.Dot(d);
+            if (!(len2 > tol * tol))
+                continue;
+            std::vector<T> cuts;
+            const T lo = std::min(a.x, b.x) - tol, hi = std::max(a.x, b.x) + tol;
+            for (auto it = std::lower_bound(curveEnds.begin(), curveEnds.end(), Vec2<T>(lo, 0), byX);
+                 it != curveEnds.end() && it->x <= hi; ++it) {
+                const T t = (*it - a).Dot(d) / len2;
+                const Vec2<T> foot = a + d * t;
+                if ((*it - foot).Length() <= tol && t * std::sqrt(len2) > tol &&
+                    (T(1) - t) * std::sqrt(len2) > tol)
+                    cuts.push_back(t);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (T t : cuts)
+                if (out.back().Dist(l.p[k] + (l.p[k + 1] - l.p[k]) * t) > tol) {
+                    out.push_back(l.p[k] + (l.p[k + 1] - l.p[k]) * t);
+                    changed = true;
+                }
+        }
+        if (!l.p.empty())
+            out.push_back(l.p.back());
+        l.p.swap(out);
+    }
+    if (!changed)
+        return nullptr;
+    // The changed curves made again, as polylines on points of their own.
+    auto out = std::make_unique<Nurbs<T>>(src);
+    Nurbs<T>& m = *out;
+    for (const Line& l : lines) {
+        delete m.elems.items[l.elem];
+        m.elems.items[l.elem] = nullptr;
+        if (l.p.size() < 2)
+            continue;
+        DynamicArray<int> idx;
+        const size_t n =
+            l.closed && l.p.size() > 2 && l.p.front() == l.p.back() ? l.p.size() - 1 : l.p.size();
+        for (size_t k = 0; k < n; ++k)
+            idx.Add(m.pnts.AddPoint(l.p[k], int(n)), int(n));
+        m.elems.items[l.elem] = new NurbsCurve<T>(m.pnts, idx, l.closed);
+    }
+    Container<Element<T>> kept;
+    for (int i = 0; i < m.elems.Count(); ++i)
+        if (Element<T>* e = m.elems.items[i]) {
+            e->elemIndex = kept.Count();
+            kept.Add(e, m.elems.Count());
+            m.elems.items[i] = nullptr;
+        }
+    m.elems.Reset();
+    for (int i = 0; i < kept.Count(); ++i) {
+        m.elems.Add(kept.items[i], kept.Count());
+        kept.items[i] = nullptr;
+    }
+    m.pntBox.set = false;
+    return out;
+}
+
 }  // namespace walls2d_detail
 
 template <class T>
 Walls2dNurbs<T>::Walls2dNurbs(const Walls2dNurbs& o) : EditNurbs<T>() {
-    this->m_src = o.m_src;
-    m_opt = o.m_opt;
-    tol = o.tol;
-    ground = o.ground;
-    pairs = o.pairs;
-    this->CopyNurbs(o);
-    this->flatAxis = o.flatAxis;
-    this->flatLevel = o.flatLevel;
+    Walls2dNurbs::Copy(o);
+}
+
+template <class T>
+void Walls2dNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const Walls2dNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    m_opt = o->m_opt;
+    tol = o->tol;
+    ground = o->ground;
+    groupCurs.Reset();
+    CloneContToCont(groupCurs, o->groupCurs);
+    pairs = o->pairs;
+    overEdges = o->overEdges;
 }
 
 template <class T>
@@ -106,11 +256,15 @@ void Walls2dNurbs<T>::Alloc() {
         overEdges = edges;
         return;
     }
-    m_merged = std::make_unique<MergeNurbs<T>>(*src, f_Elem(3), f_MergeFlag(3), double(tol));
+    ground = CalcGroundCSys(m_opt.Get());
+    // A stub shorter than half the thinner wall stands inside the wall.
+    const T thinner = out > T(0) && in > T(0) ? std::min(out, in) : std::max(out, in);
+    const std::unique_ptr<Nurbs<T>> prepared = walls2d_detail::PrepareCentres(*src, thinner / 2, tol, ground);
+    m_merged =
+        std::make_unique<MergeNurbs<T>>(prepared ? *prepared : *src, f_Elem(3), f_MergeFlag(3), double(tol));
     m_merged->AllocPntTopo();
     m_etp = std::make_unique<EtpNurbs<T>>(*m_merged, f_Elem_None, true);
     m_etp->AllocSelEtpGrp();
-    ground = CalcGroundCSys(m_opt.Get());
     AllocOutlines(out, in);
     AllocGroupCurs();
     AllocPairs();

@@ -40,8 +40,7 @@ class Walls2dNurbs : public EditNurbs<T> {
     static Cell* Create() { return new Walls2dNurbs; }
 
     Walls2dNurbs();
-    // The option link, the pairing table and the model; the merged source
-    // and the loops are not copied.
+    // An empty stage, then Copy.
     Walls2dNurbs(const Walls2dNurbs& o);
     Walls2dNurbs& operator=(const Walls2dNurbs&) = delete;
     ~Walls2dNurbs() override;
@@ -53,6 +52,11 @@ class Walls2dNurbs : public EditNurbs<T> {
     // A walls option set becomes the option link; any other cell goes to the
     // base (the source model).
     SSlave<Cell> ProcessObj(const Cell& message) override;
+    // The edit, then from another planar stage: the option link, tolerance,
+    // ground frame, the chains' curves, the pairing table and the refused
+    // edge count. The merged source, edge records and loops are the build's
+    // own and are not copied.
+    void Copy(const Cell& other) override;
     // The outlines (nothing without options or source, or without a
     // positive width).
     void Alloc() override;

@@ -56,6 +56,27 @@ template <class T>
 WallsNurbs<T>::~WallsNurbs() = default;
 
 template <class T>
+void WallsNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const WallsNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    faces.Reset();
+    tol = o->tol;
+    auto cloneCurs = [&](Container<Element<T>>& to, const Container<Element<T>>& from) {
+        to.Reset();
+        to.ReAllocMem(from.Count());
+        for (const Element<T>* e : from)
+            to.Add(e ? e->Clone(this->pnts) : nullptr, from.Count());
+    };
+    cloneCurs(bottomCurs, o->bottomCurs);
+    cloneCurs(topCurs, o->topCurs);
+    cnt = o->cnt;
+    m_opt = o->m_opt;
+    m_ids = o->m_ids;
+}
+
+template <class T>
 SSlave<Cell> WallsNurbs<T>::ProcessObj(const Cell& message) {
     if (message.CellSKey() == WallsOpt::kCellKey) {
         m_opt = message;

@@ -38,6 +38,10 @@ class WallsNurbs : public EditNurbs<T> {
     // A walls option set becomes the option link; any other cell goes to the
     // base (the source, the planar stage).
     SSlave<Cell> ProcessObj(const Cell& message) override;
+    // The edit, then from other walls: tolerance, clones of the bottom and
+    // top curves on this table, the new-point count, the option link and the
+    // id counter. The faces are the build's own: Alloc makes them again.
+    void Copy(const Cell& other) override;
     // The walls, when the option link is set; then the source's plane axis
     // and level.
     void Alloc() override;

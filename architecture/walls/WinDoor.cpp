@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "architecture/walls/WallDepthEdge.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Sort.h"
 #include "geometry/volumes/CVolumes.h"
@@ -112,10 +113,7 @@ void WinDoor::CalculateWallDepth(const CSys<double>& cs, Shape3D& shape, int tur
     double nearest = DBL_MAX;
     for (int r = 0; r < origins.Count(); ++r) {
         CRay ray(origins[r], -cs.K);
-        ray.CutRay(*vols, tol);
-        const int n = ray.cuts.Count();
-        if (n >= 2)
-            SortArray(ray.cuts.Data(), 0, n - 1);
+        const int n = WallDepthEdge::CutSorted(ray, *vols, tol);
         for (int h = 0; h < n; ++h) {
             const RayObjCut& c = ray.cuts[h];
             const double a = c.norm.Angle(cs.K);

@@ -9,11 +9,13 @@
 // sketcher) and "Data" (a WindowObjOpt). Built anew for each build.
 //
 // Bodies: WindowObj.cpp (cell, tags, drawing, writing), WindowObjBuild.cpp
-// (the window), WindowObjDrill.cpp (the drill solid and the cut).
+// (the window), WindowObjPanes.cpp (glass and inner frame, pane by pane),
+// WindowObjDrill.cpp (the drill solid and the cut).
 
 #include <cstdint>
 
 #include "foundation/Container.h"
+#include "foundation/DynamicString.h"
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
 #include "geometry/curve/segments/BaseSeg.h"
@@ -28,6 +30,9 @@ class WallDepthEdge;
 class WindowObjOpt;
 class WindowOpt;
 class WindowShape;
+namespace window_panes {
+struct Plan;
+}
 
 class WindowObj : public GObj {
     CELL_DECLARE_KEYS(GObj, "WindowObj")
@@ -65,9 +70,14 @@ class WindowObj : public GObj {
 
     // The window's geometry from the options (the "Preset" set), the size,
     // the offset along Z and the probe; tol is the offsets' tolerance.
-    // Without "Materials" the options' material names are cleared. Returns 0.
+    // Without "Materials" the options' material names are cleared. Returns
+    // 0; -1, nothing built, when refused (Refusal: panes too narrow for the
+    // inner frame).
     int AllocWindow(PopupWindowOpt& opt, const PopupRectToolSize& size, double offset,
                     const WallDepthEdge& probe, double tol);
+    // Why the last AllocWindow built nothing; "" when it built or had
+    // nothing to build.
+    const char* Refusal() const { return m_refusal.GetString(); }
     // The drill solid from the drill outline through the probed depth
     // (-0.1 d to 1.1 d), mitred where the tool's corner switches say, taken
     // into the world by frame and turned into faces of divisions per span.
@@ -101,8 +111,9 @@ class WindowObj : public GObj {
     Polys* DrillPolysM() { return m_drill.GetM(); }
 
 private:
-    void AllocSurfaces(WindowOpt& w, const WindowShape& shape, const Chain& outer,
-                       const Container<Chain>& glass, double offset, const WallDepthEdge& probe);
+    void AllocSurfaces(WindowOpt& w, const WindowShape& shape, const window_panes::Plan& plan,
+                       const Chain& outer, const Container<Chain>& glass, double offset,
+                       const WallDepthEdge& probe);
     void AllocOuterFrame(const WindowOpt& w, const WindowShape& shape, const Chain& outer, double z,
                          double height, int mat);
     void AllocCurves(const WindowOpt& w, const WindowShape& shape, const Chain& outer,
@@ -111,9 +122,16 @@ private:
     // One solid of the loops (outline first) from z, height thick, with the
     // material; one face for height 0.
     void Extrude(const Container<Chain>& loops, double z, double height, int mat);
+    // The glass of every pane and the inner frame, one closed solid of a
+    // ring a pane round its opening (WindowObjPanes.cpp); plan says which
+    // panes are made as faces straight away, glass the other panes'
+    // openings, T the window's thickness about off.
+    void AllocPanes(const WindowOpt& w, const WindowShape& shape, const window_panes::Plan& plan,
+                    const Container<Chain>& glass, double off, double T, int glassMat, int frameMat);
     // A curve of copies of chain's segments.
     void AddCurve(const Chain& chain, bool closed);
 
     Chain m_drillOutline;
     SObject<Polys> m_drill;
+    DynamicString<char> m_refusal;
 };

@@ -6,6 +6,7 @@
 
 #include "architecture/walls/WallDepthEdge.h"
 #include "architecture/walls/WindowObj.h"
+#include "architecture/walls/WindowPanes.h"
 #include "architecture/walls/WindowShape.h"
 #include "data_structures/cell/BMaterial.h"
 #include "foundation/ArrayChunks.h"
@@ -35,13 +36,6 @@ double Num(const WindowOpt& w, int tag) {
     return DblOf(&w, tag);
 }
 
-// A chain of copies of src, reversed when asked.
-Chain* CopyOf(const Chain& src, bool reversed) {
-    auto* c = new Chain;
-    WindowShape::AddCopies(*c, src, reversed);
-    return c;
-}
-
 void Ids(DynamicArray<int>& out, const Chain& c) {
     for (int k = 0; k < c.Count(); ++k)
         out.Add(c[k] ? c[k]->id : 0, c.Count());
@@ -60,6 +54,7 @@ int WindowObj::AllocWindow(PopupWindowOpt& opt, const PopupRectToolSize& size, d
                            const WallDepthEdge& probe, double tol) {
     ResetGeom();
     m_drillOutline.Reset();
+    m_refusal.SetString("");
     WindowOpt& w = opt;
     const WindowShapeOpt* so = w.At<WindowShapeOpt>(WindowOpt::kWindowShape);
     if (!so || !GeomM())
@@ -74,12 +69,18 @@ int WindowObj::AllocWindow(PopupWindowOpt& opt, const PopupRectToolSize& size, d
         shape.CalcOuterLoop(outer, Num(w, WindowOpt::kOutFrameSize), Sw(w, WindowOpt::kOutFrameLeft),
                             Sw(w, WindowOpt::kOutFrameRight), Sw(w, WindowOpt::kOutFrameDown),
                             Sw(w, WindowOpt::kOutFrameUp), tol);
-    Container<Chain> glass;
-    if (Sw(w, WindowOpt::kInFrame))
-        shape.CalcInnerLoops(glass, Num(w, WindowOpt::kInFrameSize), tol);
     const int geom = Sw(w, WindowOpt::kGeomType);
+    const bool inFrame = Sw(w, WindowOpt::kInFrame) != 0;
+    const double frame = inFrame ? Num(w, WindowOpt::kInFrameSize) : 0.0;
+    window_panes::Plan plan;
+    Container<Chain> glass;
+    if (!plan.Make(shape, geom == kPolygons, frame) ||
+        (inFrame && !shape.CalcInnerLoops(glass, frame, tol, &plan.direct))) {
+        m_refusal.SetString("The panes are too narrow for the inner frame: nothing is built.");
+        return -1;
+    }
     if (geom == kPolygons || geom == kNurbs) {
-        AllocSurfaces(w, shape, outer, glass, offset, probe);
+        AllocSurfaces(w, shape, plan, outer, glass, offset, probe);
         AllocDrillOutline(w, shape, outer);
     } else if (geom == kCurves) {
         AllocCurves(w, shape, outer, glass, probe);
@@ -125,8 +126,9 @@ void WindowObj::Extrude(const Container<Chain>& loops, double z, double height, 
             s->RefreshBoxRecur();
 }
 
-void WindowObj::AllocSurfaces(WindowOpt& w, const WindowShape& shape, const Chain& outer,
-                              const Container<Chain>& glass, double off, const WallDepthEdge& probe) {
+void WindowObj::AllocSurfaces(WindowOpt& w, const WindowShape& shape, const window_panes::Plan& plan,
+                              const Chain& outer, const Container<Chain>& glass, double off,
+                              const WallDepthEdge& probe) {
     Elements& es = *GeomSet();
     const double T = w.CalcMaxThick(), d = probe.depth;
     es.materials.Reset();
@@ -144,33 +146,7 @@ void WindowObj::AllocSurfaces(WindowOpt& w, const WindowShape& shape, const Chai
     }
     const Container<Chain>& loops = shape.loops;
 
-    if (Sw(w, WindowOpt::kGlass)) {
-        const double gt = Num(w, WindowOpt::kGlassThick);
-        const double z = off + T / 2 - gt / 2;
-        auto pane = [&](const Chain& c) {
-            Container<Chain> one;
-            one.Add(CopyOf(c, true), 1);
-            Extrude(one, z, gt, glassMat);
-        };
-        if (Sw(w, WindowOpt::kInFrame)) {
-            for (int i = 0; i < glass.Count(); ++i)
-                if (glass[i])
-                    pane(*glass[i]);
-        } else if (loops.Count() >= 2) {
-            for (int i = 1; i < loops.Count(); ++i)
-                if (loops[i])
-                    pane(*loops[i]);
-        }
-    }
-    if (Sw(w, WindowOpt::kInFrame) && loops.Count() > 0 && loops[0]) {
-        const double depth = Num(w, WindowOpt::kInFrameDepth);
-        Container<Chain> parts;
-        parts.Add(CopyOf(*loops[0], true), glass.Count() + 1);
-        for (int i = 0; i < glass.Count(); ++i)
-            if (glass[i] && glass[i]->Count() > 0)
-                parts.Add(CopyOf(*glass[i], false), glass.Count() + 1);
-        Extrude(parts, off + T / 2 - depth / 2, depth, frameMat);
-    }
+    AllocPanes(w, shape, plan, glass, off, T, glassMat, frameMat);
     if (w.IsOutFrame() && loops.Count() > 0 && outer.Count() > 0) {
         const double depth = Num(w, WindowOpt::kOutFrameDepth);
         if (Sw(w, WindowOpt::kOutFrameDepthFrom) == 0)
@@ -184,7 +160,7 @@ void WindowObj::AllocSurfaces(WindowOpt& w, const WindowShape& shape, const Chai
         if (sill.Count() > 0) {
             const double depth = Num(w, WindowOpt::kSillDepth);
             Container<Chain> one;
-            one.Add(CopyOf(sill, true), 1);
+            one.Add(WindowShape::NewCopy(sill, true), 1);
             if (Sw(w, WindowOpt::kSillDepthFrom) == 0)
                 Extrude(one, off - depth, 2 * depth + T, frameMat);
             else
@@ -209,8 +185,8 @@ void WindowObj::AllocOuterFrame(const WindowOpt& w, const WindowShape& shape, co
         return;
     if (outerRuns.Count() == 1 && outerRuns[0].count == outer.Count()) {
         Container<Chain> parts;
-        parts.Add(CopyOf(outer, true), 2);
-        parts.Add(CopyOf(inner, false), 2);
+        parts.Add(WindowShape::NewCopy(outer, true), 2);
+        parts.Add(WindowShape::NewCopy(inner, false), 2);
         Extrude(parts, z, height, mat);
         return;
     }

@@ -187,6 +187,12 @@ void WindowShape::AddCopies(Chain& out, const Chain& src, bool reversed) {
     }
 }
 
+WindowShape::Chain* WindowShape::NewCopy(const Chain& src, bool reversed) {
+    auto* c = new Chain;
+    AddCopies(*c, src, reversed);
+    return c;
+}
+
 bool WindowShape::IsConnected(const Chain& chain, bool closed) {
     const int n = chain.Count();
     if (n == 0)

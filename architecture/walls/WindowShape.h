@@ -13,6 +13,8 @@
 // Bodies: WindowShape.cpp (frame lines and loops), WindowShapeOffset.cpp
 // (outer frame, glass openings, sill, lowering the bottom).
 
+#include <vector>
+
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
@@ -66,8 +68,12 @@ public:
     void CalcOuterLoop(Chain& out, double frame, int left, int right, int bottom, int topSide,
                        double tol) const;
     // Per pane one chain of the loops of its glass opening inside an inner
-    // frame that wide (half as wide along mullions and transoms).
-    void CalcInnerLoops(Container<Chain>& out, double frame, double tol) const;
+    // frame that wide (half as wide along mullions and transoms). False
+    // when a pane is too narrow for the frame: its opening would come out
+    // turned over (a side running against the pane's, or no area).
+    // Panes marked in skip (per pane, when given) get an empty chain.
+    bool CalcInnerLoops(Container<Chain>& out, double frame, double tol,
+                        const std::vector<char>* skip = nullptr) const;
     // The sill's outline under the frame lines: closed, or open with its
     // side extensions from the frame's bottom corners.
     void CalcSill(Chain& out, const WindowOpt& opt, const WallDepthEdge& probe, bool closed) const;
@@ -78,6 +84,8 @@ public:
     // Appends to out a copy of every segment of src in order, or reversed
     // and in reverse order.
     static void AddCopies(Chain& out, const Chain& src, bool reversed);
+    // A new chain of such copies.
+    static Chain* NewCopy(const Chain& src, bool reversed);
     // Each segment's end meets the next one's start within 1e-10 (the last
     // the first's when closed); false when empty.
     static bool IsConnected(const Chain& chain, bool closed);

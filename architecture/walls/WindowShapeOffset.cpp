@@ -13,6 +13,7 @@ namespace {
 
 using Seg = WindowShape::Seg;
 using Chain = WindowShape::Chain;
+using V3 = WindowShape::V3;
 using WinOSeg = OffsetSegLegacy<double>;
 using WinChunks = Container<Container<WinOSeg>>;
 
@@ -33,6 +34,46 @@ void OffsetWindowLoop(WinChunks& out, const Chain& loop, const DynamicArray<doub
 
 int OffsetSourceId(const WinOSeg& s) {
     return s.base ? s.base->id : s.id;
+}
+
+// An offset piece runs the way its source does (a frame wider than its pane
+// turns the piece over).
+bool RunsAlong(const Seg& piece, const Seg& source) {
+    V3 a0, a1, b0, b1;
+    piece.CalcStartPos(a0);
+    piece.CalcEndPos(a1);
+    source.CalcStartPos(b0);
+    source.CalcEndPos(b1);
+    return (a1 - a0).Dot(b1 - b0) > 0;
+}
+
+// The signed area a loop encloses in its plane (anticlockwise positive),
+// from its segments' ends and middles.
+double LoopArea(const Chain& loop) {
+    double twice = 0;
+    V3 prev;
+    bool first = true;
+    V3 start;
+    auto add = [&](const V3& p) {
+        if (first) {
+            start = p;
+            first = false;
+        } else {
+            twice += prev.x * p.y - p.x * prev.y;
+        }
+        prev = p;
+    };
+    for (int k = 0; k < loop.Count(); ++k)
+        if (const Seg* s = loop[k]) {
+            V3 a, m;
+            s->CalcStartPos(a);
+            s->CalcPnt(m, (s->StartT() + s->EndT()) / 2);
+            add(a);
+            add(m);
+        }
+    if (!first)
+        twice += prev.x * start.y - start.x * prev.y;
+    return twice / 2;
 }
 
 }  // namespace
@@ -81,12 +122,16 @@ void WindowShape::CalcOuterLoop(Chain& out, double frame, int left, int right, i
     }
 }
 
-void WindowShape::CalcInnerLoops(Container<Chain>& out, double frame, double tol) const {
+bool WindowShape::CalcInnerLoops(Container<Chain>& out, double frame, double tol,
+                                 const std::vector<char>* skip) const {
     if (loops.Count() < 2 || !std::isfinite(frame))
-        return;
+        return true;
+    bool sound = true;
     for (int p = 1; p < loops.Count(); ++p) {
-        if (!loops[p])
+        if (!loops[p] || (skip && p - 1 < int(skip->size()) && (*skip)[size_t(p - 1)])) {
+            out.Add(new Chain, loops.Count());
             continue;
+        }
         const Chain& pane = *loops[p];
         DynamicArray<double> dist;
         for (int k = 0; k < pane.Count(); ++k)
@@ -97,12 +142,17 @@ void WindowShape::CalcInnerLoops(Container<Chain>& out, double frame, double tol
         for (int j = 0; j < chunks.Count(); ++j)
             for (int k = 0; chunks[j] && k < chunks[j]->Count(); ++k)
                 if (const WinOSeg* s = (*chunks[j])[k]) {
+                    if (s->kind == WinOSeg::kOffset && s->base && !RunsAlong(*s, *s->base))
+                        sound = false;
                     Seg* copy = s->Clone();
                     copy->id = OffsetSourceId(*s);
                     glass->Add(copy, chunks[j]->Count());
                 }
+        if (!(LoopArea(*glass) > 0) || !(LoopArea(*glass) < LoopArea(pane)))
+            sound = false;
         out.Add(glass, loops.Count());
     }
+    return sound;
 }
 
 void WindowShape::CalcSill(Chain& out, const WindowOpt& opt, const WallDepthEdge& probe, bool closed) const {

@@ -133,3 +133,11 @@ bool VirtualGate::SaveCell(const Cell& cell) {
         return false;
     return SaveChunks(list);
 }
+
+bool VirtualGate::LoadCell(Cell& cell) {
+    Container<Chunk> list;
+    if (!LoadChunks(list) || list.Count() != 1 || !list[0])
+        return false;
+    MemBlockR r(list[0]->data);
+    return cell.Import(r, list[0]->Version());
+}

@@ -96,6 +96,10 @@ class VirtualGate : public Cell {
     bool LoadChunks(Container<Chunk>& chunks);
     // One cell as a file of one chunk, with the cell's data version.
     bool SaveCell(const Cell& cell);
+    // One cell from a file of exactly one chunk, imported with the chunk's
+    // version; false when the file does not read whole, holds another
+    // number of chunks or the cell refuses the data.
+    bool LoadCell(Cell& cell);
 };
 
 // A gate on one file. Writing goes to a temporary file beside the target,

@@ -107,6 +107,17 @@ bool ListDir(const char* folder, std::vector<DirItem>& out) {
     return true;
 }
 
+// The items of a folder to scan and the length of its name; false for no
+// folder, a name past the path size or a folder that cannot be read.
+bool ListScanDir(const char* folder, size_t& len, std::vector<DirItem>& items) {
+    if (folder == nullptr)
+        return false;
+    len = std::strlen(folder);
+    if (len >= SYSIO_PATH_SIZE)
+        return false;
+    return ListDir(folder, items);
+}
+
 template <class E>
 void FillEntry(E* e, const std::string& path, const std::string& name) {
     std::memcpy(e->path, path.c_str(), path.size() + 1);
@@ -594,13 +605,9 @@ bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs
 }
 
 void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* mask, bool recursive) {
-    if (folder == nullptr)
-        return;
-    const size_t fl = std::strlen(folder);
-    if (fl >= SYSIO_PATH_SIZE)
-        return;
+    size_t fl = 0;
     std::vector<DirItem> items;
-    if (!ListDir(folder, items))
+    if (!ListScanDir(folder, fl, items))
         return;
     for (const DirItem& it : items) {
         if (it.dir)
@@ -623,13 +630,9 @@ void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* mas
 }
 
 void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char* mask, bool recursive) {
-    if (folder == nullptr)
-        return;
-    const size_t fl = std::strlen(folder);
-    if (fl >= SYSIO_PATH_SIZE)
-        return;
+    size_t fl = 0;
     std::vector<DirItem> items;
-    if (!ListDir(folder, items))
+    if (!ListScanDir(folder, fl, items))
         return;
     const bool slash = fl > 0 && folder[fl - 1] == '/';
     for (const DirItem& it : items) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "data_structures/cell/MathFltBox2.h"
@@ -174,6 +175,48 @@ TEST(Box3, OrientedBoxPair) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(B3::IsBoxColl(mn, mx, c.o, c.i, c.j, K, V3(0, -0.5, 0), V3(1, 0.5, 2)), c.hit) << c.o.x;
+    // Two cubes tilted 45 degrees, A about x, B about y, B's lowest edge
+    // over A's highest: apart (by d across) only along the cross product of
+    // the two edges, which neither box's face axes see.
+    const double s = std::sqrt(0.5);
+    for (const double d : {0.01, -0.01}) {
+        const double h = 2 * std::sqrt(2.0) + d;
+        EXPECT_EQ(B3::IsBoxColl(V3(-1, -1, -1), V3(1, 1, 1), V3(0, h * s, h * s), V3(s, -0.5, -0.5),
+                                V3(0, s, -s), V3(s, 0.5, 0.5), V3(-1, -1, -1), V3(1, 1, 1)),
+                  d < 0)
+            << d;
+    }
+}
+
+// Random turned boxes: a point sampled inside both proves an overlap, and
+// the test agrees in either order.
+TEST(Box3, OrientedBoxPairNeverMissesASampledOverlap) {
+    std::mt19937 rng(82);
+    std::uniform_real_distribution<double> u(-1, 1), half(0.01, 1);
+    int hits = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const V3 i = V3(u(rng), u(rng), u(rng)).Normalized();
+        const V3 w = V3(u(rng), u(rng), u(rng));
+        const V3 j = (w - i * w.Dot(i)).Normalized(), k = i.Cross(j);
+        const V3 o(u(rng), u(rng), u(rng));
+        const V3 ea(half(rng), half(rng), half(rng)), eb(half(rng), half(rng), half(rng));
+        const bool ab = B3::IsBoxColl(-ea, ea, o, i, j, k, -eb, eb);
+        // A in B's frame: B's axes are the rows of the turn.
+        const V3 ai(i.x, j.x, k.x), aj(i.y, j.y, k.y), ak(i.z, j.z, k.z);
+        const V3 oa(-o.Dot(i), -o.Dot(j), -o.Dot(k));
+        EXPECT_EQ(B3::IsBoxColl(-eb, eb, oa, ai, aj, ak, -ea, ea), ab) << trial;
+        bool common = false;
+        for (int n = 0; n < 300 && !common; ++n) {
+            const V3 q(u(rng) * eb.x, u(rng) * eb.y, u(rng) * eb.z);
+            const V3 p = o + i * q.x + j * q.y + k * q.z;
+            common = std::abs(p.x) <= ea.x && std::abs(p.y) <= ea.y && std::abs(p.z) <= ea.z;
+        }
+        if (common) {
+            ++hits;
+            EXPECT_TRUE(ab) << trial;
+        }
+    }
+    EXPECT_GT(hits, 50);
 }
 
 TEST(Box2, ExpandPivotKeepsThePivot) {
@@ -516,6 +559,53 @@ TEST(BCyl, CollisionTests) {
         BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(-2, 0, 6), V3(1, 0, 0), 4.0, 0.5));  // beyond the top
     EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 0), up, 4.0, 0.5));
     EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(1.1, 0, 0), up, 4.0, 0.5));
+    // Parallel and offset along their axes: measured across, not between
+    // the bases (which are 3 apart here).
+    EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 3), up, 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 5.5), up, 4.0, 0.5));
+    // A disc (no height) lying across a cylinder's side.
+    EXPECT_TRUE(BCyl::IsCylColl(V3(1.5, 0, 2), up, 0.0, 1.0, V3(0, 0, 0), up, 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(1.6, 0, 2), up, 0.0, 1.0, V3(0, 0, 0), up, 4.0, 0.5));
+    // Skew segments whose closest points lie inside both, and one clamped
+    // at an end.
+    EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), V3(1, 0, 0), 4.0, 0.5, V3(2, -2, 0.9), V3(0, 1, 0), 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), V3(1, 0, 0), 4.0, 0.5, V3(5.2, -2, 0), V3(0, 1, 0), 4.0, 0.5));
+}
+
+// Random segments against boxes, thin and flat ones among them: the test
+// agrees with the nearest approach of densely sampled segment points, up to
+// the sampling's error.
+TEST(BCyl, BoxTestIsTheSegmentsNearestApproach) {
+    std::mt19937 rng(82);
+    std::uniform_real_distribution<double> u(-2, 2), len(0, 3);
+    const double thick[] = {0, 1e-6, 0.5, 2};
+    for (int trial = 0; trial < 500; ++trial) {
+        const V3 lo(u(rng), u(rng), u(rng));
+        const double sx = thick[rng() % 4], sy = thick[rng() % 4], sz = thick[rng() % 4];
+        const V3 hi = lo + V3(sx, sy, sz);
+        const V3 base(u(rng), u(rng), u(rng));
+        V3 axis(u(rng), u(rng), u(rng));
+        axis.Normalize();
+        const double h = len(rng);
+        const int steps = 4000;
+        double best = std::numeric_limits<double>::max();
+        for (int k = 0; k <= steps; ++k) {
+            const V3 p = base + axis * (h * k / steps);
+            double d2 = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double e = p[c] < lo[c] ? lo[c] - p[c] : (p[c] > hi[c] ? p[c] - hi[c] : 0);
+                d2 += e * e;
+            }
+            best = std::min(best, std::sqrt(d2));
+        }
+        const double slack = h / steps + 1e-9;
+        if (best > 1e-3) {
+            EXPECT_TRUE(BCyl::IsBoxColl(base, axis, h, best + slack, lo, hi)) << trial;
+            EXPECT_FALSE(BCyl::IsBoxColl(base, axis, h, best - 2 * slack - 1e-6, lo, hi)) << trial;
+        } else {
+            EXPECT_TRUE(BCyl::IsBoxColl(base, axis, h, 1e-3 + slack, lo, hi)) << trial;
+        }
+    }
 }
 
 TEST(BRay3Binary, ByteExactRoundTripAndTruncation) {

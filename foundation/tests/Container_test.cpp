@@ -8,6 +8,7 @@
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
+#include "foundation/tests/BlockBytes.h"
 
 namespace ContainerTest {
 
@@ -376,13 +377,7 @@ TEST_F(ContainerTest, FindTextKeysInStringContainers) {
 
 // --- binary form --------------------------------------------------------------
 
-std::vector<unsigned char> Bytes(const MemBlock& m) {
-    std::vector<unsigned char> out(m.GetSize());
-    MemBlockR r(m);
-    if (!out.empty())
-        r.ReadNextRaw(out.data(), out.size());
-    return out;
-}
+using foundtest::Bytes;
 
 TEST_F(ContainerTest, ExportLayoutIsByteExact) {
     Container<Item> c;

@@ -9,6 +9,7 @@
 
 #include "foundation/MemBlock.h"
 #include "foundation/Vec.h"
+#include "foundation/tests/BlockBytes.h"
 #include "geometry/curve/BKnot.h"
 
 namespace DynamicArrayTest {
@@ -28,14 +29,7 @@ std::vector<T> Items(const DynamicArray<T>& a) {
     return std::vector<T>(a.begin(), a.end());
 }
 
-std::vector<unsigned char> Bytes(const MemBlock& m) {
-    std::vector<unsigned char> out(m.GetSize());
-    MemBlockR r(m);
-    if (!out.empty()) {
-        EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
-    }
-    return out;
-}
+using foundtest::Bytes;
 
 void Put(MemBlock& m, const void* p, size_t n) {
     MemBlockW w(m);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ObjectArray.h"
+#include "foundation/tests/BlockBytes.h"
 #include "geometry/base/PRef.h"
 
 #include <cstdio>
@@ -427,13 +428,7 @@ TEST(PathTest, DecomposeSplitsAtEverySeparator) {
 
 // --- stored form ---------------------------------------------------------------------
 
-std::vector<unsigned char> Bytes(const MemBlock& m) {
-    std::vector<unsigned char> out(m.GetSize());
-    MemBlockR r(m);
-    if (!out.empty())
-        r.ReadNextRaw(out.data(), out.size());
-    return out;
-}
+using foundtest::Bytes;
 
 TEST(DynamicStringTest, FileFormIsSixteenBitUnitsSignExtended) {
     Str s("\xC3\xA9z");

@@ -7,6 +7,7 @@
 
 #include "foundation/MemBlock.h"
 #include "foundation/Vec.h"
+#include "foundation/tests/BlockBytes.h"
 
 namespace VecTest {
 
@@ -269,14 +270,7 @@ TEST(IterVal, RefreshStoresTheSample) {
     EXPECT_EQ(copy.val, 4);
 }
 
-std::vector<unsigned char> Bytes(const MemBlock& m) {
-    std::vector<unsigned char> out(m.GetSize());
-    MemBlockR r(m);
-    if (!out.empty()) {
-        EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
-    }
-    return out;
-}
+using foundtest::Bytes;
 
 TEST(VecBinary, ByteExactAndRoundTrip) {
     MemBlock m;

@@ -295,7 +295,7 @@ public:
 
     // Narrowing minimum over a 5 x 5 grid of two-parameter functors on the
     // window lower..upper; the answer is functor 12. Defined in
-    // geometry/intersect/SurfGridSearch.h.
+    // geometry/surface/SurfGridSearch.h.
     template <class F>
     static bool IterateGrid25PntMin(F* f, const Vec2<T>& lower, const Vec2<T>& upper);
 

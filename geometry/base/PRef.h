@@ -79,6 +79,9 @@ public:
         std::swap(uv, o.uv);
     }
     bool IsEqualId(const PRef& o) const { return state == o.state && pnt == o.pnt && uv == o.uv; }
+    // Both name one table point: the same index (not negative) in the same
+    // state; positions and UVs are not compared.
+    bool NamesSamePnt(const PRef& o) const { return pnt >= 0 && pnt == o.pnt && state == o.state; }
     // Identity per conversion mode.
     void CopyIdMode(const PRef& src, e_CloneP mode) {
         if (mode == e_CloneP_Pnt)

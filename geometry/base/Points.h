@@ -210,16 +210,42 @@ public:
 
     // Hands out the next index.
     int32_t Take() { return cnt++; }
+    // A reference without a point takes the next index, and the new-point
+    // state when that is one.
+    template <class R>
+    void TakeFor(R& r) {
+        if (r.pnt != -1)
+            return;
+        r.pnt = Take();
+        if (r.pnt >= 0)
+            r.state = e_PRefState_NewPnt;
+    }
     int32_t Count() const { return cnt; }
 };
 
-// The counter used when points are exploded, with its own index list.
+// New points of one source point: the numbers first .. first + count - 1.
+struct ExplPnt {
+    int32_t src = -1;
+    int32_t first = -1;
+    int32_t count = 0;
+};
+
+// The counter used when points are exploded: a record per source point
+// given new numbers, so that the points can be made as its copies.
 class ExplPntNewPntCnt : public NewPntCnt {
 public:
-    DynamicArray<int32_t> pnts;
+    DynamicArray<ExplPnt> recs;
+    using NewPntCnt::Take;
     void Reset() override {
         NewPntCnt::Reset();
-        pnts.Reset();
+        recs.Reset();
+    }
+    // n new numbers for source point src, recorded; returns the first.
+    int32_t Take(int src, int n) {
+        const int32_t first = cnt;
+        recs.Add(ExplPnt{src, first, n}, 16);
+        cnt += n;
+        return first;
     }
 };
 

@@ -539,16 +539,26 @@ public:
         return ended ? (c - 1) * s + 1 : c * s;
     }
 
-    // Greville parameters of all distinct control points, sorted, with s - 1
-    // evenly spaced parameters between neighbours.
-    void CalcNewtonIsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {
+    // The start of an iso list: out emptied and given room for the distinct
+    // control points' N parameters with sub, clamped, pieces between
+    // neighbours; N, or -1 for a vector without such a list.
+    int BeginIsoList(DynamicArray<T>& out, int& sub, bool closed) const {
         out.Reset();
         const int N = closed ? count - 2 * p - 1 : count - p - 2;
         if (N < 0 || !IsValidKnot())
+            return -1;
+        sub = ClampSubPieces(sub, N + 1);
+        out.ReAllocMem(N * sub + 1);
+        return N;
+    }
+
+    // Greville parameters of all distinct control points, sorted, with s - 1
+    // evenly spaced parameters between neighbours.
+    void CalcNewtonIsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {
+        const int N = BeginIsoList(out, sub, closed);
+        if (N < 0)
             return;
-        const int s = ClampSubPieces(sub, N + 1);
-        sub = s;
-        out.ReAllocMem(N * s + 1);
+        const int s = sub;
         for (int j = 0; j < N; ++j)
             out.data[out.count++] = CalcFastIsoOpenT(closed && j == 0 && p > 0 ? N : j);
         if (closed && out.count > 1)
@@ -635,13 +645,10 @@ public:
     // Basis-peak parameters of all distinct control points (not sorted) with
     // s - 1 evenly spaced parameters between neighbours.
     void Calc5IsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {
-        out.Reset();
-        const int N = closed ? count - 2 * p - 1 : count - p - 2;
-        if (N < 0 || !IsValidKnot())
+        const int N = BeginIsoList(out, sub, closed);
+        if (N < 0)
             return;
-        const int s = ClampSubPieces(sub, N + 1);
-        sub = s;
-        out.ReAllocMem(N * s + 1);
+        const int s = sub;
         for (int j = 0; j < N; ++j) {
             const T t0 = Iter5IsoT(j, closed);
             out.Add(CalcValidT(t0, closed), 1);

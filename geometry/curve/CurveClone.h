@@ -613,9 +613,11 @@ NurbsCurve<T>* NurbsCurve<T>::CloneMinimizeDirtyPnt(Points<T>& table, DynamicArr
             DeleteItemInCont(chain.items, chain.count, j);
             changed = true;
         }
-        if (cornTol > 0 && changed) {
+        // The corners are merged whether or not a knot went.
+        if (cornTol > 0) {
             Chain merged;
             SegT::CloneMinimizeCorn(merged, fixed, chain, closed != 0, T(cornTol));
+            changed = changed || merged.Count() != chain.Count();
             chain.Reset();
             for (int j = 0; j < merged.Count(); ++j) {
                 chain.Add(merged.items[j], merged.Count());

@@ -164,14 +164,7 @@ bool BaseCurve<T>::EditEdg(const RemEdgTopo& remEdg) {
 
 template <class T>
 void BaseCurve<T>::ShrinkNullEdg() {
-    Chain& c = SegM();
-    int k = 0;
-    for (int i = 0; i < c.count; ++i)
-        if (c.items[i])
-            c.items[k++] = c.items[i];
-    for (int i = k; i < c.count; ++i)
-        c.items[i] = nullptr;
-    c.count = k;
+    SegT::ShrinkNullChain(SegM());
 }
 
 // The segments move in place, so pointers to them held by callers stay
@@ -248,12 +241,7 @@ bool BaseCurve<T>::CalcEdgTan(BRay3<T>& ray, const SurfEtp& etp, T t) const {
     const SegT* s = SegAt(etp.edge);
     if (!s)
         return false;
-    if (etp.orient == Orient()) {
-        s->CalcTan(ray, t);
-        return true;
-    }
-    s->CalcTan(ray, s->EndT() - (t - s->StartT()));
-    ray.d = -ray.d;
+    s->CalcTanDir(ray, t, etp.orient == Orient());
     return true;
 }
 
@@ -328,6 +316,13 @@ void BaseCurve<T>::CalcEnd_InnerRay(BRay3<T>& ray) const {
         return;
     s->CalcTan(ray, s->EndT());
     ray.d = -ray.d;
+}
+
+template <class T>
+bool BaseCurve<T>::IsLastPnt(const PntTopo& pt) const {
+    const int n = SegCount();
+    const SegT* s = n > 0 ? SegAt(n - 1) : nullptr;
+    return s && pt.loop == 0 && pt.edge == n - 1 && pt.pnt == s->Count() - 1;
 }
 
 template <class T>

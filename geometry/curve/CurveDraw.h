@@ -78,7 +78,6 @@ void BaseCurve<T>::DrawEdgCp(Vpt<T>& vpt, const EdgTopo& edge, e_BrushSize brush
 template <class T>
 void BaseCurve<T>::DrawCpDots(Vpt<T>& vpt, e_BrushSize brush, int spacing, e_Col col,
                               const CSys<T>* cs) const {
-    using segdraw_detail::ToWorld;
     for (int i = 0; i < SegCount(); ++i) {
         const SegT* s = SegAt(i);
         if (!s || s->Count() <= 2)
@@ -93,8 +92,8 @@ void BaseCurve<T>::DrawCpDots(Vpt<T>& vpt, e_BrushSize brush, int spacing, e_Col
             Vec3<T> a, b;
             s->CalcCp(a, k);
             s->CalcCp(b, k + 1);
-            vpt.DRAW_LINE_DOT_PIX(vpt.CalcPntWorldToPix(ToWorld(a, cs)),
-                                  vpt.CalcPntWorldToPix(ToWorld(b, cs)), spacing, brush, col);
+            vpt.DRAW_LINE_DOT_PIX(vpt.CalcPntWorldToPix(PntToWorldCs(a, cs)),
+                                  vpt.CalcPntWorldToPix(PntToWorldCs(b, cs)), spacing, brush, col);
         }
     }
 }
@@ -117,7 +116,7 @@ void BaseCurve<T>::DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode, 
         return;
     BRay3<T> r;
     s->CalcTan(r, t);
-    segdraw_detail::RayToWorld(r, cs);
+    RayToWorldCs(r, cs);
     Vec3<T> at;
     vpt.CalcEdgSidePos(at, r, 20);
     vpt.DrawKnotVal(at, t, mode, mult, col);
@@ -136,7 +135,7 @@ void BaseCurve<T>::DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_Co
     for (int i = p; i <= m - p - 1; ++i) {
         Vec3<T> pt;
         s->CalcPnt(pt, k[i]);
-        vpt.DRAW_CROSS(segdraw_detail::ToWorld(pt, cs), unsigned(size), col, nullptr);
+        vpt.DRAW_CROSS(PntToWorldCs(pt, cs), unsigned(size), col, nullptr);
     }
 }
 
@@ -154,7 +153,7 @@ void BaseCurve<T>::DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offset,
     for (int i = p; i < last || (i == last && !s->closed);) {
         BRay3<T> r;
         s->CalcTan(r, k[i]);
-        segdraw_detail::RayToWorld(r, cs);
+        RayToWorldCs(r, cs);
         Vec3<T> at;
         vpt.CalcEdgSidePos(at, r, offset);
         const Interval run = ArrayFindNeighbourRedundantIntr(k, i);

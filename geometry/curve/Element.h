@@ -570,6 +570,15 @@ public:
     }
 
 protected:
+    // The header fields and the box of o, which every kind's Copy takes.
+    void CopyHeader(const Element& o) {
+        hostPol = o.hostPol;
+        mat = o.mat;
+        sketch = o.sketch;
+        elemIndex = o.elemIndex;
+        box = o.box;
+    }
+
     // Every reference once, a shared joint's twin with it.
     template <class F>
     void ForEachRef(F&& f) {

@@ -123,6 +123,8 @@ public:
 
     // The tangent ray at the end of the last segment, pointing back into the curve.
     void CalcEnd_InnerRay(BRay3<T>& ray) const;
+    // The position is the last point of the last segment.
+    bool IsLastPnt(const PntTopo& pt) const;
     // The loop's points (each once, in IterElemLpEdgPnt order) in the plane:
     // x and y, or the coordinates along cs's I and J.
     void CalcLoopCp2dBuff(DynamicArray<Vec2<T>>& out, const CSys<T>* cs) const;

@@ -137,9 +137,9 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
         // A segment met with itself: spans that share an end meet there.
         if (&sa == &sb && AreSpansNeighbours(sa, ia, ib))
             return 0;
-        if (ia == 0 && ib == lastB && SameModelPnt(sa.PC(0), sb.PC(sb.Count() - 1)))
+        if (ia == 0 && ib == lastB && sa.PC(0).NamesSamePnt(sb.PC(sb.Count() - 1)))
             return 0;
-        if (ib == 0 && ia == lastA && SameModelPnt(sa.PC(sa.Count() - 1), sb.PC(0)))
+        if (ib == 0 && ia == lastA && sa.PC(sa.Count() - 1).NamesSamePnt(sb.PC(0)))
             return 0;
     }
     auto slA = BubblesA_GetScopeSL();
@@ -173,10 +173,10 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
                 tB = bb.t0 + fb * (bb.t1 - bb.t0);
             }
             if (ends) {
-                const bool joint = (ba.t0 == aS && bb.t0 == bS && SameModelPnt(a0, b0)) ||
-                                   (ba.t0 == aS && bb.t1 == bE && SameModelPnt(a0, b1)) ||
-                                   (ba.t1 == aE && bb.t0 == bS && SameModelPnt(a1, b0)) ||
-                                   (ba.t1 == aE && bb.t1 == bE && SameModelPnt(a1, b1));
+                const bool joint = (ba.t0 == aS && bb.t0 == bS && a0.NamesSamePnt(b0)) ||
+                                   (ba.t0 == aS && bb.t1 == bE && a0.NamesSamePnt(b1)) ||
+                                   (ba.t1 == aE && bb.t0 == bS && a1.NamesSamePnt(b0)) ||
+                                   (ba.t1 == aE && bb.t1 == bE && a1.NamesSamePnt(b1));
                 if (joint)
                     tA = tB = big;
             }

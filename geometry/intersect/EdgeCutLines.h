@@ -15,11 +15,6 @@ namespace edgecut_detail {
 inline constexpr double kParallelAngle = 1e-4;
 inline constexpr double kAntiParallelAngle = 3.141492653589793;
 
-template <class T>
-inline bool SameModelPnt(const PRef<T>& a, const PRef<T>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 // The end control point at parameter t, or null when t is inside.
 template <class T>
 inline const PRef<T>* EndRefAt(const BaseSeg<T>& s, T t) {
@@ -88,7 +83,7 @@ int LinesMeet(T& fa, T& fb, Vec3<T> (&p)[4], const BaseSeg<T>& sa, const BaseSeg
     // The two meet at a point they share.
     const PRef<T>* ea = EndRefAt(sa, FracToT(sa, fa));
     const PRef<T>* eb = EndRefAt(sb, FracToT(sb, fb));
-    return ea && eb && SameModelPnt(*ea, *eb) ? 0 : 2;
+    return ea && eb && ea->NamesSamePnt(*eb) ? 0 : 2;
 }
 
 }  // namespace edgecut_detail

@@ -138,24 +138,15 @@ bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, 
 template <class T>
 void RefineCrossing(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa, Range<T> ra,
                     const BaseSeg<T>& sb, Range<T> rb, e_PAxis axis) {
-    const T mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
     DerMemo<T> memoA, memoB;
-    for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
-        T nA = mA, nB = mB;
-        if (!FootInBracketMemo(nA, pA, sa, pB, ra.low, ra.high, tA, axis, memoA)) {
-            nA = mA;
-            sa.CalcPnt(pA, mA);
-        }
-        if (!FootInBracketMemo(nB, pB, sb, pA, rb.low, rb.high, tB, axis, memoB)) {
-            nB = mB;
-            sb.CalcPnt(pB, mB);
-        }
-        const bool moved = nA != tA && nB != tB;
-        tA = nA;
-        tB = nB;
-        if (!moved)
-            break;
-    }
+    AlternateFeet(
+        tA, pA, tB, pB, sa, ra, sb, rb,
+        [&](T& t, Vec3<T>& p, const Vec3<T>& other, T from) {
+            return FootInBracketMemo(t, p, sa, other, ra.low, ra.high, from, axis, memoA);
+        },
+        [&](T& t, Vec3<T>& p, const Vec3<T>& other, T from) {
+            return FootInBracketMemo(t, p, sb, other, rb.low, rb.high, from, axis, memoB);
+        });
 }
 
 template bool FootInBracket(double&, Vec3<double>&, const BaseSeg<double>&, const Vec3<double>&, double,

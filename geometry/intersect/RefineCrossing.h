@@ -29,3 +29,28 @@ bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, 
 template <class T>
 void RefineCrossing(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa, Range<T> ra,
                     const BaseSeg<T>& sb, Range<T> rb, e_PAxis axis);
+
+// The passes of RefineCrossing over any way of taking a foot: footA(t, p,
+// other, from) the foot on sa of other within ra, near from, footB the same
+// on sb within rb, each true when found.
+template <class T, class FootA, class FootB>
+void AlternateFeet(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa, Range<T> ra,
+                   const BaseSeg<T>& sb, Range<T> rb, FootA footA, FootB footB) {
+    const T mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
+    for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
+        T nA = mA, nB = mB;
+        if (!footA(nA, pA, pB, tA)) {
+            nA = mA;
+            sa.CalcPnt(pA, mA);
+        }
+        if (!footB(nB, pB, pA, tB)) {
+            nB = mB;
+            sb.CalcPnt(pB, mB);
+        }
+        const bool moved = nA != tA && nB != tB;
+        tA = nA;
+        tB = nB;
+        if (!moved)
+            break;
+    }
+}

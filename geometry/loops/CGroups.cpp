@@ -22,6 +22,14 @@ e_PAxis CGroups::GroupAxis(e_PAxis axis) const {
     return e_PAxis(curs.CheckAxis());
 }
 
+e_PAxis CGroups::Restart(e_PAxis axis) {
+    groups.Reset();
+    if (axis == e_PAxis_None)
+        return e_PAxis_None;
+    curs.SetUniqueSegID(segCur);
+    return GroupAxis(axis);
+}
+
 void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
     DynamicArray<int> left;
     left.ReAlloc(curves.Count());
@@ -36,22 +44,14 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
 }
 
 void CGroups::Alloc(e_PAxis axis, double dist) {
-    groups.Reset();
-    if (axis == e_PAxis_None)
-        return;
-    curs.SetUniqueSegID(segCur);
-    const e_PAxis a = GroupAxis(axis);
+    const e_PAxis a = Restart(axis);
     if (!IsPAxisView(a))
         return;
     Build(curs.CurList, a, dist);
 }
 
 void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double dist) {
-    groups.Reset();
-    if (axis == e_PAxis_None)
-        return;
-    curs.SetUniqueSegID(segCur);
-    const e_PAxis a = GroupAxis(axis);
+    const e_PAxis a = Restart(axis);
     if (!IsPAxisView(a))
         return;
     // The groups copy what they take; the runs go with this list.

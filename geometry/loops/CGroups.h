@@ -73,6 +73,10 @@ public:
 private:
     // The plane axis for grouping: 3D views take the set's thinnest axis.
     e_PAxis GroupAxis(e_PAxis axis) const;
+    // The start of a grouping: no groups, and for an axis other than -1 the
+    // segment IDs renumbered; the plane axis to group along, or one that is
+    // no view axis when there is nothing to group.
+    e_PAxis Restart(e_PAxis axis);
     // One group after another until every index of curves is taken.
     void Build(Container<Cur>& curves, e_PAxis axis, double dist);
 };

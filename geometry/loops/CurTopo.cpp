@@ -17,12 +17,11 @@ void CurTopo<C, S>::Alloc(int pointCount) {
     room.ReAlloc(n);
     std::fill(room.begin(), room.end(), 0);
     for (int i = 0; i < curves.Count(); ++i)
-        if (const C* c = curves[i])
-            for (int j = 0; j < c->SegCount(); ++j)
-                if (const S* s = SegOf(i, j))
-                    for (const int p : {s->Pnt(0), s->Pnt(s->Count() - 1)})
-                        if (p >= 0 && p < n)
-                            ++room[p];
+        ForEachSeg(i, [&](int, const S& s) {
+            for (const int p : {s.Pnt(0), s.Pnt(s.Count() - 1)})
+                if (p >= 0 && p < n)
+                    ++room[p];
+        });
     if (n > 0)
         ends.Reserve(room.Data());
     flags.ReAlloc(n);
@@ -53,29 +52,17 @@ void CurTopo<C, S>::AddEnd(int p, const CSP& e) {
 
 template <class C, class S>
 void CurTopo<C, S>::AddCur(int i) {
-    const C* c = i >= 0 && i < curves.Count() ? curves[i] : nullptr;
-    if (!c)
-        return;
-    for (int j = 0; j < c->SegCount(); ++j) {
-        const S* s = SegOf(i, j);
-        if (!s)
-            continue;
-        const int last = s->Count() - 1;
-        AddEnd(s->Pnt(0), CSP{i, j, 0});
-        AddEnd(s->Pnt(last), CSP{i, j, last});
-    }
+    ForEachSeg(i, [&](int j, const S& s) {
+        const int last = s.Count() - 1;
+        AddEnd(s.Pnt(0), CSP{i, j, 0});
+        AddEnd(s.Pnt(last), CSP{i, j, last});
+    });
 }
 
 template <class C, class S>
 void CurTopo<C, S>::RemoveCur(int i, bool refresh) {
-    const C* c = i >= 0 && i < curves.Count() ? curves[i] : nullptr;
-    if (!c)
-        return;
-    for (int j = 0; j < c->SegCount(); ++j) {
-        const S* s = SegOf(i, j);
-        if (!s)
-            continue;
-        const int pts[2] = {s->Pnt(0), s->Pnt(s->Count() - 1)};
+    ForEachSeg(i, [&](int, const S& s) {
+        const int pts[2] = {s.Pnt(0), s.Pnt(s.Count() - 1)};
         for (int p : pts) {
             if (p < 0 || p >= ends.Count())
                 continue;
@@ -92,18 +79,15 @@ void CurTopo<C, S>::RemoveCur(int i, bool refresh) {
             RefreshPntFlag(pts[0]);
             RefreshPntFlag(pts[1]);
         }
-    }
+    });
 }
 
 template <class C, class S>
 void CurTopo<C, S>::RefreshCurPntsFlag(int i) {
-    const C* c = i >= 0 && i < curves.Count() ? curves[i] : nullptr;
-    if (!c)
-        return;
-    for (int j = 0; j < c->SegCount(); ++j)
-        if (const S* s = SegOf(i, j))
-            for (int k = 0; k < s->Count(); ++k)
-                RefreshPntFlag(s->Pnt(k));
+    ForEachSeg(i, [&](int, const S& s) {
+        for (int k = 0; k < s.Count(); ++k)
+            RefreshPntFlag(s.Pnt(k));
+    });
 }
 
 template <class C, class S>

@@ -66,6 +66,17 @@ public:
 private:
     const S* SegOf(int cur, int seg) const;
     void AddEnd(int p, const CSP& e);
+    // f(j, s) for every segment s (index j) of curve i that has points;
+    // nothing for a curve the list does not hold.
+    template <class F>
+    void ForEachSeg(int i, F&& f) const {
+        const C* c = i >= 0 && i < curves.Count() ? curves[i] : nullptr;
+        if (!c)
+            return;
+        for (int j = 0; j < c->SegCount(); ++j)
+            if (const S* s = SegOf(i, j))
+                f(j, *s);
+    }
 
     Container<C>& curves;
     RunLists<CSP> ends;  // per point, in one block

@@ -1,5 +1,6 @@
 #include "geometry/loops/Curs.h"
 
+#include <cmath>
 #include <memory>
 
 // ---- construction
@@ -86,6 +87,14 @@ void Curs::TransfPointsCsToWorld(const CSys<double>& cs) {
     if (PntStore->Count() == 0)
         return;
     cs.CalcPntsIjkToWorld(*PntStore);
+    RefreshP();
+}
+
+void Curs::TranfsAddCursPoints(const V3& v) {
+    if (PntStore->Count() == 0 || !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        return;
+    for (int k = 0; k < PntStore->Count(); ++k)
+        (*PntStore)[k].pos += v;
     RefreshP();
 }
 

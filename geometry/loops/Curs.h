@@ -77,6 +77,9 @@ public:
     void RefreshNoPnt(bool closed);
     // The table's points taken from cs's local coordinates to world; then RefreshP.
     void TransfPointsCsToWorld(const CSys<double>& cs);
+    // v added to every point of the table; then RefreshP. An empty table,
+    // or a v that is not finite, changes nothing.
+    void TranfsAddCursPoints(const V3& v);
     void Log(const char* label) const;
 
     // ---- identifiers (Curs.cpp)

@@ -11,35 +11,13 @@
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
+#include "geometry/loops/CursJoinSteps.h"
 #include "foundation/system/ThreadScratch.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 
+namespace cursjoin {
+
 namespace {
-
-using Topo = CurTopo<Cur, BaseSeg<double>>;
-
-// Per-call state of Join: a changed flag per curve present on entry.
-struct JoinFlags {
-    DynamicArray<uint8_t> changed;
-    bool any = false;
-
-    explicit JoinFlags(int n) {
-        changed.ReAlloc(n);
-        for (int i = 0; i < n; ++i)
-            changed[i] = 0;
-    }
-    void Set(int i) {
-        if (i >= 0 && i < changed.Count())
-            changed[i] = 1;
-        any = true;
-    }
-    int Sum() const {
-        int s = 0;
-        for (int i = 0; i < changed.Count(); ++i)
-            s += changed[i];
-        return s;
-    }
-};
 
 // The box of c's segment boxes as stored (what the segment tests of a pair
 // merge read); not a number throughout when one of them is not finite, so
@@ -131,31 +109,6 @@ void MergeAndClean(Container<Cur>& list, JoinFlags& f, double dist) {
     }
 }
 
-// Curves broken at branches, unshared joints and turn-backs into one curve
-// per path.
-void SplitAtBranches(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlags& f) {
-    DynamicArray<Interval> paths;
-    DynamicArray<int> made;
-    for (int j = 0; j < list.Count(); ++j) {
-        Cur* c = list[j];
-        if (!c)
-            continue;
-        paths.ReAlloc(0);
-        if (!topo.CalculatePaths(paths, j) || paths.Count() < 2)
-            continue;
-        topo.RemoveCur(j, false);
-        made.ReAlloc(0);
-        c->ExcludeSegments(store, list, made, paths);
-        for (int k = 0; k < made.Count(); ++k)
-            if (made[k] >= 0) {
-                topo.AddCur(made[k]);
-                topo.RefreshCurPntsFlag(made[k]);
-            }
-        list.Replace(nullptr, j);
-        f.Set(j);
-    }
-}
-
 // A one-segment curve by its point references read in the direction that
 // orders first: two segments name the same points in the same or reverse
 // order exactly when their keys are equal. Keys order by a hash of the
@@ -207,10 +160,6 @@ struct SegRefsKey {
     }
 };
 
-const BaseSeg<double>* SingleSeg(const Cur* c) {
-    return c && c->SegCount() == 1 ? c->SegAt(0) : nullptr;
-}
-
 // Of one-segment curves on the same points (either way round), the later
 // goes; at most one per earlier curve. Equal keys, sorted, chain each
 // one-segment curve to the next later one on the same points, so each
@@ -243,20 +192,47 @@ void DropDuplicateSegments(Container<Cur>& list, Topo& topo, JoinFlags& f) {
         const BaseSeg<double>* s = SingleSeg(list[i]);
         if (!s)
             continue;
-        for (int k = next[i]; k >= 0; k = next[k]) {
-            const BaseSeg<double>* t = SingleSeg(list[k]);
-            if (!t || !(IsEqualOpArrayFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
-                continue;
-            topo.RemoveCur(k, true);
-            list.Replace(nullptr, k);
-            f.Set(k);
-            break;
-        }
+        for (int k = next[i]; k >= 0; k = next[k])
+            if (DropDuplicateOf(list, topo, f, *s, k))
+                break;
     }
 }
 
-// Curves whose ends alone meet at a point chained into one, point by point;
-// the topology follows, so a chain grows through several points in one pass.
+}  // namespace
+
+bool DropDuplicateOf(Container<Cur>& list, Topo& topo, JoinFlags& f, const BaseSeg<double>& s, int k) {
+    const BaseSeg<double>* t = SingleSeg(list[k]);
+    if (!t || !(IsEqualOpArrayFwd(s, *t) || IsEqualOpArrayRev(s, *t)))
+        return false;
+    topo.RemoveCur(k, true);
+    list.Replace(nullptr, k);
+    f.Set(k);
+    return true;
+}
+
+void SplitAtBranches(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlags& f) {
+    DynamicArray<Interval> paths;
+    DynamicArray<int> made;
+    for (int j = 0; j < list.Count(); ++j) {
+        Cur* c = list[j];
+        if (!c)
+            continue;
+        paths.ReAlloc(0);
+        if (!topo.CalculatePaths(paths, j) || paths.Count() < 2)
+            continue;
+        topo.RemoveCur(j, false);
+        made.ReAlloc(0);
+        c->ExcludeSegments(store, list, made, paths);
+        for (int k = 0; k < made.Count(); ++k)
+            if (made[k] >= 0) {
+                topo.AddCur(made[k]);
+                topo.RefreshCurPntsFlag(made[k]);
+            }
+        list.Replace(nullptr, j);
+        f.Set(j);
+    }
+}
+
 void ChainEnds(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlags& f) {
     for (int p = 0; p < topo.PntCount(); ++p) {
         if (topo.Flag(p) != e_PntCurTopo_Join)
@@ -288,13 +264,23 @@ void ChainEnds(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlag
     }
 }
 
-}  // namespace
+int Finish(Container<Cur>& list, const JoinFlags& f) {
+    if (!f.any)
+        return 0;
+    list.Delete(DynamicArray<int>());
+    for (int i = 0; i < list.Count(); ++i)
+        list[i]->RefreshClosed();
+    return f.Sum();
+}
+
+}  // namespace cursjoin
 
 int Curs::Join(double dist) {
     Touch();
     const int n = CurList.Count();
     if (n == 0)
         return 0;
+    using namespace cursjoin;
     JoinFlags f(n);
     MergeAndClean(CurList, f, dist);
     {
@@ -303,13 +289,7 @@ int Curs::Join(double dist) {
         DropDuplicateSegments(CurList, topo, f);
         ChainEnds(*PntStore, CurList, topo, f);
     }
-    if (!f.any)
-        return 0;
-    // Untouched curves keep their order ahead of the new ones.
-    CurList.Delete(DynamicArray<int>());
-    for (int i = 0; i < CurList.Count(); ++i)
-        CurList[i]->RefreshClosed();
-    return f.Sum();
+    return Finish(CurList, f);
 }
 
 int Curs::ExplodeCurs(bool unsharePoints) {

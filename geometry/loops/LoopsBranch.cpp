@@ -25,6 +25,35 @@ bool EndTangents(Vec3<T>& d0, Vec3<T>& d1, const Element<T>& el, const SrcBranch
     return true;
 }
 
+// Each open branch's ends that name a point and a corner and have no branch
+// points yet take the run at(point) adds.
+template <class T, class At>
+void BranchEndsBP(const DynamicArray<SrcBranch<T>>& branches, DynamicArray<Interval>& pntBp, At at) {
+    for (int i = 0; i < branches.Count(); ++i) {
+        const SrcBranch<T>& b = branches[i];
+        if (b.closed)
+            continue;
+        const int ends[2][2] = {{b.startPnt, b.startCorn}, {b.endPnt, b.endCorn}};
+        for (const auto& pc : ends)
+            if (pc[0] >= 0 && pc[0] < pntBp.Count() && pc[1] >= 0 && pntBp[pc[0]].count == 0)
+                pntBp[pc[0]] = at(pc[0]);
+    }
+}
+
+// The loops' branch records made afresh by calc(source, ptBranch, pntBp) on
+// the calling thread's emptied buffers.
+template <class T, class Calc>
+void RemakeBranches(Loops<T>& l, Calc calc) {
+    auto a = Loops<T>::PtBranchIBuff_GetScopeSL();
+    auto b = Loops<T>::PntBpIntrBuff_GetScopeSL();
+    a->Buff().Reset();
+    b->Buff().Reset();
+    l.branches.Reset();
+    l.branchPs.Reset();
+    if (l.source)
+        calc(*l.source, a->Buff(), b->Buff());
+}
+
 inline EdgTopo ToEdg(const EdgTopo& e) {
     return e;
 }
@@ -224,15 +253,8 @@ void NurbsSrcObj<T, E>::CalcBranchBPFlat_STEP1(DynamicArray<SrcBranch<T>>& branc
                                                DynamicArray<Interval>& pntBp, const CSys<T>* cs) const {
     AllocBranches(branches, ptBranch, pntBp, false);
     bps.Reset();
-    for (int i = 0; i < branches.Count(); ++i) {
-        const SrcBranch<T>& b = branches[i];
-        if (b.closed)
-            continue;
-        const int ends[2][2] = {{b.startPnt, b.startCorn}, {b.endPnt, b.endCorn}};
-        for (const auto& pc : ends)
-            if (pc[0] >= 0 && pc[0] < pntBp.Count() && pc[1] >= 0 && pntBp[pc[0]].count == 0)
-                pntBp[pc[0]] = CalcBranchBPFlat_pnt(bps, branches, ptBranch, pc[0], cs);
-    }
+    BranchEndsBP(branches, pntBp,
+                 [&](int p) { return CalcBranchBPFlat_pnt(bps, branches, ptBranch, p, cs); });
 }
 
 template <class T, class E>
@@ -241,16 +263,9 @@ void NurbsSrcObj<T, E>::CalcBranchBP_STEP1(DynamicArray<SrcBranch<T>>& branches,
                                            DynamicArray<Interval>& pntBp) const {
     AllocBranches(branches, ptBranch, pntBp, true);
     bps.Reset();
-    for (int i = 0; i < branches.Count(); ++i) {
-        const SrcBranch<T>& b = branches[i];
-        if (b.closed)
-            continue;
-        const int ends[2][2] = {{b.startPnt, b.startCorn}, {b.endPnt, b.endCorn}};
-        for (const auto& pc : ends)
-            if (pc[0] >= 0 && pc[0] < pntBp.Count() && pc[1] >= 0 && pntBp[pc[0]].count == 0)
-                pntBp[pc[0]] =
-                    BranchP<T>::AllocSurf(bps, ptBranch, branches, model->elems, model->pnts, pc[0]);
-    }
+    BranchEndsBP(branches, pntBp, [&](int p) {
+        return BranchP<T>::AllocSurf(bps, ptBranch, branches, model->elems, model->pnts, p);
+    });
 }
 
 template <class T, class E>
@@ -296,26 +311,18 @@ const BaseSeg<T>* NurbsSrcObj<T, E>::SrcSeg(const EdgTopo& edge) const {
 
 template <class T>
 void Loops<T>::AllocBranchBPFlat_STEP1(const CSys<T>* cs) {
-    auto a = PtBranchIBuff_GetScopeSL();
-    auto b = PntBpIntrBuff_GetScopeSL();
-    a->Buff().Reset();
-    b->Buff().Reset();
-    branches.Reset();
-    branchPs.Reset();
-    if (source)
-        source->CalcBranchBPFlat_STEP1(branches, branchPs, a->Buff(), b->Buff(), cs);
+    RemakeBranches(*this,
+                   [&](LoopsSrcObj<T>& src, DynamicArray<int>& ptBranch, DynamicArray<Interval>& pntBp) {
+                       src.CalcBranchBPFlat_STEP1(branches, branchPs, ptBranch, pntBp, cs);
+                   });
 }
 
 template <class T>
 void Loops<T>::AllocBranchBP_STEP1() {
-    auto a = PtBranchIBuff_GetScopeSL();
-    auto b = PntBpIntrBuff_GetScopeSL();
-    a->Buff().Reset();
-    b->Buff().Reset();
-    branches.Reset();
-    branchPs.Reset();
-    if (source)
-        source->CalcBranchBP_STEP1(branches, branchPs, a->Buff(), b->Buff());
+    RemakeBranches(*this,
+                   [&](LoopsSrcObj<T>& src, DynamicArray<int>& ptBranch, DynamicArray<Interval>& pntBp) {
+                       src.CalcBranchBP_STEP1(branches, branchPs, ptBranch, pntBp);
+                   });
 }
 
 template struct BranchP<double>;

@@ -67,6 +67,10 @@ bool Elements::Rotate(const CSys<double>& cs, double angle, double shift, int co
 bool Elements::ArrayClone(const CSys<double>& cs, const V3& step, const int counts[3], bool full) {
     if (!counts || counts[0] < 0 || counts[1] < 0 || counts[2] < 0)
         return false;
+    // One axis past the limit is too many on its own; below it the product
+    // of three counts fits.
+    if (counts[0] > kMaxCopies || counts[1] > kMaxCopies || counts[2] > kMaxCopies)
+        return false;
     const int64_t copies = (int64_t(counts[0]) + 1) * (int64_t(counts[1]) + 1) * (int64_t(counts[2]) + 1) - 1;
     if (!IsCopyCountValid(copies, points.Count()))
         return false;

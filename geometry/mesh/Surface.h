@@ -342,6 +342,12 @@ public:
     // (dash and gap both spacing), 1 dotted with the smallest brush.
     void DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
                      const CSys<T>* cs) const override;
+
+protected:
+    // The edge of corners pa and pb (in the frame cs when given) drawn as a
+    // line, the label, when given, beside its middle.
+    static void DrawEdgLine(Vpt<T>& vpt, const Vec3<T>& pa, const Vec3<T>& pb, e_Col col, const char* label,
+                            const CSys<T>* cs);
 };
 
 // Built once in Surface.cpp (bodies in SurfaceBodies.h).

@@ -254,6 +254,22 @@ void Surface<T>::CalcIncidGridSurfRow(DynamicArray<int>& row, const Container<Ba
 }
 
 template <class T>
+void LinearSurface<T>::DrawEdgLine(Vpt<T>& vpt, const Vec3<T>& pa, const Vec3<T>& pb, e_Col col,
+                                   const char* label, const CSys<T>* cs) {
+    Vec3<T> a = pa, b = pb;
+    if (cs) {
+        cs->CalcPntIjkToWorld(a, pa);
+        cs->CalcPntIjkToWorld(b, pb);
+    }
+    vpt.DRAW_LINE(a, b, col);
+    if (!label)
+        return;
+    Vec3<T> at;
+    vpt.CalcEdgSidePos(at, BRay3<T>((a + b) * T(0.5), b - a), 20);
+    vpt.DRAW_TEXT(at, label, col);
+}
+
+template <class T>
 void LinearSurface<T>::DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
                                    const CSys<T>* cs) const {
     if (!this->IsEtpValid(edge) || this->EdgPntCount(edge) < 1)

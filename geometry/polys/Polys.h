@@ -353,6 +353,13 @@ public:
     bool IsPolVolumeByEdges() const;
     // Start and end corner of every open face edge (surfaces included).
     void ExportOpenEdges(VectorArray<Pos3, double>& starts, VectorArray<Pos3, double>& ends) const;
+    // The area and the enclosed volume of the faces as triangles: faces of
+    // more than three corners are first replaced by triangles (the set
+    // changes), then every face of three corners adds |(P0 - P1) x (P2 -
+    // P1)| / 2 and (x0 y1 - x1 y0 + x1 y2 - x2 y1 + x2 y0 - x0 y2) (z0 + z1 +
+    // z2) / 6, positive for outward faces of a closed set (whether it is
+    // closed is IsPolVolumeByEdges' to say; PolysAnalysis.cpp).
+    void CalcAreaVolume(double& area, double& volume);
     // Faces reachable from start through shared points, breadth first; the
     // slots not reached go to rest when given.
     void CalculateConnected_slow(DynamicArray<int>& out, DynamicArray<int>* rest, int start) const;

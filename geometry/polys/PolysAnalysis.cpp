@@ -1,5 +1,6 @@
 // Read-only questions a polygon set answers through its point-to-face
-// table: normals, angles, areas, open edges, connected groups and filters.
+// table: normals, angles, areas, open edges, connected groups and filters;
+// and its area and volume as triangles (which triangulates its faces).
 
 #include <algorithm>
 #include <cmath>
@@ -314,5 +315,29 @@ void Polys::ExportOrientedPoly(DynamicArray<int>& out, const Pos3& dir, double u
         const double a = n.Angle(dir);
         if (a > lower && a < upper)
             out.Add(p, 16);
+    }
+}
+
+void Polys::CalcAreaVolume(double& area, double& volume) {
+    area = 0;
+    volume = 0;
+    // One pass: a face of more than three corners leaves its triangles at
+    // the end of the set, where the pass reaches them.
+    for (int i = 0; i < pols.Count(); ++i) {
+        PolsReadAhead(pols, i);
+        const Pol* p = pols[i];
+        if (p && p->Count() > 3) {
+            TriplePolygonUV(i);
+            continue;
+        }
+        if (!p || p->Count() != 3 || !pnts.IsPnt(p->corners[0]) || !pnts.IsPnt(p->corners[1]) ||
+            !pnts.IsPnt(p->corners[2]))
+            continue;
+        const Pos3& a = pnts[p->corners[0]].pos;
+        const Pos3& b = pnts[p->corners[1]].pos;
+        const Pos3& c = pnts[p->corners[2]].pos;
+        area += (a - b).Cross(c - b).Length() / 2;
+        volume +=
+            (a.x * b.y - b.x * a.y + b.x * c.y - c.x * b.y + c.x * a.y - a.x * c.y) * (a.z + b.z + c.z) / 6;
     }
 }

@@ -2,9 +2,9 @@
 // A placed shape instance: which library shape (kind, folder, part) stands
 // where (placement frame with unit axes and a size along each), with its
 // extra points, corner values of window and door placements and its
-// collision body. Least form: what the element set reads from and writes
-// into "SHP3" polygons, how a polygon set moves it, its snap points, pivots
-// and collision body centres; collision tests come with the shape libraries.
+// collision body: what the element set reads from and writes into "SHP3"
+// polygons, how a polygon set moves it, its snap points, pivots and the
+// collision test of two instances (ShpInstColl.cpp).
 
 #include <cstdint>
 
@@ -29,8 +29,11 @@ public:
     DynamicString<char> folder;           // "SDIR"
     DynamicString<char> part;             // "PART"
     Box3<double> box;                     // world box of the placement
-    int32_t coll = 0;                     // collision body, 0 none
-    double collScale = 1.0;
+    int32_t coll = 0;                     // collision body (kColl...)
+    double collScale = 1.0;               // size factor of the body
+
+    // Collision bodies (ec_CollType).
+    enum : int32_t { kCollNone = 0, kCollBubble = 1, kCollBox = 2, kCollCylinder = 3 };
 
     ShpInst() = default;
     explicit ShpInst(const CSys<double>& frame) : cs(frame) {}
@@ -64,6 +67,15 @@ public:
     // The placement, extra points and box, given in frame's local
     // coordinates, taken to world.
     void TransfCStoWorld(const CSys<double>& frame);
+    // Whether the two instances show one library shape: equal kind, folder
+    // and part texts (whole and case-sensitive).
+    bool IsEqual(const ShpInst& other) const;
+    // Whether the collision bodies of the two overlap (touching counts):
+    // never when either has none. A sphere about the shape box's centre
+    // (radius half the box diagonal), the shape box about its centre, or an
+    // upright cylinder on the bottom face's centre (radius half the base
+    // diagonal, the box's height), each scaled by its collScale.
+    bool CalcCollision(const ShpInst& other) const;
 
 private:
     void SetAngles(const double* angles);

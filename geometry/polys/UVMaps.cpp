@@ -183,6 +183,51 @@ void UVMap<Polys, Pol, T>::CalcObjUv(DynamicArray<int>& out, DynamicArray<bool>&
 
 // ---- the set of maps
 
+namespace {
+
+// The slot of map j's value array, the arrays grown to hold it (new
+// entries (0, 0)); null for a negative slot.
+Vec2<double>* ValueSlot(Container<VectorArray<Vec2<double>, double>>& values, int j, int slot) {
+    if (slot < 0 || j < 0)
+        return nullptr;
+    while (values.Count() <= j)
+        values.Add(new VectorArray<Vec2<double>, double>(), 4);
+    VectorArray<Vec2<double>, double>* arr = values.GetDeferM(j);
+    if (arr->Count() <= slot) {
+        const int old = arr->Count();
+        arr->ReAlloc(slot + 1);
+        for (int i = old; i < arr->Count(); ++i)
+            (*arr)[i] = Vec2<double>();
+    }
+    return &(*arr)[slot];
+}
+
+// f(m, o, j) for every map m (index j) of maps, o the map of others at the
+// same index, null where others has none.
+template <class Maps, class Others, class F>
+void UvEachWithOther(Maps& maps, const Others& others, F f) {
+    for (int j = 0; j < maps.Count(); ++j)
+        if (auto* m = maps[j])
+            f(*m, j < others.Count() ? others[j] : nullptr, j);
+}
+
+// f(m, l, out) for every map m (index j) with a corner list l of face, out
+// map j's value slot.
+template <class Maps, class F>
+void UvEachOnFace(const Maps& maps, Container<VectorArray<Vec2<double>, double>>& values, int slot, int face,
+                  F f) {
+    for (int j = 0; j < maps.Count(); ++j) {
+        const auto* m = maps[j];
+        const DynamicArray<int>* l = m ? m->List(face) : nullptr;
+        if (!l || l->Count() == 0)
+            continue;
+        if (Vec2<double>* out = ValueSlot(values, j, slot))
+            f(*m, *l, *out);
+    }
+}
+
+}  // namespace
+
 template <class Map, class Polys, class Pol>
 int UVMaps<Map, Polys, Pol>::AddEmptyMap(const char* name, int n) {
     this->Add(new Map(name, n), 4);
@@ -219,30 +264,22 @@ void UVMaps<Map, Polys, Pol>::Unify(const UVMaps& other, int n) {
 
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::AddUvPolysExt(const Polys& polys) {
-    for (int j = 0; j < this->Count(); ++j) {
-        Map* m = (*this)[j];
-        if (!m)
-            continue;
-        const Map* o = j < polys.uvMaps.Count() ? polys.uvMaps[j] : nullptr;
+    UvEachWithOther(*this, polys.uvMaps, [&](Map& m, const Map* o, int) {
         if (o)
-            m->AddUvPolysExt(*o);
+            m.AddUvPolysExt(*o);
         else
-            m->AddEmptyUVPolys(polys);
-    }
+            m.AddEmptyUVPolys(polys);
+    });
 }
 
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::AddUvPolysExt(const Polys& polys, const DynamicArray<int>& faces) {
-    for (int j = 0; j < this->Count(); ++j) {
-        Map* m = (*this)[j];
-        if (!m)
-            continue;
-        const Map* o = j < polys.uvMaps.Count() ? polys.uvMaps[j] : nullptr;
+    UvEachWithOther(*this, polys.uvMaps, [&](Map& m, const Map* o, int) {
         if (o)
-            m->AddUvPolysExt(*o, faces);
+            m.AddUvPolysExt(*o, faces);
         else
-            m->AddEmptyUVPolys(polys, faces);
-    }
+            m.AddEmptyUVPolys(polys, faces);
+    });
 }
 
 template <class Map, class Polys, class Pol>
@@ -343,12 +380,8 @@ void UVMaps<Map, Polys, Pol>::AddUVPol_oldpolpnt(int src, const DynamicArray<int
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::AddUVPol_pntext(int src, int reserve, const UVMaps& other) {
     int metLen = -1;
-    for (int j = 0; j < this->Count(); ++j) {
-        Map* m = (*this)[j];
-        if (!m)
-            continue;
+    UvEachWithOther(*this, other, [&](Map& m, const Map* o, int) {
         auto* l = new DynamicArray<int>();
-        const Map* o = j < other.Count() ? other[j] : nullptr;
         if (o) {
             const DynamicArray<int>* s = o->List(src);
             if (metLen < 0 && s)
@@ -361,8 +394,8 @@ void UVMaps<Map, Polys, Pol>::AddUVPol_pntext(int src, int reserve, const UVMaps
                         (*l)[k] = -1;
                         continue;
                     }
-                    m->uvs.Add(o->uvs[b], 16);
-                    (*l)[k] = m->uvs.Count() - 1;
+                    m.uvs.Add(o->uvs[b], 16);
+                    (*l)[k] = m.uvs.Count() - 1;
                 }
             }
         } else if (metLen > 0) {
@@ -370,19 +403,15 @@ void UVMaps<Map, Polys, Pol>::AddUVPol_pntext(int src, int reserve, const UVMaps
             for (int k = 0; k < metLen; ++k)
                 (*l)[k] = -1;
         }
-        m->pols.Add(l, reserve < 1 ? 1 : reserve);
-    }
+        m.pols.Add(l, reserve < 1 ? 1 : reserve);
+    });
 }
 
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::AddUVPol_pntUVext(const Values& values, const DynamicArray<int>& pick,
                                                 int reserve, int src, const UVMaps& other) {
-    for (int j = 0; j < this->Count(); ++j) {
-        Map* m = (*this)[j];
-        if (!m)
-            continue;
+    UvEachWithOther(*this, other, [&](Map& m, const Map* o, int j) {
         auto* l = new DynamicArray<int>();
-        const Map* o = j < other.Count() ? other[j] : nullptr;
         const DynamicArray<int>* s = o ? o->List(src) : nullptr;
         const VectorArray<UV, T>* v = j < values.Count() ? values[j] : nullptr;
         if (!o) {
@@ -397,62 +426,29 @@ void UVMaps<Map, Polys, Pol>::AddUVPol_pntUVext(const Values& values, const Dyna
                     (*l)[k] = -1;
                     continue;
                 }
-                m->uvs.Add((*v)[q], 16);
-                (*l)[k] = m->uvs.Count() - 1;
+                m.uvs.Add((*v)[q], 16);
+                (*l)[k] = m.uvs.Count() - 1;
             }
         }
-        m->pols.Add(l, reserve < 1 ? 1 : reserve);
-    }
+        m.pols.Add(l, reserve < 1 ? 1 : reserve);
+    });
 }
-
-namespace {
-
-// The slot of map j's value array, the arrays grown to hold it (new
-// entries (0, 0)); null for a negative slot.
-Vec2<double>* ValueSlot(Container<VectorArray<Vec2<double>, double>>& values, int j, int slot) {
-    if (slot < 0 || j < 0)
-        return nullptr;
-    while (values.Count() <= j)
-        values.Add(new VectorArray<Vec2<double>, double>(), 4);
-    VectorArray<Vec2<double>, double>* arr = values.GetDeferM(j);
-    if (arr->Count() <= slot) {
-        const int old = arr->Count();
-        arr->ReAlloc(slot + 1);
-        for (int i = old; i < arr->Count(); ++i)
-            (*arr)[i] = Vec2<double>();
-    }
-    return &(*arr)[slot];
-}
-
-}  // namespace
 
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::EvalPnt(Values& values, int slot, int face, int corner) const {
-    for (int j = 0; j < this->Count(); ++j) {
-        const Map* m = (*this)[j];
-        const DynamicArray<int>* l = m ? m->List(face) : nullptr;
-        if (!l || l->Count() == 0)
-            continue;
-        UV* out = ValueSlot(values, j, slot);
-        if (!out)
-            continue;
-        const int b = corner >= 0 && corner < l->Count() ? (*l)[corner] : -1;
-        *out = b >= 0 && b < m->uvs.Count() ? m->uvs[b] : UV();
-    }
+    UvEachOnFace(*this, values, slot, face, [&](const Map& m, const DynamicArray<int>& l, UV& out) {
+        const int b = corner >= 0 && corner < l.Count() ? l[corner] : -1;
+        out = b >= 0 && b < m.uvs.Count() ? m.uvs[b] : UV();
+    });
 }
 
 template <class Map, class Polys, class Pol>
 void UVMaps<Map, Polys, Pol>::EvalOnPolEdg(Values& values, int slot, int face, int edge, double t) const {
     // The parameter as single precision, as the host stores it.
     const double tf = double(float(t));
-    for (int j = 0; j < this->Count(); ++j) {
-        const Map* m = (*this)[j];
-        const DynamicArray<int>* l = m ? m->List(face) : nullptr;
-        if (!l || l->Count() == 0)
-            continue;
-        if (UV* out = ValueSlot(values, j, slot))
-            m->InterpolatePolEdgPnt(*out, face, edge, tf);
-    }
+    UvEachOnFace(*this, values, slot, face, [&](const Map& m, const DynamicArray<int>&, UV& out) {
+        m.InterpolatePolEdgPnt(out, face, edge, tf);
+    });
 }
 
 template <class Map, class Polys, class Pol>
@@ -463,14 +459,9 @@ void UVMaps<Map, Polys, Pol>::EvalInsidePol(Values& values, int slot, int face,
         return;
     const Vec3<int> c(0, 1, n - 1);
     const Vec3<UV> tri(pts2[0], pts2[1], pts2[n - 1]);
-    for (int j = 0; j < this->Count(); ++j) {
-        const Map* m = (*this)[j];
-        const DynamicArray<int>* l = m ? m->List(face) : nullptr;
-        if (!l || l->Count() == 0)
-            continue;
-        if (UV* out = ValueSlot(values, j, slot))
-            m->InterpolatePolInPnt(*out, face, p2, c, tri);
-    }
+    UvEachOnFace(*this, values, slot, face, [&](const Map& m, const DynamicArray<int>&, UV& out) {
+        m.InterpolatePolInPnt(out, face, p2, c, tri);
+    });
 }
 
 template class UVMap<Polys, Pol, double>;

@@ -23,20 +23,9 @@
 #include "foundation/PAxis.h"
 #include "foundation/PairObj.h"
 #include "foundation/Vec.h"
+#include "geometry/base/GeomFwd.h"
 #include "geometry/mesh/SurfElemIds.h"
 
-template <class T>
-class Points;
-template <class T>
-class BaseSeg;
-template <class T>
-class NurbsSurface;
-template <class T>
-class Remap;
-template <class T>
-class GeomPick;
-template <class T>
-class ESurPick;
 class Pol;
 template <class T>
 struct Edg4;
@@ -228,6 +217,9 @@ public:
                                const Vec2<double>& origin);
     // The side element between two matching segments; its index, or -1.
     static int CreateExtrude2Seg(Container<Surf>& out, Pnts& table, const Seg& a, const Seg& b);
-    // The side elements between a surface element and its displaced copy.
-    static void CreateBridge2Surf(Container<Surf>& out, Pnts& table, const Surf& a, const Surf& b);
+    // The side elements between a surface element and its displaced copy;
+    // with wall given, only on the edges of a it answers true for (loop,
+    // edge).
+    static void CreateBridge2Surf(Container<Surf>& out, Pnts& table, const Surf& a, const Surf& b,
+                                  bool (*wall)(int loop, const Seg& edge) = nullptr);
 };

@@ -27,6 +27,17 @@ const SurfTopo::Seg* SurfTopo::RealEdg(int s, int loop, int edge) const {
     return edge >= 0 && edge < segs.Count() ? segs[edge] : nullptr;
 }
 
+template <class F>
+void SurfTopo::ForEachRealEdg(int s, F f) const {
+    if (!surfs || s < 0 || s >= surfs->Count() || !(*surfs)[s])
+        return;
+    const Surf& sur = *(*surfs)[s];
+    for (int l = 0; l < sur.IhCount(); ++l)
+        for (int e = 0; e < sur.EdgCount(l); ++e)
+            if (const Seg* g = RealEdg(s, l, e))
+                f(l, e, *g);
+}
+
 void SurfTopo::AllocPntSurfI() {
     if (!surfs || !pnts || pnts->Count() == 0)
         return;
@@ -36,22 +47,15 @@ void SurfTopo::AllocPntSurfI() {
 }
 
 void SurfTopo::AddSurfPntSurfI(int s) {
-    if (!surfs || s < 0 || s >= surfs->Count() || !(*surfs)[s])
-        return;
-    const Surf& sur = *(*surfs)[s];
-    for (int l = 0; l < sur.IhCount(); ++l)
-        for (int e = 0; e < sur.EdgCount(l); ++e) {
-            const Seg* g = RealEdg(s, l, e);
-            if (!g)
-                continue;
-            const int n = g->Count();
-            const int last = g->closed ? n - 1 - g->Degree() : n - 2;
-            for (int k = 0; k <= last; ++k) {
-                const int p = g->PC(k).PntI();
-                if (p >= 0 && p < pntSurfI.Count())
-                    pntSurfI[p]->Add(SIEP{s, l, e, k}, 4);
-            }
+    ForEachRealEdg(s, [&](int l, int e, const Seg& g) {
+        const int n = g.Count();
+        const int last = g.closed ? n - 1 - g.Degree() : n - 2;
+        for (int k = 0; k <= last; ++k) {
+            const int p = g.PC(k).PntI();
+            if (p >= 0 && p < pntSurfI.Count())
+                pntSurfI[p]->Add(SIEP{s, l, e, k}, 4);
         }
+    });
 }
 
 void SurfTopo::AllocEdges() {
@@ -71,23 +75,18 @@ void SurfTopo::AllocIfMissing() {
 }
 
 void SurfTopo::AddSurfEdges(int s) {
-    if (!surfs || s < 0 || s >= surfs->Count() || !(*surfs)[s])
-        return;
-    const Surf& sur = *(*surfs)[s];
-    for (int l = 0; l < sur.IhCount(); ++l)
-        for (int e = 0; e < sur.EdgCount(l); ++e) {
-            const Seg* g = RealEdg(s, l, e);
-            if (!g || g->Count() < 2 || IsSingularPntFnc(*g) || FindEdg(*g).i >= 0)
-                continue;
-            const int a = g->PC(0).PntI(), b = g->PC(g->Count() - 1).PntI();
-            // An edge whose ends the lists cannot hold could never be found again.
-            if (!IsPntIn(pntEdgI, a) || !IsPntIn(pntEdgI, b))
-                continue;
-            edges.Add(g, 64);
-            pntEdgI[a]->Add(edges.Count() - 1, 4);
-            if (b != a)
-                pntEdgI[b]->Add(edges.Count() - 1, 4);
-        }
+    ForEachRealEdg(s, [&](int, int, const Seg& g) {
+        if (g.Count() < 2 || IsSingularPntFnc(g) || FindEdg(g).i >= 0)
+            return;
+        const int a = g.PC(0).PntI(), b = g.PC(g.Count() - 1).PntI();
+        // An edge whose ends the lists cannot hold could never be found again.
+        if (!IsPntIn(pntEdgI, a) || !IsPntIn(pntEdgI, b))
+            return;
+        edges.Add(&g, 64);
+        pntEdgI[a]->Add(edges.Count() - 1, 4);
+        if (b != a)
+            pntEdgI[b]->Add(edges.Count() - 1, 4);
+    });
 }
 
 IdxItem<e_FwdRev> SurfTopo::FindEdg(const Seg& seg) const {

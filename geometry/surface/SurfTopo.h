@@ -110,4 +110,8 @@ public:
 private:
     // The surface edge of a real boundary, or null.
     const Seg* RealEdg(int s, int loop, int edge) const;
+    // f(loop, edge, seg) for every real boundary edge of surface s; nothing
+    // for a surface the list does not hold.
+    template <class F>
+    void ForEachRealEdg(int s, F f) const;
 };

@@ -23,6 +23,7 @@
 #include "foundation/ObjBlock.h"
 #include "geometry/mesh/pol/PolsReadAhead.h"
 #include "geometry/volumes/CVolumes.h"
+#include "geometry/volumes/CVolumesSnap.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 
@@ -336,15 +337,6 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     // Without a frame W's places are B's, read above.
     if (cs && !CvbFinite(w))
         return;
-    // B alone as it came: what the objects' pieces are classified against.
-    // Its copy and tree are built on the first point test against it; W has
-    // its faces until an object takes part of it in.
-    CVolumes whole;
-    const auto wholeVols = [&]() -> CVolumes& {
-        if (whole.Count() == 0)
-            whole.AddObject(b, false, 8, cs);
-        return whole;
-    };
     const bool bClosed = w.pols.Count() > 0 && w.IsPolVolumeByEdges();
     double t = tol;
     if (bClosed) {
@@ -354,6 +346,29 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
         // Cut points of B's two sides must never merge.
         t = std::min(tol, thick / 8);
     }
+    // B's places about a tolerance from an object's go onto them, so that
+    // every test after takes such faces as one; what stays apart lies beyond
+    // twice the cut tolerance, where no test's rounding reaches. Every later
+    // copy of B is made from the moved places.
+    std::unique_ptr<Polys> moved;
+    // The trees' faces near each of W's faces, read again by the first cut
+    // of W as it stands now.
+    std::vector<CvbNearFaces> nearW;
+    if (CvbSnapOnto(w, *this, 2 * t, &nearW) > 0) {
+        w.ReAllocEdgesMem();
+        moved = std::make_unique<Polys>(w, false, nullptr);
+    }
+    const Polys& bAt = moved ? *moved : b;
+    const CSys<double>* bCs = moved ? nullptr : cs;
+    // B alone as it came: what the objects' pieces are classified against.
+    // Its copy and tree are built on the first point test against it; W has
+    // its faces until an object takes part of it in.
+    CVolumes whole;
+    const auto wholeVols = [&]() -> CVolumes& {
+        if (whole.Count() == 0)
+            whole.AddObject(bAt, false, 8, bCs);
+        return whole;
+    };
     const Box3<double> wBox = CvbBox(w);
     int inside = 0;
     // A union takes the objects that share volume with B first and those B
@@ -387,11 +402,18 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const bool afresh = mode == e_RTBOOL_Add && pass == 0;
             std::unique_ptr<CutEdgLeg> fresh;
             if (afresh && wTaken)
-                fresh = std::make_unique<CutEdgLeg>(b, false, cs, false);
+                fresh = std::make_unique<CutEdgLeg>(bAt, false, bCs, false);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
             ob.ReAllocEdgesMem();
-            ob.CUT_A_B(*a, *tree, t);
+            const CvbNearFaces* known = nullptr;
+            for (const CvbNearFaces& l : nearW)
+                if (l.object == j && !wTaken && !fresh && int(l.first.size()) == ob.pols.Count() + 1)
+                    known = &l;
+            if (known)
+                ob.CUT_A_B(*a, *tree, t, known->first.data(), known->faces.data());
+            else
+                ob.CUT_A_B(*a, *tree, t);
             const bool objCut = ob.EdgCount() > 0;
             DynamicArray<int> lob, la;
             Polys sob(*ob.elements), sa(*a->elements);
@@ -621,7 +643,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     }
     // Cut points of different objects at one place become one point, and
     // faces of different objects along one line share its points.
-    CvbWeld(result, t);
+    DynamicArray<int> welded;
+    CvbWeld(result, t, &welded);
     std::vector<const Pol*> kept;
     if (removed) {
         const std::set<int> gone(removed->begin(), removed->end());
@@ -632,5 +655,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     kept.push_back(f);
             }
     }
-    CvbSplitEdges(result, kept, t);
+    DynamicArray<int>& touch = welded;
+    CvbSplitEdges(result, kept, t, &touch);
+    // Shells that only touch there (along an edge, at a corner) stay two.
+    CvbPartShells(result, touch);
 }

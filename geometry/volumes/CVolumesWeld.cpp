@@ -18,9 +18,8 @@
 #include "foundation/spatial/NearPoints.h"
 #include "geometry/mesh/pol/PolsReadAhead.h"
 
-void CvbWeld(Polys& r, double tol) {
+void CvbWeldUsed(const Polys& r, DynamicArray<int>& map) {
     const int n = r.pnts.Count();
-    DynamicArray<int> map;
     map.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         map[i] = -1;
@@ -30,6 +29,38 @@ void CvbWeld(Polys& r, double tol) {
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
     }
+}
+
+void CvbWeldApply(Polys& r, const DynamicArray<int>& map, double tol) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> gone;
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
+        Pol* pol = r.pols[f];
+        if (!pol)
+            continue;
+        bool changed = false;
+        for (int k = 0; k < pol->Count(); ++k)
+            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
+                pol->corners[k] = map[q];
+                changed = true;
+            }
+        if (!changed)
+            continue;
+        pol->Reset2D();
+        r.MergePolyPointsUV(f, tol);
+        if (r.pols[f] && r.pols[f]->Count() < 3)
+            gone.Add(f, 8);
+    }
+    r.SetPolNull(gone);
+    r.ShrinkNull();
+    r.ResetTopo();
+}
+
+void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> map;
+    CvbWeldUsed(r, map);
     // Each point, lowest first, takes the later points near it that kept
     // their own index (a point not finite lies near none). Only points that
     // may have a near point are indexed: the rest take none and are taken
@@ -62,35 +93,15 @@ void CvbWeld(Polys& r, double tol) {
             continue;
         near.ForEachNearPoint(k, [&](int j) {
             if (j > i && map[j] == j) {
+                if (welded && map[i] == i && (welded->Count() == 0 || welded->Last() != i))
+                    welded->Add(i, 16);
                 map[j] = i;
                 any = true;
             }
         });
     }
-    if (!any)
-        return;
-    DynamicArray<int> gone;
-    for (int f = 0; f < r.pols.Count(); ++f) {
-        PolsReadAhead(r.pols, f);
-        Pol* pol = r.pols[f];
-        if (!pol)
-            continue;
-        bool changed = false;
-        for (int k = 0; k < pol->Count(); ++k)
-            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
-                pol->corners[k] = map[q];
-                changed = true;
-            }
-        if (!changed)
-            continue;
-        pol->Reset2D();
-        r.MergePolyPointsUV(f, tol);
-        if (r.pols[f] && r.pols[f]->Count() < 3)
-            gone.Add(f, 8);
-    }
-    r.SetPolNull(gone);
-    r.ShrinkNull();
-    r.ResetTopo();
+    if (any)
+        CvbWeldApply(r, map, tol);
 }
 
 namespace {
@@ -203,6 +214,16 @@ public:
                 return true;
         return false;
     }
+    // The points some edge leaves twice (four faces or more run it),
+    // appended to out.
+    void Crowded(DynamicArray<int>& out) const {
+        for (int a = 0; a + 1 < first_.Count(); ++a)
+            for (int i = first_[a]; i < first_[a + 1]; ++i)
+                if (ends_[i] != a && std::find(&ends_[first_[a]], &ends_[i], ends_[i]) != &ends_[i]) {
+                    out.Add(a, 16);
+                    break;
+                }
+    }
     // Every edge runs back along an edge or from a point to itself: read
     // along the rows, without the faces.
     bool AllPartnered() const {
@@ -219,7 +240,7 @@ private:
 
 }  // namespace
 
-void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
+void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol, DynamicArray<int>* crowded) {
     // Whether an edge of r has a partner running back along it, by the
     // places of its ends, in r or among the kept faces. An edge with a NaN
     // end never matches (a looked-up edge has a length). Within r the weld
@@ -238,6 +259,8 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     }
     CvbPointEdges out;
     byIndex = byIndex && out.Build(r);
+    if (byIndex && crowded)
+        out.Crowded(*crowded);
     // Where every edge of r has a partner by index, none asks (a closed
     // result, the common case): the kept faces are not read.
     if (byIndex && out.AllPartnered()) {

@@ -118,8 +118,12 @@ public:
     using FaceTree = BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>;
 
     // Every face of this set against the faces of b whose boxes in tree
-    // (built over b's faces) meet its box grown by tol.
-    void CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol);
+    // (built over b's faces) meet its box grown by tol. With near, the
+    // faces of b that tree gave face j for a wider tolerance, in its order
+    // (near[first[j]] .. near[first[j + 1]]), are read instead of the tree:
+    // the same faces, in the same order.
+    void CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol, const int* first = nullptr,
+                 const int* near = nullptr);
     // Face polOther of other against each listed face of this set. Pairs in
     // one plane are cut only along the open border edges of either face.
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdgLeg& other, int polOther, double tol);

@@ -52,13 +52,26 @@ void CutEdgLeg::fixEdgeCuts(const Pol& face, Cuts& cuts, double tol) {
     }
 }
 
-void CutEdgLeg::CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol) {
+void CutEdgLeg::CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol, const int* first, const int* near) {
     DynamicArray<int> list;
     for (int j = 0; j < pols.Count(); ++j) {
         if (!pols[j])
             continue;
         list.Reset();
-        tree.CalcBoxOverlap(list, pols[j]->box, tol);
+        if (!first || !near) {
+            tree.CalcBoxOverlap(list, pols[j]->box, tol);
+        } else {
+            // The tree's test on each face's box.
+            const Box3<double>& q = pols[j]->box;
+            for (int i = first[j]; i < first[j + 1]; ++i) {
+                const Pol* f = near[i] >= 0 && near[i] < b.pols.Count() ? b.pols[near[i]] : nullptr;
+                bool apart = !f;
+                for (int a = 0; a < 3 && !apart; ++a)
+                    apart = f->box.min[a] - tol > q.max[a] || q.min[a] - tol > f->box.max[a];
+                if (!apart)
+                    list.Add(near[i], 16);
+            }
+        }
         if (list.Count() > 0)
             b.cutPolysWithPolygon(list, *this, j, tol);
     }

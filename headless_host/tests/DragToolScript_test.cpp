@@ -19,14 +19,7 @@ using headless_test::TmpDir;
 
 // The output of the n-th "dump" (0 first) up to the next command.
 std::string Dump(const std::string& out, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = out.find("> dump\n", at);
-        if (at == std::string::npos)
-            return "";
-        at += 7;
-    }
-    return out.substr(at, out.find("\n> ", at) - at);
+    return headless_test::OutputAfter(out, "dump", n);
 }
 
 TEST(DragToolScript, TheSessionDragsCurvesFacesAndWeights) {

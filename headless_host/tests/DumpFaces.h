@@ -3,7 +3,7 @@
 // tests of tools that write closed bodies: by point index (whether every
 // edge is walked once each way, their extent along an axis) or as point
 // positions (the signed volume inside them, the edges not run as often one
-// way as the other, by position).
+// way as the other, by position); and the positions of the points.
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +71,23 @@ inline std::pair<double, double> Extent(const DumpMesh& m, int axis) {
             hi = std::max(hi, v);
         }
     return {lo, hi};
+}
+
+// The positions of a dump's points on layer 1, in order.
+inline std::vector<std::vector<double>> LayerPoints(const std::string& dump) {
+    std::vector<std::vector<double>> v;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find(": layer 1 (");
+        if (line.rfind("point ", 0) != 0 || at == std::string::npos)
+            continue;
+        std::istringstream p(line.substr(at + 11));
+        std::vector<double> x(3);
+        p >> x[0] >> x[1] >> x[2];
+        v.push_back(x);
+    }
+    return v;
 }
 
 struct P3 {

@@ -53,7 +53,8 @@ TEST(FloorRoofScript, SessionLaysTheSlabAndRoofsTheWalls) {
     const std::string out =
         RunFloorRoof("session", SessionScript("floorroof", TmpDir() + "/floorroof_session"));
     const std::string dump = LastDump(out);
-    EXPECT_TRUE(Has(dump, "dump: 74 points, 51 polygons")) << dump;
+    // The roof's eaves run straight over the blocks' joints: one eave a side.
+    EXPECT_TRUE(Has(dump, "dump: 69 points, 51 polygons")) << dump;
     // The slab: the building's L, 0.2 below the walls' foot, closed.
     const DumpMesh slab = ReadFaces(dump, "Floor");
     EXPECT_EQ(slab.faces.size(), 8u);
@@ -68,7 +69,7 @@ TEST(FloorRoofScript, SessionLaysTheSlabAndRoofsTheWalls) {
     EXPECT_TRUE(IsClosed(roof));
     for (const char* p : {"(2 5 6)", "(2 5 2)", "(6 5 2)"})
         EXPECT_TRUE(Has(dump, p)) << p;
-    EXPECT_TRUE(Has(out, "obj: 74 vertices, 51 faces, 0 lines, 218 corners\n")) << out;
+    EXPECT_TRUE(Has(out, "obj: 69 vertices, 51 faces, 0 lines, 208 corners\n")) << out;
     EXPECT_TRUE(std::filesystem::exists(TmpDir() + "/floorroof_session/floorroof.obj"));
 }
 

@@ -130,12 +130,41 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Kemdo2025_Primitives\" button \"Pipe\"\n"
         "server 11: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleUVTool\" user \"Rectangle UV\" group "
         "\"Kemdo2025_UVMap\" button \"Rectangle UV\" enable \"pol\"\n"
-        "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group "
-        "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n";
+        "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" "
+        "button \"Wall\"\n";
     EXPECT_EQ(out.substr(0, head.size()), head) << out;
+    // The NURBS edit tools, then Freeze Nurbs, in their table's order.
+    const struct {
+        const char* name;
+        const char* user;
+        const char* group;
+        const char* button;
+    } editRows[] = {
+        {"Join", "Join", "Connect", "Join"},
+        {"EdgeJoin", "Join Edge", "Connect", "Join Edge"},
+        {"Explode", "Explode", "Connect", "Explode"},
+        {"EdgeExplode", "Explode Edge", "Connect", "Explode Edge"},
+        {"Refine", "Refine", "Detail", "Refine"},
+        {"Refine Edge", "Refine Edge", "Detail", "Refine Edge"},
+        {"Minimize", "Minimize", "Detail", "Minimize"},
+        {"Minimize Edge", "Minimize Edge", "Detail", "Minimize Edge "},
+        {"Divide", "Divide", "Detail", "Divide"},
+        {"DivideEdge", "Divide Edge", "Detail", "Divide Edge"},
+        {"FreezeNurbs", "Freeze Nurbs", "Connect", "Freeze Nurbs"},
+    };
+    size_t at = 0;
+    for (const auto& r : editRows) {
+        std::string row = std::string("\"MeshEditTool\" \"MENU_Kemdo2025_") + r.name + "\" user \"" + r.user +
+                          "\" group \"Kemdo2025_" + r.group + "\" button \"" + r.button +
+                          "\" enable \"pol\"\n";
+        const size_t next = out.find(row);
+        ASSERT_NE(next, std::string::npos) << row;
+        EXPECT_GT(next, at) << row;
+        at = next;
+    }
     const char* const others[] = {
-        "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
-        "\"Wall\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group "
+        "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_WindowTool\" user \"Window\" group \"Kemdo2025_Windows\" button "
         "\"Window\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_WinDoorTool\" user \"WinDoor\" group \"Kemdo2025_Windows\" button "
@@ -190,9 +219,9 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         EXPECT_EQ(Count(out, std::string(": ") + o), 1) << o << "\n" << out;
     // The stair tools, in their table's order.
     size_t last = 0;
-    for (const char* name : {"EdgToStair\" user \"Edge To Stair", "LineStairTool\" user \"Line Stair",
-                             "RectangleStairTool\" user \"Rect Stair", "ArcStairTool\" user \"Arc Stair",
-                             "SpiralStairTool\" user \"Spiral Stair"}) {
+    for (const char* name : {"LineStairTool\" user \"Line Stair", "RectangleStairTool\" user \"Rect Stair",
+                             "SpiralStairTool\" user \"Spiral Stair", "ArcStairTool\" user \"Arc Stair",
+                             "EdgToStair\" user \"Edge To Stair"}) {
         const size_t at = out.find(std::string("\"MENU_Kemdo2025_") + name + "\"");
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(at, last) << name;

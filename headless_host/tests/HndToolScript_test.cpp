@@ -12,27 +12,12 @@
 
 namespace HndToolScriptTest {
 
+using headless_test::DrawAfter;
+using headless_test::Has;
 using headless_test::RunScript;
 using headless_test::TmpDir;
 
 namespace {
-
-// The printed drawing after the n-th "> tool draw" line (from 0).
-std::string DrawAfter(const std::string& out, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = out.find("> tool draw\n", at);
-        if (at == std::string::npos)
-            return "";
-        at += 12;
-    }
-    const size_t end = out.find("\n> ", at);
-    return out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-}
-
-bool Has(const std::string& text, const std::string& line) {
-    return text.find(line) != std::string::npos;
-}
 
 // A tool loads the options when they are not loaded yet and saves them when
 // it ends; in a fresh settings folder the first load finds no file. So the

@@ -60,6 +60,24 @@ inline std::string LastDump(const std::string& out) {
     const size_t at = out.rfind("> dump\n");
     return at == std::string::npos ? std::string() : out.substr(at);
 }
+// The output of the n-th (from 0) command line "> <command>" up to the next
+// command line (the rest of the output after the last one); empty when the
+// command ran fewer times. The printed drawing after a "> tool draw" line.
+inline std::string OutputAfter(const std::string& out, const std::string& command, int n) {
+    const std::string line = "> " + command + "\n";
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = out.find(line, at);
+        if (at == std::string::npos)
+            return "";
+        at += line.size();
+    }
+    const size_t end = out.find("\n> ", at);
+    return out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+}
+inline std::string DrawAfter(const std::string& out, int n) {
+    return OutputAfter(out, "tool draw", n);
+}
 inline int CountOf(const std::string& s, const std::string& what) {
     int n = 0;
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))

@@ -17,18 +17,7 @@
 
 namespace LibToolsScriptTest {
 
-using headless_test::Box;
-using headless_test::BoxOf;
-using headless_test::Clicks;
-using headless_test::CountOf;
-using headless_test::Faces;
-using headless_test::Has;
-using headless_test::LastDump;
-using headless_test::OpenEdges;
-using headless_test::P3;
-using headless_test::SessionScript;
-using headless_test::TmpDir;
-using headless_test::Volume;
+using namespace headless_test;
 
 // The fixture library beside the session, as an absolute path.
 std::string Library() {
@@ -37,10 +26,10 @@ std::string Library() {
 
 // A run from the default options with the fixture library as preset folder.
 std::string RunLib(const std::string& name, const std::string& lines, bool* ok = nullptr) {
-    return headless_test::RunFresh(KEMDO_MODULE, "libtools", name,
-                                   "panel set \"preset path\" \"" + Library() +
-                                       "\"\npanel ok\nactivate KemdoOptions\nobject T\nlayer 1\n" + lines,
-                                   ok);
+    return RunFresh(KEMDO_MODULE, "libtools", name,
+                    "panel set \"preset path\" \"" + Library() +
+                        "\"\npanel ok\nactivate KemdoOptions\nobject T\nlayer 1\n" + lines,
+                    ok);
 }
 
 void ExpectBox(const Box& b, P3 lo, P3 hi, const std::string& what) {
@@ -73,7 +62,7 @@ TEST(LibToolsScript, SessionShinglesTheRoofAndPlacesElementsAndAFence) {
         script.replace(at, rel.size(), lib);
     std::filesystem::remove_all(TmpDir() + "/libtools_session");
     bool ok = false;
-    const std::string out = headless_test::RunScript(KEMDO_MODULE, script, &ok);
+    const std::string out = RunScript(KEMDO_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     EXPECT_TRUE(std::filesystem::exists(TmpDir() + "/libtools_session/libtools.obj"));
     const std::string dump = LastDump(out);
@@ -173,18 +162,20 @@ TEST(LibToolsScript, ShinglesToolListAddsAndRemovesShapes) {
     EXPECT_TRUE(Has(LastDump(out), "surface \"Shingle\""));
 }
 
-// A preset file that does not read (a later version) covers nothing.
+// A preset file that does not read (a later version) covers nothing, and
+// the build says why.
 TEST(LibToolsScript, ShinglesBuildNothingFromAPresetThatDoesNotRead) {
     const std::string lib = TmpDir() + "/libtools_broken_lib";
     std::filesystem::remove_all(lib);
     std::filesystem::copy(Library(), lib, std::filesystem::copy_options::recursive);
     std::ofstream(lib + "/ShingleRoof/Basic/later.psr") << "version 3\n0\n-1\n0\n";
-    const std::string out = headless_test::RunFresh(
+    const std::string out = RunFresh(
         KEMDO_MODULE, "libtools", "broken",
         "panel set \"preset path\" \"" + lib + "\"\npanel ok\nactivate KemdoOptions\nobject T\nlayer 1\n" +
             Roof(5) + "panel set Preset later.psr\ntool down 1 0 1 axis 1\ntool build\ndump\n");
     EXPECT_FALSE(Has(LastDump(out), "surface \"Shingle\"")) << out;
-    EXPECT_TRUE(Has(out, "tool build ok")) << out;
+    EXPECT_TRUE(Has(out, "tool build error \"The shingle preset could not be read: nothing is built.\""))
+        << out;
 }
 
 TEST(LibToolsScript, ShinglesPanelEditsTheWorkingPreset) {
@@ -271,11 +262,10 @@ TEST(LibToolsScript, BrowsersKeepTheirChoiceAcrossRuns) {
             const std::string tool = c.tool, control = c.control;
             RunLib("keep", "activate " + tool + "\npanel set " + control + " " + name + "\ntool end keep\n");
             bool ok = false;
-            const std::string out =
-                headless_test::RunScript(KEMDO_MODULE,
-                                         "settings " + TmpDir() + "/libtools_keep/s\nactivate " + tool +
-                                             "\npanel show\ntool end keep\n",
-                                         &ok);
+            const std::string out = RunScript(KEMDO_MODULE,
+                                              "settings " + TmpDir() + "/libtools_keep/s\nactivate " + tool +
+                                                  "\npanel show\ntool end keep\n",
+                                              &ok);
             ASSERT_TRUE(ok) << out;
             EXPECT_TRUE(Has(out, "\"" + control + "\" = ")) << out;
             EXPECT_TRUE(Has(out, std::string(" \"") + name + "\"\n")) << out;
@@ -307,7 +297,7 @@ TEST(LibToolsScript, ElementTakesLegacyChoicesOutOfRange) {
         ASSERT_TRUE(bool(f));
     }
     bool ok = false;
-    const std::string out = headless_test::RunScript(
+    const std::string out = RunScript(
         KEMDO_MODULE,
         "settings " + TmpDir() + "/libtools_legacy/s\nobject T\nlayer 1\nactivate ElementTool\npanel show\n" +
             Clicks({{0, 0, 0}}) + Clicks({{3, 0, 0}}) + "tool build\ntool end keep\ndump\n",

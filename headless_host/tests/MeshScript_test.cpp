@@ -10,25 +10,15 @@
 #include <string>
 
 #include "headless_host/tests/HostScriptRun.h"
+#include "headless_host/tests/NurbsScript.h"
 
 namespace MeshScriptTest {
 
 using headless_test::RunScript;
 using headless_test::TmpDir;
+using nurbs_script::LastDump;
 
 namespace {
-
-// The text after the last "> dump" line up to the next command or the end.
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    if (at == std::string::npos)
-        return "";
-    const size_t from = at + 7;
-    size_t end = out.find("\n> ", from);
-    if (end == std::string::npos)
-        end = out.find("shutdown\n", from) - 1;
-    return out.substr(from, end + 1 - from);
-}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -180,6 +170,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     // in their own order; a one-point face as a point.
     EXPECT_EQ(ReadFile(path),
               "# Stavora headless host\n"
+              "usemtl a\n"
               "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
               "f 1 2 3 4\n"
               "v 5 5 5\n"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -145,6 +146,25 @@ void SetData(std::string& b, const std::string& data) {
     b = b.substr(0, DataAt(b)) + data;
     Put<uint64_t>(b, kSizeAt, data.size());
     Put<uint64_t>(b, kCheckAt, 0);
+}
+
+// Each file of dir loaded into layer 2 beside s's layer is refused: the
+// edit ends in error, the message names the reason and the file, and the
+// layers stay as they were.
+void ExpectLoadsRefused(const Script& s, const std::string& dir,
+                        std::initializer_list<std::pair<const char*, const char*>> cases) {
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = dir + "/" + name;
+        bool ok = false;
+        const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, file), &ok);
+        ASSERT_TRUE(ok) << out;
+        EXPECT_NE(out.find("edit begin 1\nedit done 1\nmessage error: \"" + std::string(why) + "\" \"" +
+                           file + "\"\nactivate result 0\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(Mesh(LastDump(out)), Mesh(FirstDump(out)));
+    }
 }
 
 }  // namespace
@@ -466,33 +486,22 @@ TEST(NurbsFileScript, FailedLoadsTellWhy) {
     newer[v + 4] = '9';
     newer[v + 6] = '9';
     WriteBytes(dir + "/newer.nurbs", newer);
-    const std::pair<const char*, const char*> cases[] = {
-        {"missing.nurbs", "The NURBS file could not be opened:"},
-        {"folder.nurbs", "The NURBS file could not be opened:"},
-        {"cut.nurbs", "The NURBS file is damaged or cut short:"},
-        {"junk.nurbs", "The NURBS file is damaged or cut short:"},
-        {"damaged.nurbs", "The NURBS model in the file is damaged:"},
-        {"newer.nurbs", "The NURBS file was written by a newer version:"},
-    };
-    for (const auto& [name, why] : cases) {
-        SCOPED_TRACE(name);
-        const std::string file = dir + "/" + name;
-        const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, file), &ok);
-        ASSERT_TRUE(ok) << out;
-        EXPECT_NE(out.find("edit begin 1\nedit done 1\nmessage error: \"" + std::string(why) + "\" \"" +
-                           file + "\"\nactivate result 0\n"),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(Mesh(LastDump(out)), Mesh(FirstDump(out)));
-    }
+    ExpectLoadsRefused(s, dir,
+                       {
+                           {"missing.nurbs", "The NURBS file could not be opened:"},
+                           {"folder.nurbs", "The NURBS file could not be opened:"},
+                           {"cut.nurbs", "The NURBS file is damaged or cut short:"},
+                           {"junk.nurbs", "The NURBS file is damaged or cut short:"},
+                           {"damaged.nurbs", "The NURBS model in the file is damaged:"},
+                           {"newer.nurbs", "The NURBS file was written by a newer version:"},
+                       });
 }
 
-// A file holding elements no layer can hold (a curve of no segment, a
-// cubic over an empty knot range) loads the others, none of the points
-// only those used, and says how many it left out. Before, it loaded what it
-// could without a word, and the empty range was written as a curve that
-// reads back as nothing.
-TEST(NurbsFileScript, LoadLeavesOutWhatNoLayerHolds) {
+// A file that cannot load whole loads nothing, and the load says why: one
+// holding a cubic over an empty knot range (no layer holds it) beside a good
+// curve, or one holding a curve of no segment, which the model reader
+// refuses. Before, the good elements loaded and the rest was left out.
+TEST(NurbsFileScript, LoadOfWhatNoLayerHoldsLoadsNothing) {
     const std::string dir = TmpDir() + "/nurbs_left_out";
     std::filesystem::remove_all(dir);
     Script s;
@@ -508,9 +517,10 @@ TEST(NurbsFileScript, LoadLeavesOutWhatNoLayerHolds) {
     const std::string saved = RunScript(KEMDO_MODULE, SaveLoadScript(s, dir, 1), &ok);
     ASSERT_TRUE(ok) << saved;
     const std::string good = ReadBytes(dir + "/r0.nurbs");
-    std::string bytes = good;
-    std::string data = good.substr(DataAt(good));
+
     // The second curve's knots 0 0 0 0 1 1 1 1 become 0 0 0 1 1 1 1 1.
+    std::string emptyRange = good;
+    std::string data = good.substr(DataAt(good));
     std::string knots;
     for (double k : kCubic)
         knots.append(reinterpret_cast<const char*>(&k), sizeof k);
@@ -518,29 +528,27 @@ TEST(NurbsFileScript, LoadLeavesOutWhatNoLayerHolds) {
     const size_t second = data.find(knots, first + 1);
     ASSERT_NE(second, std::string::npos);
     Put<double>(data, second + 3 * sizeof(double), 1.0);
+    SetData(emptyRange, data);
+    WriteBytes(dir + "/range.nurbs", emptyRange);
+
     // A curve of no segment first: kind 1, material -1, sketch -1, 0 segments.
+    std::string noSegment = good;
+    data = good.substr(DataAt(good));
     const size_t count = ElemCountAt(good) - DataAt(good);
     Put<int32_t>(data, count, Get<int32_t>(data, count) + 1);
     std::string curve;
     for (int32_t w : {1, -1, -1, 0})
         curve.append(reinterpret_cast<const char*>(&w), sizeof w);
     data.insert(count + 4, curve);
-    SetData(bytes, data);
-    WriteBytes(dir + "/edited.nurbs", bytes);
+    SetData(noSegment, data);
+    WriteBytes(dir + "/nosegment.nurbs", noSegment);
 
-    const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, dir + "/edited.nurbs"), &ok);
-    ASSERT_TRUE(ok) << out;
-    EXPECT_NE(
-        out.find("edit begin 1\nedit done 0\nmessage warning: \"2 elements of the NURBS file could not be "
-                 "loaded and were left out:\" \"" +
-                 dir + "/edited.nurbs\"\n"),
-        std::string::npos)
-        << out;
-    std::map<int, Layer> layers = Layers(LastDump(out));
-    ASSERT_EQ(layers[2].polys.size(), 2u) << LastDump(out);
-    EXPECT_EQ(layers[2].polys[0], layers[1].polys[0]);
-    EXPECT_EQ(layers[2].polys[1], layers[1].polys[1]);
-    EXPECT_EQ(layers[2].points, 8u);
+    ExpectLoadsRefused(
+        s, dir,
+        {
+            {"range.nurbs", "1 element of the NURBS file cannot be held by a layer, nothing was loaded:"},
+            {"nosegment.nurbs", "The NURBS model in the file is damaged:"},
+        });
 }
 
 }  // namespace NurbsFileScriptTest

@@ -218,9 +218,11 @@ TEST(PrimToolsScript, RectangleUVWritesTheFloorsUVs) {
         "uvbuild", std::string(kFloor) + "select poly 0\n" + clicks + "tool build\ntool end keep\ndump\n");
     EXPECT_TRUE(Has(out, "tool build ok\n")) << out;
     EXPECT_TRUE(Has(out, "dump: 4 points, 1 polygons, 1 surfaces, 1 vertex maps\n")) << out;
+    // The first tile lies on the rectangle, from its first click (it lay
+    // beside it, mirrored, before).
     EXPECT_TRUE(Has(out,
-                    "vmap TXUV \"1\" dim 2\n  polygon 0 point 0: 1 1\n  polygon 0 point 1: -3 1\n"
-                    "  polygon 0 point 2: -3 -3\n  polygon 0 point 3: 1 -3\n"))
+                    "vmap TXUV \"1\" dim 2\n  polygon 0 point 0: -1 -1\n  polygon 0 point 1: 3 -1\n"
+                    "  polygon 0 point 2: 3 3\n  polygon 0 point 3: -1 3\n"))
         << out;
     const std::string none = RunPrim("uvbuildnone", std::string(kFloor) + clicks + "tool build\ndump\n");
     EXPECT_TRUE(Has(none, "tool build ok\n")) << none;

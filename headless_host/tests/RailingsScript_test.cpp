@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@ namespace RailingsScriptTest {
 using headless_test::CountOf;
 using headless_test::Has;
 using headless_test::LastDump;
-using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
@@ -30,15 +28,7 @@ using headless_test::Clicks;
 
 // Each run starts from the default options (the tools save theirs).
 std::string RunRailings(const std::string& name, const std::string& lines, bool* okOut = nullptr) {
-    std::filesystem::remove_all(TmpDir() + "/railings_" + name);
-    bool ok = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/railings_" + name + "/s\n" + lines, &ok);
-    if (okOut)
-        *okOut = ok;
-    else
-        EXPECT_TRUE(ok) << out;
-    return out;
+    return headless_test::RunFresh(KEMDO_MODULE, "railings", name, lines, okOut);
 }
 
 // The dump's points from index first on.

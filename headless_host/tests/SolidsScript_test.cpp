@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "headless_host/tests/HostScriptRun.h"
@@ -15,18 +14,12 @@ namespace SolidsScriptTest {
 using headless_test::CountOf;
 using headless_test::Has;
 using headless_test::LastDump;
-using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 // Each run starts from the default options (the tools save theirs).
 std::string RunSolids(const std::string& name, const std::string& lines) {
-    std::filesystem::remove_all(TmpDir() + "/solids_" + name);
-    bool ok = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/solids_" + name + "/s\n" + lines, &ok);
-    EXPECT_TRUE(ok) << out;
-    return out;
+    return headless_test::RunFresh(KEMDO_MODULE, "solids", name, lines);
 }
 
 TEST(SolidsScript, SessionDrillsTheBlockAndWritesTheSolids) {

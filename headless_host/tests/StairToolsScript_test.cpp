@@ -302,23 +302,24 @@ struct LimitCase {
     const char* name;
     const char* lines;
     const char* message;
+    bool built;  // the value refused at the panel: the stair builds as it was
 };
 
 // A tiny step depth on a long chain passes the steps one stair may have,
-// too many stringers the stringers: nothing is written and the host shows
-// why.
+// and the panel refuses too many stringers: nothing is written and the host
+// shows why.
 TEST(StairToolsScript, LinePastItsLimits) {
     for (const LimitCase& c :
-         {LimitCase{"steps", "panel set \"Step Depth (aprox)\" 0.01\n",
-                    "The stair would have more than 512 steps: nothing is built"},
+         {LimitCase{"steps", "panel set \"Step Depth (aprox)\" 0.001\n",
+                    "The stair would have more than 4096 steps: nothing is built", false},
           LimitCase{"stringers", "panel set Type steps\npanel set Beams Curve\npanel set Count 65\n",
-                    "A stair takes at most 64 stringers: nothing is built"}}) {
+                    "\"BeamCount\" 65 is out of range (1 to 64).", true}}) {
         SCOPED_TRACE(c.name);
         const std::string out = RunTools(
             std::string("line_limit_") + c.name,
             std::string(kLine) + c.lines + Clicks({"0 0 0", "10 0 0"}) + "tool build\ntool end keep\ndump\n");
         EXPECT_TRUE(Has(out, std::string("message info: \"") + c.message + "\"")) << out;
-        EXPECT_TRUE(Empty(out));
+        EXPECT_EQ(Empty(out), !c.built);
     }
 }
 

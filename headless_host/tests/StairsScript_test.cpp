@@ -47,9 +47,9 @@ TEST(StairsScript, SessionBuildsAClosedFlightWithPresetRails) {
     EXPECT_TRUE(Has(out, "  \"Railing\" = 3 \"Preset\"\n"));
     const std::string dump = LastDump(out);
     const DumpMesh body = ReadFaces(dump, "Stair");
-    // 12 box steps: a tread, a floor piece and a riser each, one band per
-    // step below it on both sides, the back in 12 bands.
-    EXPECT_EQ(body.faces.size(), size_t(12 * 3 + 2 * 78 + 12));
+    // 12 box steps: a tread, a floor piece and a riser each, one wall a
+    // step on both sides down to the floor, the back in one.
+    EXPECT_EQ(body.faces.size(), size_t(12 * 3 + 2 * 12 + 1));
     EXPECT_TRUE(IsClosed(body));
     EXPECT_NEAR(headless_test::Extent(body, 1).second, 2.7, 1e-9);
     // The two rail lines as curves and the railing as surfaces.
@@ -158,7 +158,7 @@ tool build
 tool end keep
 dump
 )S");
-    EXPECT_TRUE(Has(out, "message info: \"The stair would have more than 512 steps: nothing is built\""))
+    EXPECT_TRUE(Has(out, "message info: \"The stair would have more than 4096 steps: nothing is built\""))
         << out;
     EXPECT_TRUE(Has(LastDump(out), "dump: 0 points, 0 polygons")) << LastDump(out);
 }

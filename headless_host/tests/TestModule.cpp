@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/loops/Cur.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "host/adapters/Activation.h"
 #include "host/adapters/HostGlobals.h"
@@ -172,10 +173,7 @@ void ElemSet(HostModCommand* local) {
     Polys polys(set);
     polys.AddFromElem(true, true, true, true, false);
     Points<double> curPnts;
-    DynamicArray<int> map;
-    map.ReAlloc(set.PntCount());
-    for (int i = 0; i < map.Count(); ++i)
-        map[i] = -1;
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     Container<Cur> curs;
     for (int e = 0; e < set.ElemCount(); ++e) {
         Cur* c = set.IsNurbsCurve2(e)  ? set.AcquireNCur2(curPnts, e, map)

@@ -32,44 +32,12 @@ constexpr f_SnapMask kPickPasses[] = {
 
 LwViewport s_dragDownVpt;
 
-class DragRecord : public LwToolRecord {
+class DragRecord : public OneHandleRecord {
 public:
-    DragRecord() : LwToolRecord(new EditTool, s_dragDownVpt) {}
+    DragRecord() : OneHandleRecord(s_dragDownVpt) {}
     ~DragRecord() override { DropSets(); }
 
-    int Down(const HostToolEvent* e) {
-        const int r = LwToolRecord::Down(e);
-        LwScene* scene = lw_scene.GetM();
-        CSnap* engine = snap.GetM();
-        if (!scene || !engine)
-            return r;
-        BEvent& ev = *scene->EventM();
-        m_view = e_PAxis(ev.axis);
-        m_down = m_hnd = ev.EventRay().o;
-        m_placed = true;
-        for (const f_SnapMask mask : kPickPasses) {
-            Container<GeomPick<double>> found;
-            if (engine->PickGeom(found, mask, ev) && found.Count() > 0 && found[0]) {
-                m_picks.Add(found[0]->Clone(), 4);
-                break;
-            }
-        }
-        return r;
-    }
-    int Adjust(const HostToolEvent* e, int handle) {
-        const int r = LwToolRecord::Adjust(e, handle);
-        if (const LwScene* scene = lw_scene.Get())
-            m_hnd = scene->EventC()->EventRay().o;
-        return r;
-    }
     int Count() const { return m_placed ? 1 : 0; }
-    int Handle(int index, double pos[3]) const {
-        if (index != 0 || !m_placed)
-            return 0;
-        for (int k = 0; k < 3; ++k)
-            pos[k] = m_hnd[k];
-        return 1;
-    }
     void Event(int code) {
         LwToolRecord::Event(code);
         DropSets();
@@ -125,6 +93,31 @@ public:
     }
 
 private:
+    // A down places the handle where the cursor ray starts and keeps the
+    // first pass's pick; a drag step moves the handle along.
+    void Place(bool down) override {
+        if (!down) {
+            if (const LwScene* scene = lw_scene.Get())
+                m_hnd = scene->EventC()->EventRay().o;
+            return;
+        }
+        LwScene* scene = lw_scene.GetM();
+        CSnap* engine = snap.GetM();
+        if (!scene || !engine)
+            return;
+        BEvent& ev = *scene->EventM();
+        m_view = e_PAxis(ev.axis);
+        m_down = m_hnd = ev.EventRay().o;
+        m_placed = true;
+        for (const f_SnapMask mask : kPickPasses) {
+            Container<GeomPick<double>> found;
+            if (engine->PickGeom(found, mask, ev) && found.Count() > 0 && found[0]) {
+                m_picks.Add(found[0]->Clone(), 4);
+                break;
+            }
+        }
+    }
+
     // The sets go before the table the curve set lives on.
     void DropSets() {
         m_curs.ResetObj();
@@ -136,9 +129,8 @@ private:
     Points<double> m_table;
     SObject<DragCurs> m_curs;
     SObject<DragPolys> m_polys;
-    Vec3<double> m_down, m_hnd;
+    Vec3<double> m_down;
     e_PAxis m_view = e_PAxis_Persp;
-    bool m_placed = false;
 };
 
 }  // namespace

@@ -49,11 +49,7 @@ public:
     }
     HostXPanelID Panel() override;
     const char* BuildTool(st_MeshEditOp* op) override {
-        // Curve k of the snap object is the k-th curve element read.
-        std::vector<int> curveElems;
-        for (int e = 0; e < snapElems.ElemCount(); ++e)
-            if (snapElems.ElemPntCount(e) >= 2 && (snapElems.IsNurbsCurve(e) || snapElems.IsNurbsCurve2(e)))
-                curveElems.push_back(e);
+        const std::vector<int> curveElems = CurveElems(snapElems);
         std::vector<std::vector<int>> segs(curveElems.size());
         const EditTool& t = static_cast<const EditTool&>(*tool.Get());
         for (int g = 0; g < t.ZoneGroupCount(); ++g)

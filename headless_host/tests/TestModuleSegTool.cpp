@@ -31,11 +31,7 @@ public:
     SegTool& Seg() { return *static_cast<SegTool*>(tool.GetM()); }
     HostXPanelID Panel() override;
     const char* BuildTool(st_MeshEditOp* op) override {
-        // Curve k of the snap object is the k-th curve element read.
-        std::vector<int> curveElems;
-        for (int e = 0; e < snapElems.ElemCount(); ++e)
-            if (snapElems.ElemPntCount(e) >= 2 && (snapElems.IsNurbsCurve(e) || snapElems.IsNurbsCurve2(e)))
-                curveElems.push_back(e);
+        const std::vector<int> curveElems = CurveElems(snapElems);
         DynamicArray<int> segCur;
         DynamicArray<double> offsets;
         Container<HndParam> edges;

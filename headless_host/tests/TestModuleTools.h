@@ -4,6 +4,7 @@
 // module's table in TestModule.cpp.
 
 #include <string>
+#include <vector>
 
 #include "foundation/Vec.h"
 #include "host/adapters/HostGlobals.h"
@@ -31,6 +32,16 @@ inline HostXPanelID OpenViewPanel(const HostXPanelFuncs*& funcs, HostXPanelID& p
     if (hints)
         funcs->hint(panel, hints);
     return panel;
+}
+
+// The curve elements of two points or more a set read, in order: curve k of
+// the snap object is the k-th of them.
+inline std::vector<int> CurveElems(const LwElements& set) {
+    std::vector<int> curves;
+    for (int e = 0; e < set.ElemCount(); ++e)
+        if (set.ElemPntCount(e) >= 2 && (set.IsNurbsCurve(e) || set.IsNurbsCurve2(e)))
+            curves.push_back(e);
+    return curves;
 }
 
 // A one-point polygon at p: how the point tools' builds put points into the

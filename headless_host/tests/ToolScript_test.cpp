@@ -10,24 +10,8 @@
 
 namespace ToolScriptTest {
 
+using headless_test::DrawAfter;
 using headless_test::RunScript;
-
-namespace {
-
-// The printed drawing after the n-th "> tool draw" line (from 0).
-std::string DrawAfter(const std::string& out, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = out.find("> tool draw\n", at);
-        if (at == std::string::npos)
-            return "";
-        at += 12;
-    }
-    const size_t end = out.find("\n> ", at);
-    return out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-}
-
-}  // namespace
 
 // An axis-view down gives that axis as the camera direction; the legacy
 // output is the snapped position (the options' grid mode 1); a held Shift

@@ -24,29 +24,16 @@ using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 std::string RunWall(const std::string& name, const std::string& lines, bool expectOk = true) {
-    std::filesystem::remove_all(TmpDir() + "/wall_" + name);
     bool ok = false;
-    const std::string out = RunScript(
-        KEMDO_MODULE, "settings " + TmpDir() + "/wall_" + name + "/s\nobject Wall\nlayer 1\n" + lines, &ok);
+    const std::string out =
+        headless_test::RunFresh(KEMDO_MODULE, "wall", name, "object Wall\nlayer 1\n" + lines, &ok);
     EXPECT_EQ(ok, expectOk) << out;
     return out;
 }
 
 // The points the dump prints.
 std::vector<std::vector<double>> Points(const std::string& dump) {
-    std::vector<std::vector<double>> v;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t at = line.find(": layer 1 (");
-        if (line.rfind("point ", 0) != 0 || at == std::string::npos)
-            continue;
-        std::istringstream p(line.substr(at + 11));
-        std::vector<double> x(3);
-        p >> x[0] >> x[1] >> x[2];
-        v.push_back(x);
-    }
-    return v;
+    return headless_test::LayerPoints(dump);
 }
 
 // The wall options of the two-click cases: "Side Surfaces", the width, the

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "headless_host/tests/HostScriptRun.h"
@@ -17,15 +15,12 @@ namespace WallsnetScriptTest {
 using headless_test::CountOf;
 using headless_test::Has;
 using headless_test::LastDump;
-using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 std::string RunWalls(const std::string& name, const std::string& lines, bool expectOk = true) {
-    std::filesystem::remove_all(TmpDir() + "/wallsnet_" + name);
     bool ok = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/wallsnet_" + name + "/s\n" + lines, &ok);
+    const std::string out = headless_test::RunFresh(KEMDO_MODULE, "wallsnet", name, lines, &ok);
     EXPECT_EQ(ok, expectOk) << out;
     return out;
 }
@@ -33,17 +28,8 @@ std::string RunWalls(const std::string& name, const std::string& lines, bool exp
 // Coordinate c (0 x, 1 y, 2 z) of every point the dump prints.
 std::vector<double> Coords(const std::string& dump, int c) {
     std::vector<double> v;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t at = line.find(": layer 1 (");
-        if (line.rfind("point ", 0) != 0 || at == std::string::npos)
-            continue;
-        std::istringstream p(line.substr(at + 11));
-        double x[3];
-        p >> x[0] >> x[1] >> x[2];
-        v.push_back(x[c]);
-    }
+    for (const std::vector<double>& x : headless_test::LayerPoints(dump))
+        v.push_back(x[size_t(c)]);
     return v;
 }
 

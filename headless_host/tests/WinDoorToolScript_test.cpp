@@ -17,16 +17,7 @@
 
 namespace WinDoorToolScriptTest {
 
-using headless_test::Box;
-using headless_test::BoxOf;
-using headless_test::CountOf;
-using headless_test::Faces;
-using headless_test::Has;
-using headless_test::LastDump;
-using headless_test::OpenEdges;
-using headless_test::P3;
-using headless_test::TmpDir;
-using headless_test::Volume;
+using namespace headless_test;
 
 // The folder the sessions' library lies in.
 std::string ScriptsDir() {
@@ -34,14 +25,14 @@ std::string ScriptsDir() {
 }
 
 TEST(WinDoorToolScript, SessionPlacesTheLibraryDoorIntoTheWall) {
-    std::string script = headless_test::SessionScript("windoor", TmpDir() + "/windoor_session");
+    std::string script = SessionScript("windoor", TmpDir() + "/windoor_session");
     ASSERT_FALSE(script.empty());
     // The session names its library from the checkout.
     const std::string lib = "headless_host/scripts/windoor_library", abs = ScriptsDir() + "/windoor_library";
     for (size_t at = script.find(lib); at != std::string::npos; at = script.find(lib, at + abs.size()))
         script.replace(at, lib.size(), abs);
     bool ok = false;
-    const std::string out = headless_test::RunScript(KEMDO_MODULE, script, &ok);
+    const std::string out = RunScript(KEMDO_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     const std::string dump = LastDump(out);
     EXPECT_TRUE(Has(dump, "dump: 48 points, 34 polygons, 4 surfaces")) << dump;
@@ -99,7 +90,7 @@ protected:
         return "tool down 1 0 0 axis 2\ntool down 2 2 0 axis 2\ntool build\ntool end keep\ndump\n";
     }
     std::string Run(const std::string& lines) const {
-        return headless_test::RunFresh(KEMDO_MODULE, "windoor", m_name, Start() + lines);
+        return RunFresh(KEMDO_MODULE, "windoor", m_name, Start() + lines);
     }
 
     std::string m_name, m_root;

@@ -17,23 +17,17 @@
 
 namespace WindowToolScriptTest {
 
-using headless_test::Faces;
-using headless_test::Has;
-using headless_test::LastDump;
-using headless_test::OpenEdges;
-using headless_test::P3;
-using headless_test::SessionScript;
-using headless_test::TmpDir;
-using headless_test::Volume;
+using namespace headless_test;
 
 std::string RunWin(const std::string& name, const std::string& lines, bool* ok = nullptr) {
-    return headless_test::RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
+    return RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
 }
 
 TEST(WindowToolScript, SessionCutsAWindowAndADoorIntoTheWall) {
     const std::string out = RunWin("session", SessionScript("windows", TmpDir() + "/windows_session"));
     const std::string dump = LastDump(out);
-    EXPECT_TRUE(Has(dump, "dump: 152 points, 96 polygons, 4 surfaces")) << dump;
+    // The polygon window's panes are quads: a glass box and a frame ring each.
+    EXPECT_TRUE(Has(dump, "dump: 162 points, 130 polygons, 4 surfaces")) << dump;
     // The wall closes round both openings and lost their volume: 5 x 2.6 x
     // 0.3 less 1.2 x 1.2 and 0.9 x 2.1, each 0.3 deep.
     const auto wall = Faces(dump, "Wall");
@@ -52,7 +46,7 @@ TEST(WindowToolScript, SessionCutsAWindowAndADoorIntoTheWall) {
     // foot left open by its edge button.
     EXPECT_TRUE(Has(dump, "(4.15 0 0.02)")) << dump;
     EXPECT_FALSE(Has(dump, "(4.15 0.1 0.02)")) << dump;
-    EXPECT_TRUE(Has(out, "obj: 216 vertices, 136 faces, 0 lines, 564 corners\n")) << out;
+    EXPECT_TRUE(Has(out, "obj: 226 vertices, 170 faces, 0 lines, 652 corners\n")) << out;
 }
 
 // A wall box 4 long, 2.6 high, its front face at z = 0; polygon skip left

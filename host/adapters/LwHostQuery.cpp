@@ -57,6 +57,21 @@ const char* get_active_surface_name() {
     return q && q->surface ? q->surface() : nullptr;
 }
 
+namespace {
+
+char s_chosenSurface[1024] = "";
+
+}  // namespace
+
+const char* chosen_surface_name() {
+    return s_chosenSurface[0] ? s_chosenSurface : get_active_surface_name();
+}
+
+void set_chosen_surface_name(const char* name) {
+    std::strncpy(s_chosenSurface, name ? name : "", sizeof s_chosenSurface - 1);
+    s_chosenSurface[sizeof s_chosenSurface - 1] = 0;
+}
+
 const char* get_active_UVmap_name() {
     const HostStateQuery* q = StateQuery();
     return q && q->vmap ? q->vmap(HOST_VMAP_KIND_TEXTURE) : nullptr;

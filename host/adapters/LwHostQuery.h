@@ -7,6 +7,12 @@
 #include "sdk/HostSdk.h"
 
 const char* get_active_surface_name();
+// The surface a tool panel chose for what the tools write (module-wide; the
+// host's interface cannot make a surface current): new faces without a
+// surface of their own take it. Without a choice, the host's current one.
+const char* chosen_surface_name();
+// Keeps name (cut to 1023 characters) as the choice; null or "" clears it.
+void set_chosen_surface_name(const char* name);
 const char* get_active_UVmap_name();
 // Surfaces of the current object for a surface popup: at least 1.
 int get_surfcount(void* data);

@@ -52,6 +52,9 @@ public:
     int selMode = 0;
     uint32_t polType = 0;
     int layerMode = 0;
+    // Points, moves and copies of elements the host refused since the last
+    // BuildBegin: a build that sees any drops its edit.
+    int refusedWrites = 0;
     DynamicArray<bool> layerFlags;  // with layer mode 4: which 0-based layers take part
 
     LwElements() = default;

@@ -5,10 +5,13 @@
 #include "geometry/polys/Polys.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/mesh/LwElements.h"
+
+#include "host/adapters/LwHostQuery.h"
 #include "host/mesh/LwElementsSurface.h"
 #include "host/adapters/LwSketchColor.h"
 
 void LwElements::BuildBegin(BWrap* /*wrap*/) {
+    refusedWrites = 0;
     outPnts = readPnts;
     outPols = readPols;
 }
@@ -19,10 +22,14 @@ void LwElements::ResetOut() {
 }
 
 st_GCoreVertex* LwElements::WritePnt(const V3& pos) {
-    if (!HasEditState() || !edit->addPoint)
-        return nullptr;
-    const double xyz[3] = {pos.x, pos.y, pos.z};
-    return edit->addPoint(edit->state, xyz);
+    st_GCoreVertex* v = nullptr;
+    if (HasEditState() && edit->addPoint) {
+        const double xyz[3] = {pos.x, pos.y, pos.z};
+        v = edit->addPoint(edit->state, xyz);
+    }
+    if (!v)
+        ++refusedWrites;
+    return v;
 }
 
 st_GCoreVertex* LwElements::WritePnt(Points<double>& table, int k) {
@@ -54,16 +61,24 @@ st_GCoreVertex* LwElements::WritePnt(Points<double>& table, int k) {
 }
 
 void LwElements::MovePnt(int k, const V3& pos) {
-    if (k < 0 || k >= readPnts.Count() || !HasEditState() || !edit->pntMove)
+    if (k < 0 || k >= readPnts.Count())
         return;
     const double xyz[3] = {pos.x, pos.y, pos.z};
-    edit->pntMove(edit->state, readPnts[k], xyz);
+    if (!HasEditState() || !edit->pntMove || edit->pntMove(edit->state, readPnts[k], xyz) != 0)
+        ++refusedWrites;
 }
 
 st_GCorePolygon* LwElements::WriteElem(int e, const HostPnts& pnts) {
-    if (!HasEditState() || !edit->addPoly || pnts.Count() < 2 || e < 0 || e >= readPols.Count())
+    // A one-point face (a point of the sketch) is copied too.
+    if (pnts.Count() < 1 || e < 0 || e >= readPols.Count())
         return nullptr;
-    return edit->addPoly(edit->state, readTypes[e], readPols[e], nullptr, pnts.Count(), pnts.Data());
+    st_GCorePolygon* p =
+        HasEditState() && edit->addPoly
+            ? edit->addPoly(edit->state, readTypes[e], readPols[e], nullptr, pnts.Count(), pnts.Data())
+            : nullptr;
+    if (!p)
+        ++refusedWrites;
+    return p;
 }
 
 void LwElements::SetPolSurface(st_GCorePolygon* pol, int e, int m) {
@@ -72,8 +87,9 @@ void LwElements::SetPolSurface(st_GCorePolygon* pol, int e, int m) {
     if (e != -1) {
         drawPolElemMaterial(pol, e);
     } else if (m == -1) {
-        const auto* q = static_cast<const HostStateQuery*>(HostGlobal(HOST_SVC_STATE_QUERY));
-        if (const char* s = q && q->surface ? q->surface() : nullptr)
+        // A new face takes the surface a tool panel chose, else the host's
+        // current one.
+        if (const char* s = chosen_surface_name())
             edit->polySurf(edit->state, pol, s);
     } else {
         drawPolMaterial(pol, m);

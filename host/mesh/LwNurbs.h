@@ -156,14 +156,14 @@ public:
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model);
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model, int elem);
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model, const DynamicArray<int>& elems);
-    // Takes out of the model every element Write would leave without a
-    // polygon for its shape or its points (a stored model may hold such, a
-    // layer may not), then the points only they used. Returns how many
-    // elements went.
-    static int DropUnwritable(Nurbs<double>& model);
-    // Writes the operation's model, then removes the source elements it
-    // replaces. False, with no source touched, when an element of the
-    // result got no polygon: the caller ends the edit in error.
+    // The elements Write would leave without a polygon for their shape or
+    // their points (a stored model may hold such, a layer may not); no host
+    // is asked.
+    static int CountUnwritable(const Nurbs<double>& model);
+    // Writes the operation's result (OutNurbs: the operation itself, or the
+    // last step of a chain), then removes the source elements it replaces.
+    // False, with no source touched, when an element of the result got no
+    // polygon: the caller ends the edit in error.
     static bool WriteRemove(st_MeshEditOp* edit, const EditNurbs<double>& op);
 
 private:

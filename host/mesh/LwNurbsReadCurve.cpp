@@ -1,6 +1,7 @@
 // Curves and segments rebuilt from a polygon record's tags.
 
 #include <memory>
+#include <type_traits>
 
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
@@ -54,6 +55,23 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
     double w = 0;
 
     std::unique_ptr<Seg> seg;
+    // A spline's knots and points; a rational one weights its points.
+    auto readSpline = [&](auto s) {
+        if (!ReadKnots(s->knot, nkntRun, n, p) || !HasKnotRange(s->knot, n))
+            return false;
+        s->cp.ReAlloc(n);
+        for (int j = 0; j < n; ++j) {
+            const int k = pointAt(j);
+            if (k < 0 || !nwgtRun.Double(w))
+                return false;
+            const Vec3<double>& v = pnts[k].pos;
+            s->cp[j].AllocCpPnt(v, k);
+            if constexpr (std::is_same_v<decltype(s), std::unique_ptr<NurbsSegment<double>>>)
+                s->cp[j].pw = Vec4<double>(v * w, w);
+        }
+        seg = std::move(s);
+        return true;
+    };
     if (n == 2) {
         // A line whatever its weights; its knots are read and dropped.
         BKnot<double> knot;
@@ -66,32 +84,9 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
         seg = std::make_unique<LineSegment<double>>(pa, pb);
         for (int j = 0; j < n; ++j)
             nwgtRun.Double(w);
-    } else if (rational) {
-        auto s = std::make_unique<NurbsSegment<double>>();
-        if (!ReadKnots(s->knot, nkntRun, n, p) || !HasKnotRange(s->knot, n))
-            return nullptr;
-        s->cp.ReAlloc(n);
-        for (int j = 0; j < n; ++j) {
-            const int k = pointAt(j);
-            if (k < 0 || !nwgtRun.Double(w))
-                return nullptr;
-            const Vec3<double>& v = pnts[k].pos;
-            s->cp[j].AllocCpPnt(v, k);
-            s->cp[j].pw = Vec4<double>(v * w, w);
-        }
-        seg = std::move(s);
-    } else {
-        auto s = std::make_unique<BSplineSegment<double>>();
-        if (!ReadKnots(s->knot, nkntRun, n, p) || !HasKnotRange(s->knot, n))
-            return nullptr;
-        s->cp.ReAlloc(n);
-        for (int j = 0; j < n; ++j) {
-            const int k = pointAt(j);
-            if (k < 0 || !nwgtRun.Double(w))
-                return nullptr;
-            s->cp[j].AllocCpPnt(pnts[k].pos, k);
-        }
-        seg = std::move(s);
+    } else if (!(rational ? readSpline(std::make_unique<NurbsSegment<double>>())
+                          : readSpline(std::make_unique<BSplineSegment<double>>()))) {
+        return nullptr;
     }
     pnt += n;
     seg->RefreshClosed();

@@ -298,26 +298,22 @@ int LwNurbs::Write(st_MeshEditOp* edit, const Nurbs<double>& model) {
     return lwnurbs_write::WriteModel(edit, model, pnts);
 }
 
-int LwNurbs::DropUnwritable(Nurbs<double>& model) {
+int LwNurbs::CountUnwritable(const Nurbs<double>& model) {
     // Stand-ins for the host points Write would have: a point read from the
     // host keeps its own, a new point gets one; no host is asked.
     HostPnts pnts;
     pnts.ReAlloc(model.pnts.Count());
     for (int i = 0; i < model.pnts.Count(); ++i) {
-        Pnt<double>& p = model.pnts[i];
+        const Pnt<double>& p = model.pnts[i];
+        // The point's own address stands for the host point it would get.
+        const auto* token = reinterpret_cast<const st_GCoreVertex*>(&p);
         pnts[i] = p.hostPnt ? p.hostPnt
-                            : (p.state == e_PntState_New ? reinterpret_cast<st_GCoreVertex*>(&p) : nullptr);
+                            : (p.state == e_PntState_New ? const_cast<st_GCoreVertex*>(token) : nullptr);
     }
     HostPnts list;
-    DynamicArray<int> drop;
+    int n = 0;
     for (int i = 0; i < model.elems.Count(); ++i)
         if (model.elems[i] && !lwnurbs_write::CalcElemPnts(list, pnts, *model.elems[i]))
-            drop.Add(i, 16);
-    if (drop.Count() == 0)
-        return 0;
-    model.elems.Delete(drop);
-    for (int i = 0; i < model.elems.Count(); ++i)
-        model.elems[i]->elemIndex = i;
-    model.DropFreePnts();
-    return drop.Count();
+            ++n;
+    return n;
 }

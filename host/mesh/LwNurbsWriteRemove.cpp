@@ -134,7 +134,8 @@ bool LwNurbs::WriteRemove(st_MeshEditOp* edit, const EditNurbs<double>& op) {
     // The result first: a source goes only once all of its replacement is in
     // the host, and none of the points the result stands on goes with it.
     HostPnts pnts;
-    if (lwnurbs_write::WriteModel(edit, op, pnts) != 0)
+    const Nurbs<double>* out = op.OutNurbs();
+    if (out && lwnurbs_write::WriteModel(edit, *out, pnts) != 0)
         return false;
     const Nurbs<double>* src = op.IsRemoveEditElemI() ? op.SrcNurbs() : nullptr;
     if (!src)

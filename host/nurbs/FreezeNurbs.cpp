@@ -66,6 +66,18 @@ SSlave<Cell> FreezeNurbs<T>::ProcessObj(const Cell& message) {
 }
 
 template <class T>
+void FreezeNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const FreezeNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    workers = o->workers;
+    overPolys = o->overPolys;
+    keptSrcs = o->keptSrcs;
+    m_opt = o->m_opt;
+}
+
+template <class T>
 const FreezeOpt* FreezeNurbs<T>::Opt() const {
     return static_cast<const FreezeOpt*>(m_opt.Get());
 }
@@ -172,16 +184,69 @@ void FreezeNurbs<T>::AllocAdaptive(const Nurbs<T>& src) {
     ec_RefMode mode;
     mode.m_val = 1;
     const RefineOpt ropt(mode, a ? a->m_val : 0.17453292519943295);
-    auto* refined = new RefineNurbs<T>(src, ropt, double(tol));
-    refined->AllocPntTopo();
-    if (AllocFixed(*refined, 1, false))
-        for (int i = 0; i < refined->delSrcElems.Count(); ++i)
-            this->DeleteSrcElemI(refined->delSrcElems[i], refined->delSrcElems.Count());
-    // The records point into the refined copy: they go with it. The output
-    // names the source's points, which the copy numbers alike.
+    RefineNurbs<T> refined(src, ropt, this->tol);
+    // The model frozen: element j the refined copy of source element j, or
+    // a copy of it when the refinement left it alone, on one table.
+    Nurbs<T> full;
+    full.AddNurbs(refined, nullptr, nullptr);
+    DynamicArray<int> untouched;
+    for (int j = 0; j < src.elems.Count(); ++j)
+        if (src.elems[j] && (j >= refined.elemMap.Count() || refined.elemMap[j] < 0))
+            untouched.Add(j, src.elems.Count());
+    const int uvFrom = full.pnts.uvs.Count();
+    const int copiesAt = full.elems.Count();
+    full.AddNurbs(src, &untouched, nullptr);
+    // The copies' UV entries name the source's maps: by name onto the
+    // refined model's.
+    for (int k = uvFrom; k < full.pnts.uvs.Count(); ++k) {
+        const int m = full.pnts.uvs[k].map;
+        const DynamicString<char>* name = m >= 0 && m < src.uvNames.Count() ? src.uvNames[m] : nullptr;
+        if (!name)
+            continue;
+        int at = -1;
+        for (int n = 0; n < full.uvNames.Count() && at < 0; ++n)
+            if (full.uvNames[n] && full.uvNames[n]->IsEqual(name->GetString()))
+                at = n;
+        if (at < 0) {
+            at = full.uvNames.Count();
+            full.uvNames.Add(name->Clone(), 4);
+        }
+        full.pnts.uvs[k].map = at;
+    }
+    DynamicArray<int> copyOf;
+    copyOf.ReAlloc(src.elems.Count());
+    for (int j = 0; j < copyOf.Count(); ++j)
+        copyOf[j] = -1;
+    for (int u = 0; u < untouched.Count(); ++u)
+        copyOf[untouched[u]] = copiesAt + u;
+    Container<Element<T>> ordered;
+    ordered.ReAllocMem(src.elems.Count());
+    for (int j = 0; j < src.elems.Count(); ++j) {
+        int k = j < refined.elemMap.Count() ? refined.elemMap[j] : -1;
+        if (k < 0)
+            k = copyOf[j];
+        Element<T>* e = k >= 0 && k < full.elems.Count() ? full.elems.items[k] : nullptr;
+        if (e) {
+            full.elems.items[k] = nullptr;
+            e->elemIndex = j;
+        }
+        ordered.Add(e, src.elems.Count());
+    }
+    full.elems.Reset();
+    for (int j = 0; j < ordered.Count(); ++j) {
+        full.elems.Add(ordered.items[j], ordered.Count());
+        ordered.items[j] = nullptr;
+    }
+    full.AllocPntTopo();
+    // The freeze's output names the frozen model's points: its remap reads
+    // them there, then the source is the layer's model again.
+    const SSlave<Cell> layer = this->m_src;
+    this->m_src = static_cast<const Cell&>(full);
+    AllocFixed(full, 1, true);
+    this->m_src = layer;
+    // The records point into the frozen model: they go with it.
     surfs.Reset();
     shaEdgs.Reset();
-    delete refined;
 }
 
 template <class T>

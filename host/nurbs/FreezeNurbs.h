@@ -105,6 +105,10 @@ class FreezeNurbs : public EditNurbs<T> {
     // A freeze option set becomes the options; anything else goes to the
     // base (the source model).
     SSlave<Cell> ProcessObj(const Cell& message) override;
+    // The edit, then from another freeze: tolerance, workers, the counts of
+    // the last conversion and the options. The sampling records are the
+    // conversion's own and are not taken.
+    void Copy(const Cell& other) override;
     // Most polygons one conversion may make: past it nothing is made, and
     // overPolys tells how many it would have been.
     static constexpr int64_t kMaxOutPolys = int64_t(1) << 20;
@@ -131,7 +135,8 @@ class FreezeNurbs : public EditNurbs<T> {
 
     const FreezeOpt* Opt() const;
 
-    T tol = T(0);
+    // The edit's tolerance (a replay sets it there too).
+    using EditNurbs<T>::tol;
     // Workers sampling the surfaces: 1 on the calling thread, -1 as many as
     // the element count merits, else that many.
     int workers = 1;

@@ -98,10 +98,18 @@ void LoadNurbsToLyr(HostModCommand* local) {
         SysM()->MessageError(why, path.GetString());
         return;
     }
-    // Elements the layer cannot hold (a file may hold what no writer makes)
-    // are left out and counted; the rest loads.
-    const int skipped = LwNurbs::DropUnwritable(model);
-    // All or nothing: an element the host refused drops the whole edit.
+    // All or nothing: a file holding an element no layer can hold (a file
+    // may hold what no writer makes) loads nothing, and neither does one
+    // with an element the host refuses.
+    if (const int unwritable = LwNurbs::CountUnwritable(model); unwritable > 0) {
+        edit.End(kEditDrop);
+        std::string text = std::to_string(unwritable);
+        text += unwritable == 1
+                    ? " element of the NURBS file cannot be held by a layer, nothing was loaded:"
+                    : " elements of the NURBS file cannot be held by a layer, nothing was loaded:";
+        SysM()->MessageError(text.c_str(), path.GetString());
+        return;
+    }
     if (LwNurbs::Write(edit.Op(), model) != 0) {
         edit.End(kEditDrop);
         SysM()->MessageError("The NURBS file could not be written into the layer, nothing was loaded:",
@@ -109,12 +117,6 @@ void LoadNurbsToLyr(HostModCommand* local) {
         return;
     }
     edit.End(kEditApply);
-    if (skipped > 0) {
-        std::string text = std::to_string(skipped);
-        text += skipped == 1 ? " element of the NURBS file could not be loaded and was left out:"
-                             : " elements of the NURBS file could not be loaded and were left out:";
-        SysM()->MessageWarning(text.c_str(), path.GetString());
-    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
+#include "modify/edit/RefineTool.h"
+#include "tools/framework/EdgTool.h"
 #include "tools/framework/EditTool.h"
+#include "foundation/system/SysIO.h"
 
 namespace {
 
@@ -173,4 +176,18 @@ void LwPlugin<T>::Reset() {
     result.ResetObj();
 }
 
+template <class T>
+int LwPlugin<T>::PanelSetEnd() {
+    if (!g_opt.IsNull() && !g_opt_leg.IsNull() && !SaveOptions(g_opt_leg, g_opt))
+        if (SysIO* sys = SysM())
+            sys->MessageError("Cannot write to cfg file!", nullptr);
+    if (!tool.IsNull())
+        tool.GetM()->Refresh();
+    testCode = HOST_TOOL_TEST_UPDATE;
+    dirtyCode = 1;
+    return HOST_XSET_REFRESH_ALL;
+}
+
 template class LwPlugin<EditTool>;
+template class LwPlugin<EdgTool>;
+template class LwPlugin<RefineTool>;

@@ -20,6 +20,8 @@
 #include "sdk/HostSdk.h"
 
 class EditTool;
+class EdgTool;
+class RefineTool;
 
 template <class T>
 class LwPlugin {
@@ -61,6 +63,10 @@ public:
     void End(int mode);
     // Clears active and destroys the model, the tool and the result.
     void Reset();
+    // The end of a panel set the tool took: both option files saved (the
+    // user told when they cannot be written), the tool refreshed, an update
+    // and a redraw asked for; HOST_XSET_REFRESH_ALL.
+    int PanelSetEnd();
 
     HostGlobalFunc* global = nullptr;
     const HostXPanelFuncs* panelFuncs = nullptr;
@@ -165,3 +171,5 @@ struct LwPluginCallbacks {
 };
 
 extern template class LwPlugin<EditTool>;
+extern template class LwPlugin<EdgTool>;
+extern template class LwPlugin<RefineTool>;

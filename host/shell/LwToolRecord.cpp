@@ -67,8 +67,11 @@ GObj* LwToolRecord::ObjM() {
 
 int LwToolRecord::Down(const HostToolEvent* e) {
     LwScene* scene = lw_scene.GetM();
-    if (scene && scene->EventM()->Down(e, m_downVpt) && !tool.IsNull())
+    if (scene && scene->EventM()->Down(e, m_downVpt) && !tool.IsNull()) {
         tool.GetM()->MouseDown(*scene->EventM(), *scene);
+        if (m_shape.downRefresh)
+            tool.GetM()->Refresh();
+    }
     testCode = e && (e->flags & HOST_TOOLF_ALTBUTTON) ? HOST_TOOL_TEST_CLONE : HOST_TOOL_TEST_UPDATE;
     return 1;
 }
@@ -142,6 +145,8 @@ void LwToolRecord::ReadMesh(st_MeshEditOp* op) {
         s->AllocObjectTopo(m_shape.snapTopoUv);
     if (GObj* o = obj.GetM(); o && m_shape.volumes)
         o->AllocVolumesUV(true, false);
+    if (GObj* o = obj.GetM(); o && m_shape.objTopo)
+        o->AllocObjectTopo(true);
 }
 
 const char* LwToolRecord::Build(st_MeshEditOp* op) {

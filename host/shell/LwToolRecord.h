@@ -83,10 +83,16 @@ struct LwToolShape {
     bool snapTopoUv = false;
     // The GObj reads its background volumes with UVs.
     bool volumes = true;
+    // The GObj reads its curves and polygons with their topology and UVs
+    // (the transform tools, with volumes off).
+    bool objTopo = false;
     // The sub-tool is refreshed before the tool's own build.
     bool refreshAtBuild = true;
 
     // ---- callbacks
+    // Down refreshes the sub-tool after its press (the move, rotate and
+    // scale tools).
+    bool downRefresh = false;
     // Adjust refreshes the sub-tool after its move (not the wall tool).
     bool adjustRefresh = true;
     // Adjust ignores drags while the alternate button is held.

@@ -7,6 +7,7 @@
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
+#include "foundation/system/SysIO.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
@@ -14,6 +15,7 @@
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
+#include "options/OptSet.h"
 #include "options/PresetPopup.h"
 #include "options/drawing/SketchOpt.h"
 #include "tools/framework/HndLeg.h"
@@ -32,9 +34,6 @@ int s_int = 0;
 double s_dbl = 0;
 double s_xyz[3] = {};
 double s_rgb[3] = {};
-
-// The surface the panel chose last (CurrentSurface).
-char s_surface[1024] = "";
 
 void SaveAll() {
     if (!g_opt.IsNull() && !g_opt_leg.IsNull())
@@ -63,20 +62,20 @@ double* DblOut(double v) {
     return &s_dbl;
 }
 
-double* Dbl3Out(const double* xyz) {
-    if (!xyz)
+static double* Copy3(double* buffer, const double* v) {
+    if (!v)
         return nullptr;
     for (int k = 0; k < 3; ++k)
-        s_xyz[k] = xyz[k];
-    return s_xyz;
+        buffer[k] = v[k];
+    return buffer;
+}
+
+double* Dbl3Out(const double* xyz) {
+    return Copy3(s_xyz, xyz);
 }
 
 double* RgbOut(const double* rgb) {
-    if (!rgb)
-        return nullptr;
-    for (int k = 0; k < 3; ++k)
-        s_rgb[k] = rgb[k];
-    return s_rgb;
+    return Copy3(s_rgb, rgb);
 }
 
 bool IntIn(const void* value, int& out) {
@@ -118,9 +117,25 @@ double* TagDblOut(const BTag* t) {
     return c && c->IsInherited(DblCell::kCellKey) ? DblOut(static_cast<const DblCell*>(c)->m_val) : nullptr;
 }
 
+namespace {
+
+// A typed value outside its option row's range: refused with a message.
+bool TakesValue(const BTag& t, double v) {
+    OptRangeFault fault;
+    if (OptTagCheck(t, v, &fault))
+        return true;
+    DynamicString<char> text;
+    fault.Message(text);
+    if (SysIO* sys = SysM())
+        sys->MessageInfo(text.GetString(), "The value is not taken.");
+    return false;
+}
+
+}  // namespace
+
 bool WriteInt(BTag* t, int v) {
     Cell* c = t ? t->GetM() : nullptr;
-    if (!c)
+    if (!c || !TakesValue(*t, v))
         return false;
     if (c->CellSKey() == BoolCell::kCellKey) {
         static_cast<BoolCell*>(t->GetDirt())->m_val = static_cast<unsigned char>(v & 0xFF);
@@ -150,7 +165,7 @@ bool WriteChoiceOf(BTag* t, int v, int count) {
 
 bool WriteDbl(BTag* t, double v) {
     Cell* c = t ? t->GetM() : nullptr;
-    if (!c || !c->IsInherited(DblCell::kCellKey) || !std::isfinite(v))
+    if (!c || !c->IsInherited(DblCell::kCellKey) || !std::isfinite(v) || !TakesValue(*t, v))
         return false;
     Synapser& syn = t->SynDeferM();
     auto* d = static_cast<DblCell*>(t->GetDirt());
@@ -243,75 +258,62 @@ LwToolRecord* AttachedRecord(HostXPanelID panel, uint32_t cid) {
     return static_cast<LwToolRecord*>(AttachedData(panel, cid));
 }
 
-HostXPanelHint ChoicesHint(uint32_t cid, const char* const* items) {
+namespace {
+
+HostXPanelHint KindHint(int kind, uint32_t cid) {
     HostXPanelHint h{};
-    h.kind = HOST_XHINT_CHOICES;
+    h.kind = kind;
     h.cid = cid;
-    h.items = items;
     return h;
+}
+
+// A hint of one kind for one control with one further field set.
+template <class F>
+HostXPanelHint FieldHint(int kind, uint32_t cid, F HostXPanelHint::*field, F value) {
+    HostXPanelHint h = KindHint(kind, cid);
+    h.*field = value;
+    return h;
+}
+
+}  // namespace
+
+HostXPanelHint ChoicesHint(uint32_t cid, const char* const* items) {
+    return FieldHint(HOST_XHINT_CHOICES, cid, &HostXPanelHint::items, items);
 }
 
 HostXPanelHint DividerHint(uint32_t cid) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_DIVIDER;
-    h.cid = cid;
-    return h;
+    return KindHint(HOST_XHINT_DIVIDER, cid);
 }
 
 HostXPanelHint ButtonHint(uint32_t cid, HostXPanelButtonFunc* button) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_BUTTON;
-    h.cid = cid;
-    h.button = button;
-    return h;
+    return FieldHint(HOST_XHINT_BUTTON, cid, &HostXPanelHint::button, button);
 }
 
 HostXPanelHint ButtonNotifyHint(uint32_t cid, HostXPanelButtonFunc* button) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_BUTNOTIFY;
-    h.cid = cid;
-    h.button = button;
-    return h;
+    return FieldHint(HOST_XHINT_BUTNOTIFY, cid, &HostXPanelHint::button, button);
 }
 
 HostXPanelHint PopupHint(uint32_t cid, int (*count)(void*), const char* (*name)(void*, int), void* data) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_POPFUNCS;
-    h.cid = cid;
+    HostXPanelHint h = FieldHint(HOST_XHINT_POPFUNCS, cid, &HostXPanelHint::data, data);
     h.popCount = count;
     h.popName = name;
-    h.data = data;
     return h;
 }
 
 HostXPanelHint DataHint(uint32_t cid, void* data) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_CTLDATA;
-    h.cid = cid;
-    h.data = data;
-    return h;
+    return FieldHint(HOST_XHINT_CTLDATA, cid, &HostXPanelHint::data, data);
 }
 
 HostXPanelHint ThumbDrawHint(uint32_t cid, HostXPanelDrawFunc* draw) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_THUMBDRAW;
-    h.cid = cid;
-    h.draw = draw;
-    return h;
+    return FieldHint(HOST_XHINT_THUMBDRAW, cid, &HostXPanelHint::draw, draw);
 }
 
 HostXPanelHint ThumbZoomHint(uint32_t cid, HostXPanelZoomFunc* zoom) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_THUMBZOOM;
-    h.cid = cid;
-    h.zoom = zoom;
-    return h;
+    return FieldHint(HOST_XHINT_THUMBZOOM, cid, &HostXPanelHint::zoom, zoom);
 }
 
 HostXPanelHint EndHint() {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_END;
-    return h;
+    return KindHint(HOST_XHINT_END, 0);
 }
 
 HostXPanelHint SketchColorHint() {
@@ -359,7 +361,7 @@ bool SetSketchColor(int v) {
 }
 
 const char* CurrentSurface() {
-    return s_surface[0] ? s_surface : get_active_surface_name();
+    return chosen_surface_name();
 }
 
 void* GetSurface() {
@@ -369,9 +371,7 @@ void* GetSurface() {
 bool SetSurface(int i) {
     if (i < 0 || i >= get_surfcount(nullptr))
         return false;
-    const char* name = get_surfname(nullptr, i);
-    std::strncpy(s_surface, name ? name : "", sizeof s_surface - 1);
-    s_surface[sizeof s_surface - 1] = 0;
+    set_chosen_surface_name(get_surfname(nullptr, i));
     return true;
 }
 

@@ -65,8 +65,15 @@ std::string S3dText(const S3dDesc& s) {
             for (int k = 0; k < 4; ++k)
                 t += Int(8 * b + f[s.hostWound ? 3 - k : k]);
         }
-    if (s.version >= 3)
-        t += Int(0);  // no instances
+    if (s.version >= 3) {
+        t += Int(int(s.instances.size()));
+        for (const S3dInst& in : s.instances) {
+            t += Int(in.kind) + Text(in.folder) + Text(in.part) + Vec(in.o) + Vec(in.i) + Vec(in.j) +
+                 Vec(in.k) + Vec(in.scale) + Int(int(in.extra.size()));
+            for (const V3& p : in.extra)
+                t += Vec(p);
+        }
+    }
     t += Int(int(s.surfaces.size()));
     for (const std::string& name : s.surfaces)
         t += Text(name) + Vec(V3(0.5, 0.5, 0.5));

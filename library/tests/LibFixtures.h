@@ -21,6 +21,15 @@ struct S3dBox {
     int surface = -1;
 };
 
+// A nested instance of another library shape, in the unit box of the
+// shape holding it: unit axes i, j, k at o and the lengths along them.
+struct S3dInst {
+    int kind = 2;
+    std::string folder, part;
+    V3 o, i{1, 0, 0}, j{0, 1, 0}, k{0, 0, 1}, scale{1, 1, 1};
+    std::vector<V3> extra;
+};
+
 struct S3dDesc {
     int version = 4;
     int subType = 0;
@@ -32,6 +41,7 @@ struct S3dDesc {
     std::vector<std::string> surfaces;  // names; colours 0.5 0.5 0.5
     std::vector<std::pair<double, double>> pivots[3];
     std::vector<V3> refPoints;
+    std::vector<S3dInst> instances;  // versions 3 and 4
     // Faces wound as shapes made from host geometry store them (clockwise
     // seen from outside in the unit box): placed, they face out in the host.
     bool hostWound = false;

@@ -14,6 +14,7 @@ namespace libfix {
 
 struct FakeHost {
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     std::string entered;
     int okCancel = 1;
     int asked = 0;
@@ -23,6 +24,7 @@ struct FakeHost {
         return s_host;
     }
     static void Error(const char* a, const char*) { Current()->errors.push_back(a); }
+    static void Warning(const char* a, const char*) { Current()->warnings.push_back(a); }
     static void None(const char*, const char*) {}
     static int OkCancel(const char*, const char*, const char*) {
         ++Current()->asked;
@@ -36,7 +38,7 @@ struct FakeHost {
     static void Destroy(HostXPanelID) {}
     static int Post(HostXPanelID) { return 1; }
     static void* Global(const char* name, int) {
-        static const HostMessageFuncs kMessages = {None, Error, None, OkCancel};
+        static const HostMessageFuncs kMessages = {None, Error, Warning, OkCancel};
         static const HostXPanelFuncs kForms = {HOST_XPANEL_VERSION,
                                                Create,
                                                Destroy,

@@ -22,6 +22,16 @@ namespace {
 
 using V = Vec3<double>;
 
+// What a shape holds: its file as it writes it, and what the file does not
+// show.
+struct Held {
+    std::string text;
+    bool valid = false;
+    int state = 0;
+    Box3<double> box;
+    int polys = 0;
+};
+
 class S3dTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,6 +45,26 @@ protected:
     // A shape of kind read from desc's text.
     bool Load(Shape3D& s, const libfix::S3dDesc& desc) {
         return libfix::WriteText(m_file, libfix::S3dText(desc)) && s.LoadPath(m_file.c_str());
+    }
+    Held HeldBy(const Shape3D& s) const {
+        Held h;
+        const std::string path = m_dir + "/held.s3d";
+        EXPECT_TRUE(s.SaveFile(path.c_str()));
+        h.text = libfix::ReadText(path);
+        h.valid = s.valid;
+        h.state = s.state;
+        h.box = s.box;
+        h.polys = s.polys.pols.Count();
+        return h;
+    }
+    void ExpectHeld(const Shape3D& s, const Held& was) const {
+        const Held now = HeldBy(s);
+        EXPECT_EQ(now.text, was.text);
+        EXPECT_EQ(now.valid, was.valid);
+        EXPECT_EQ(now.state, was.state);
+        EXPECT_EQ(now.box.min, was.box.min);
+        EXPECT_EQ(now.box.max, was.box.max);
+        EXPECT_EQ(now.polys, was.polys);
     }
     std::string m_dir;
     std::string m_file;
@@ -185,21 +215,74 @@ TEST_F(S3dTest, TheFixtureTextIsTheWritersLayout) {
     EXPECT_EQ(ext, V(2, 1, 0.5));
 }
 
-TEST_F(S3dTest, EveryTruncationFailsAndLeavesTheShapeEmpty) {
+// Every cut of a whole file is refused; the shape it was read into holds
+// exactly what it held, a shape read before or a new one. Before, a body
+// cut after its size line left the cut file's sub-type, variant and size
+// in an emptied shape.
+TEST_F(S3dTest, EveryTruncationFailsAndLeavesTheShapeAsItWas) {
     Shape3D full(nullptr, 3);
     BuildFull(full);
     ASSERT_TRUE(full.SaveFile(m_file.c_str()));
     const std::string whole = libfix::ReadText(m_file);
+    const libfix::S3dDesc other = libfix::UnitBox(V(4, 3, 2), 0);
+    const std::string before = m_dir + "/before.s3d";
+    ASSERT_TRUE(libfix::WriteText(before, libfix::S3dText(other)));
     const size_t lastLine = whole.rfind('\n', whole.size() - 2) + 1;
     for (size_t n = whole.find('\n') + 1; n < lastLine; ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(libfix::WriteText(m_file, whole.substr(0, n)));
-        Shape3D s(nullptr, 3);
-        EXPECT_FALSE(s.LoadPath(m_file.c_str()));
-        EXPECT_FALSE(s.valid);
-        EXPECT_FALSE(s.IsPresetValid());
-        EXPECT_EQ(s.polys.pnts.Count(), 0);
+        Shape3D fresh(nullptr, 3);
+        const Held blank = HeldBy(fresh);
+        EXPECT_FALSE(fresh.LoadPath(m_file.c_str()));
+        ExpectHeld(fresh, blank);
+        Shape3D read(nullptr, 3);
+        ASSERT_TRUE(read.LoadPath(before.c_str()));
+        const Held was = HeldBy(read);
+        EXPECT_FALSE(read.LoadPath(m_file.c_str()));
+        ExpectHeld(read, was);
     }
+}
+
+// Random damage of a whole file never crashes or reads past what it holds:
+// a refused file leaves the shape as it was, an accepted one is a shape
+// that writes and reads back the same bytes.
+TEST_F(S3dTest, RandomDamageIsRefusedCleanlyOrReadsBackAlike) {
+    Shape3D full(nullptr, 3);
+    BuildFull(full);
+    ASSERT_TRUE(full.SaveFile(m_file.c_str()));
+    const std::string whole = libfix::ReadText(m_file);
+    const std::string before = m_dir + "/before.s3d";
+    ASSERT_TRUE(libfix::WriteText(before, libfix::S3dText(libfix::UnitBox(V(4, 3, 2), 0))));
+    std::mt19937 rng(76);
+    const std::string alphabet = "0123456789-.e \nxn";
+    int refused = 0, accepted = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string text = whole;
+        const int edits = 1 + int(rng() % 3);
+        for (int k = 0; k < edits; ++k) {
+            const size_t at = 1 + rng() % (text.size() - 1);
+            const char c = alphabet[rng() % alphabet.size()];
+            text[at] = c;
+        }
+        ASSERT_TRUE(libfix::WriteText(m_file, text));
+        Shape3D s(nullptr, 3);
+        ASSERT_TRUE(s.LoadPath(before.c_str()));
+        const Held was = HeldBy(s);
+        if (!s.LoadPath(m_file.c_str())) {
+            ExpectHeld(s, was);
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        const std::string again = m_dir + "/again.s3d";
+        ASSERT_TRUE(s.SaveFile(again.c_str()));
+        Shape3D r(nullptr, 3);
+        ASSERT_TRUE(r.LoadPath(again.c_str()));
+        EXPECT_EQ(HeldBy(r).text, libfix::ReadText(again));
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);
 }
 
 TEST_F(S3dTest, HostileCountsAndIndicesAreRefused) {
@@ -684,6 +767,29 @@ TEST(ShapeGeom, QuarterTurnsOfTheUnitSquare) {
     }
     EXPECT_EQ(QuarterTurnsInRange(-5), 3);
     EXPECT_EQ(QuarterTurnsInRange(1LL << 40), 0);
+}
+
+// The thumbnail rows of kinds 0 to 7; kinds 8 to 10 keep the caller's. A
+// file names an instance by kind, folder and part, whole and with case.
+TEST(Shape3DIdentity, ThumbRowsAndTheInstancesAFileNames) {
+    for (int kind = 0; kind <= 10; ++kind) {
+        Shape3D s(nullptr, kind);
+        int a = 7, b = 9;
+        s.thumbXY(a, b);
+        EXPECT_EQ(a, kind <= 7 ? 0 : 7) << kind;
+        EXPECT_EQ(b, kind <= 7 ? 1 : 9) << kind;
+    }
+    Shape3D s(nullptr, 3);
+    s.id.folder.SetString("Win");
+    s.id.name.SetString("a.s3d");
+    const CSys<double> cs;
+    EXPECT_TRUE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 4, "Win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "win", "a.s3d")));
+    EXPECT_FALSE(s.IsEqualPresetPath(ShpInst(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d ")));
+    const ShpInst x(cs, V(), nullptr, nullptr, 3, "Win", "a.s3d");
+    EXPECT_TRUE(x.IsEqual(ShpInst(cs, V(1, 1, 1), nullptr, nullptr, 3, "Win", "a.s3d")));
+    EXPECT_FALSE(x.IsEqual(ShpInst(cs, V(), nullptr, nullptr, 3, "Other", "a.s3d")));
 }
 
 }  // namespace Shape3DTest

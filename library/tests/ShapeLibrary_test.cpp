@@ -17,6 +17,9 @@
 #include "library/ShapeLibCorn.h"
 #include "library/ShapeGeom.h"
 #include "library/ShapeLibrary.h"
+#include "geometry/loops/Curs.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/GObj.h"
 #include "library/tests/LibFixtures.h"
 #include "library/tests/LibHostFake.h"
 
@@ -270,9 +273,45 @@ TEST_F(Browser, ChosenShapeWrapsIntoTheFilesAndGivesItsExtent) {
     EXPECT_EQ(e.y, 1);
     EXPECT_EQ(corn.PresetCount(), 2);
     EXPECT_TRUE(corn.IsPresetValid(1 - iOak));
-    // The files carry no editable shapes yet: a sketch tool's "DEF" stays
-    // hidden.
+    // Files that are no 3-D shapes give no shape to edit.
     EXPECT_EQ(corn.ShapeM(), nullptr);
+}
+
+// Fault: the chosen preset's shape was always null, so a sketch tool's
+// "DEF" never showed and the library boxes and rectangles placed nothing.
+// A 3-D shape gives its closed outline as a curve and its polygons, in unit
+// coordinates, kept while it stays chosen; an ".s3d" listed in the 2-D
+// library reads as a 3-D shape too.
+TEST_F(Browser, ChosenThreeDShapeGivesItsOutlineAndFaces) {
+    for (const int kind : {2, 1}) {
+        SCOPED_TRACE(kind);
+        slot.kind = kind;
+        libfix::PutLibFile(root, kind, "boxes", "a.s3d",
+                           libfix::S3dText(libfix::UnitBox(Vec3<double>(2, 1, 1))));
+        libfix::PutLibFile(root, kind, "boxes", "b.s3d", "damaged");
+        lib.ChangeLibIndex_LOCK(0, true);
+        ASSERT_EQ(lib.PresetCount(), 2);
+        const int a = std::strcmp(lib.PresetName(0), "a.s3d") == 0 ? 0 : 1;
+        lib.SetPresetIndex(a);
+        GObj* shape = ShapeLibCorn(lib).ShapeM();
+        ASSERT_NE(shape, nullptr);
+        ASSERT_NE(shape->Geom(), nullptr);
+        EXPECT_EQ(shape->Geom()->polys.pols.Count(), 6);
+        ASSERT_EQ(shape->Geom()->curs.CurCount(), 1);
+        const Cur& ring = *shape->Geom()->curs.CurAt(0);
+        EXPECT_TRUE(ring.closed);
+        EXPECT_EQ(ring.SegCount(), 4);
+        for (int j = 0; j < ring.SegCount(); ++j) {
+            Vec3<double> p;
+            ring.SegAt(j)->CalcStartPos(p);
+            EXPECT_TRUE((p.x == 0 || p.x == 1) && (p.y == 0 || p.y == 1) && p.z == 0);
+        }
+        EXPECT_EQ(lib.ShapeM(), shape);
+        // The damaged file gives none.
+        lib.SetPresetIndex(1 - a);
+        EXPECT_EQ(lib.ShapeM(), nullptr);
+        std::filesystem::remove_all(root);
+    }
 }
 
 // The foot of a point on a line: on it, and square to it; a line without

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "library/Shape1D.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
 #include "library/tests/LibFixtures.h"
 #include "options/building/RoofOpt.h"
@@ -161,12 +163,11 @@ TEST_F(PsrTest, EveryTruncationAndDamagedLineFailsAndResets) {
     Fill(p);
     ASSERT_TRUE(p.SaveFile(m_file.c_str()));
     const std::string whole = libfix::ReadText(m_file);
-    // Cuts inside the version line leave no version to read.
+    // Cuts inside the version line leave no version to read; a cut inside
+    // the last number (or just before the last line end) fails like any
+    // other: the number read is not the one written.
     const size_t firstBody = whole.find('\n') + 1;
-    for (size_t n = firstBody; n + 1 < whole.size(); ++n) {
-        // A cut inside the last number still reads a number.
-        if (whole.find('\n', n) == whole.size() - 1)
-            break;
+    for (size_t n = firstBody; n < whole.size(); ++n) {
         SCOPED_TRACE(n);
         ASSERT_TRUE(libfix::WriteText(m_file, whole.substr(0, n)));
         ShinglesPreset q;
@@ -189,6 +190,20 @@ TEST_F(PsrTest, EveryTruncationAndDamagedLineFailsAndResets) {
         ASSERT_TRUE(libfix::WriteText(m_file, t));
         ShinglesPreset q;
         EXPECT_FALSE(q.LoadPath(m_file.c_str()));
+    }
+    // A selection names one of the entries read, or none (-1).
+    const std::string selLine = "\n1\n3\n";  // selection 1, then the flags
+    const size_t at = whole.find(selLine);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* sel : {"99", "2", "-2", "0", "-1"}) {
+        SCOPED_TRACE(sel);
+        std::string t = whole;
+        t.replace(at, selLine.size(), std::string("\n") + sel + "\n3\n");
+        ASSERT_TRUE(libfix::WriteText(m_file, t));
+        ShinglesPreset q;
+        const bool listed = std::atoi(sel) >= -1 && std::atoi(sel) < 2;
+        EXPECT_EQ(q.LoadPath(m_file.c_str()), listed);
+        EXPECT_EQ(q.Selection(), listed ? std::atoi(sel) : -1);
     }
 }
 
@@ -301,6 +316,13 @@ TEST(LibFileFactory, MakesTheFileClassOfEveryKind) {
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->CellSKey(), ShinglesPreset::kCellKey);
             EXPECT_FALSE(f->IsGeometry());
+        } else if (kind == 0 || kind == 1) {
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->CellSKey(), kind == 0 ? Shape1D::kCellKey : Shape2D::kCellKey);
+            EXPECT_EQ(f->id.kind, kind);
+            EXPECT_STREQ(f->Ext(), kind == 0 ? ".s1d" : ".s2d");
+            EXPECT_TRUE(f->IsGeometry());
+            EXPECT_FALSE(f->IsPresetValid()) << "new and unread";
         } else {
             EXPECT_EQ(f, nullptr);
         }

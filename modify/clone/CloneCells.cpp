@@ -1,9 +1,11 @@
 #include "modify/clone/CloneCells.h"
 
+#include "modify/clone/Clone.h"
 #include "modify/clone/CloneObj.h"
 
 bool RegisterCloneCellClasses() {
     // Scene objects; built by the clone tools, never by name.
     Cell::Register<CloneObj>();
+    Cell::Register<Clone>();
     return true;
 }

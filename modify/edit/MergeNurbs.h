@@ -9,6 +9,9 @@
 // as merged), MergeNurbsEdg.cpp (edge comparison and groups),
 // MergeNurbsSur.cpp (surfaces over the same points), MergeNurbsOut.cpp
 // (rebuilt curves and surfaces), MergeNurbsDraw.cpp (what was found).
+//
+// The surface merge compares only elements of the list of replaced ones:
+// elements the weld does not replace are neither compared nor written.
 
 #include <cstdint>
 
@@ -89,9 +92,16 @@ public:
     // The curve's runs of segments the merge keeps, each a new curve of the
     // result (a closed curve's run may wrap), with their output edges.
     void AllocMergedCursOut(int elem);
-    // The surface cloned into the result with its output edges, unless it is
-    // a later member of a surface group.
+    // The surface or face cloned into the result with its output edges,
+    // unless it is a later member of a surface group; when the merge took
+    // edges of it away, a copy without them (its points marked changed, no
+    // output edges). A copy that cannot be made or whose loops do not close
+    // is dropped and the source recorded as a surface group of one, which
+    // the drawing marks.
     void AllocMergedSurfOut(int elem);
+    // Source element elem as a surface group of its own (nothing when it is
+    // in one).
+    void AddSingleSurGroup(int elem);
     // Every unchanged reference of a result element whose point is in a
     // point group is taken as merged.
     void DirtyMPntsPref();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/Surface.h"
 #include "modify/edit/MergeNurbs.h"
 
 template <class T>
@@ -65,7 +66,7 @@ void MergeNurbs<T>::AllocMergedCursOut(int elem) {
 template <class T>
 void MergeNurbs<T>::AllocMergedSurfOut(int elem) {
     const Nurbs<T>* src = this->SrcNurbs();
-    const Element<T>* el = src ? src->ElemAt(elem) : nullptr;
+    const auto* el = dynamic_cast<const Surface<T>*>(src ? src->ElemAt(elem) : nullptr);
     if (!el)
         return;
     // Only the first surface of a surface group is written.
@@ -74,13 +75,41 @@ void MergeNurbs<T>::AllocMergedSurfOut(int elem) {
         if (surMembers[run.start] != elem)
             return;
     }
-    std::unique_ptr<Element<T>> c(el->CloneDirtyPnt(this->pnts));
-    if (!c)
+    const bool cut = this->IsElemEtpDeleted(elem);
+    std::unique_ptr<Element<T>> c;
+    if (!cut) {
+        c.reset(el->CloneDirtyPnt(this->pnts));
+    } else {
+        // The edges the merge took away are left out of the copy.
+        const DynamicArray<ShaEtpI>& recs = *this->etpI[elem];
+        DynamicArray<bool> del;
+        del.ReAlloc(el->CalcElemEdgCount());
+        for (int k = 0; k < del.Count(); ++k)
+            del[k] = k < recs.Count() && recs[k].state == e_EtpState_Deleted;
+        c.reset(el->CloneDelEdg(this->pnts, del, pntMerge.IntrCount() > 0 ? &pntMerge : nullptr));
+    }
+    const auto* sur = dynamic_cast<const Surface<T>*>(c.get());
+    if (!sur || !sur->IsValidIhLoops()) {
+        // Marked for the drawing: the weld could not keep this surface.
+        AddSingleSurGroup(elem);
         return;
+    }
+    if (cut)
+        c->DirtyPnt();
     const int at = this->elems.Count();
     c->elemIndex = at;
     this->elems.Add(c.release(), 8);
-    this->AddElemOutEtp(at, elem, 8);
+    if (!cut)
+        this->AddElemOutEtp(at, elem, 8);
+}
+
+template <class T>
+void MergeNurbs<T>::AddSingleSurGroup(int elem) {
+    if (elem < 0 || elem >= surGroupOf.Count() || surGroupOf[elem] >= 0)
+        return;
+    surGrps.Add(Interval(surMembers.Count(), 1), 8);
+    surMembers.Add(elem, 16);
+    surGroupOf[elem] = surGrps.Count() - 1;
 }
 
 template void MergeNurbs<double>::AllocMergedCursOut(int);

@@ -1,80 +1,74 @@
 #pragma once
-// Refinement by angle, in the least form the adaptive freeze needs: a copy
-// of the model in which every curve, flat-surface edge and grid surface has
-// knots inserted until no iso interval turns by more than the angle. The
-// copy keeps the source's point numbering (every source point copied in
-// order) and its element order, so element j of the copy stands for source
-// element j.
+// The refinement: knots inserted into curve segments and into the edges of
+// flat, Bezier and NURBS surfaces, and knot indices removed, as the data
+// cell's records say. Without records every curve and surface edge of the
+// model is refined by the angle rule ("Adaptive"); with records from the
+// Refine Edge tool, "Adaptive" recomputes their knots and "Manual" uses
+// their own. Faces named by a record become flat surfaces over the same
+// points, so their edges can take curved segments. A row of grid surfaces
+// gets the same knots on every surface, and its shared edges are welded
+// again afterwards.
+//
+// Bodies: RefineNurbs.cpp (the run, drawing, vault), RefineNurbsEdg.cpp (one
+// record on one edge of each kind).
 
-#include <cmath>
-
+#include "foundation/DynamicArray.h"
+#include "foundation/IntrArr.h"
+#include "foundation/SRef.h"
 #include "geometry/mesh/nurbs/EditNurbs.h"
+#include "modify/edit/RefineDataCell.h"
 
 class RefineOpt;
 
 template <class T>
 class RefineNurbs : public EditNurbs<T> {
-public:
-    // Runs the refinement at once; nothing without elements.
-    RefineNurbs(const Nurbs<T>& src, const RefineOpt& opt, double tol);
+    CELL_DECLARE_KEYS(EditNurbs<T>, "REFINENURBD")
+    static Cell* Create() { return new RefineNurbs; }
+    double DataVer() const override { return 2020.0; }
+
+    // The angle the rule runs with is held to 1 degree .. 180 degrees.
+    static constexpr double kMinAngle = 0.017453292519943295;
+    static constexpr double kMaxAngle = 3.141592653589793;
+    static constexpr double kDefaultAngle = 0.17453292519943295;
+
+    RefineNurbs() = default;
+    // Refine: the model, the options and an empty data cell, run at once.
+    RefineNurbs(const Nurbs<T>& src, const RefineOpt& opt, double tolerance);
     ~RefineNurbs() override = default;
 
-    // Most pieces one iso interval is cut into.
-    static constexpr int kMaxPieces = 64;
-    // Samples taken inside one interval to measure its turn.
-    static constexpr int kTurnSamples = 8;
+    // A data cell is copied in, a RefineOpt becomes the options, anything
+    // else goes to the edit base (the model).
+    SSlave<Cell> ProcessObj(const Cell& message) override;
+    void Alloc() override;
+    // The knot display: the planned knots ("Adaptive") or the refined ones.
+    void Draw(Vpt<T>& vpt, const CSys<T>* cs) const override;
+    const Cell* Vault() const override;
 
-    // The knots to insert into k so that no interval of the curves eval(t, s)
-    // (s = 0 .. lines - 1) turns by more than angle; appended to out in order.
-    template <class F>
-    static void CalcAngleKnots(DynamicArray<T>& out, const BKnot<T>& k, T angle, int lines, F eval);
+    // ---- one record on one edge (RefineNurbsEdg.cpp)
 
-    T angle = T(0.17453292519943295);
-    T tol = T(0);
+    void RefineCurSeg(int elem, const SurfEtp& e, const RefineEdg& rec);
+    void RefineFSurEdg(int elem, const SurfEtp& e, const RefineEdg& rec);
+    void RefineGSurEdg(int elem, const SurfEtp& e, const RefineEdg& rec);
+    // Removal indices of the old knot vector onto the new one, by value
+    // (the first equal knot, -1 when none; reversed counts from the end),
+    // sorted.
+    static void ReAllocKnotIBuff(DynamicArray<int>& out, const IntrArr<int>& idx, const BKnot<T>& newK,
+                                 const BKnot<T>& oldK, bool reversed);
+
+    RefineDataCell<T> data;
+    DynamicArray<int> elemMap;  // per source element: its refined copy, -1 none
+    // Rows of grid surfaces the angle rule stopped refining at its round
+    // limit, for the tool to tell.
+    int roundsCut = 0;
 
 private:
-    void AllocRefine(const Nurbs<T>& src);
+    const RefineOpt* Opt() const;
+
+    SSlave<Cell> m_opt;
+    DynamicArray<bool> m_dirDone;  // per result element: U, V refined
 };
 
-template <class T>
-template <class F>
-void RefineNurbs<T>::CalcAngleKnots(DynamicArray<T>& out, const BKnot<T>& k, T angle, int lines, F eval) {
-    if (k.p < 1 || k.Count() < 2 * k.p + 2 || !(angle > T(0)))
-        return;
-    const int last = k.Count() - k.p - 1;
-    for (int i = k.p; i < last; ++i) {
-        const T a = k[i], b = k[i + 1];
-        if (!(b > a))
-            continue;
-        T turn = T(0);
-        for (int s = 0; s < lines; ++s) {
-            Vec3<T> prev, cur, dir, pdir;
-            bool havePrev = false, haveDir = false;
-            T sum = T(0);
-            for (int j = 0; j <= kTurnSamples; ++j) {
-                if (!eval(cur, a + (b - a) * T(j) / T(kTurnSamples), s))
-                    break;
-                if (havePrev) {
-                    dir = cur - prev;
-                    if (dir.Length() > T(0)) {
-                        if (haveDir)
-                            sum += pdir.Angle(dir);
-                        pdir = dir;
-                        haveDir = true;
-                    }
-                }
-                prev = cur;
-                havePrev = true;
-            }
-            turn = sum > turn ? sum : turn;
-        }
-        // Held to the limit before the conversion: a tiny angle would
-        // overflow an int.
-        const double want = std::ceil(double(turn / angle) - 1e-9);
-        const int pieces = !(want > 1) ? 1 : (want > kMaxPieces ? kMaxPieces : int(want));
-        for (int j = 1; j < pieces; ++j)
-            out.Add(a + (b - a) * T(j) / T(pieces), pieces);
-    }
-}
-
 extern template class RefineNurbs<double>;
+
+// The class key is stored in files: it must never move.
+static_assert(RefineNurbs<double>::kCellKey == 0x153188bc2d8fcf03ull);

@@ -432,7 +432,9 @@ class GObj : public Obj {
     // faces' edges, ruled NURBS surfaces on surfaces' edges). A base flag
     // other than 0 drops the bottoms. With uv making a map, the walls of
     // every face are mapped along its outline (uv's stretch mode becomes
-    // 1). False when nothing was extruded.
+    // 1). A face of no area, or one v would move along its own plane (by no
+    // more than the threshold across it), is refused with everything else:
+    // false when nothing was extruded.
     bool ExtrudeUV(Polys* extra, const Vec3<double>& v, int base, double threshold, st_UV_OPTIONS* uv);
     // Walls along v over copies of the curves frozen to polylines at
     // freezeTol (the curves stay), each quad over a segment; closed curves

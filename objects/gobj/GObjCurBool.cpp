@@ -2,6 +2,7 @@
 // against each other, then by mode the pieces kept (add and subtract by the
 // regions of the layer's loops) or every piece (intersect, cut).
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/loops/Curs.h"
@@ -128,6 +129,84 @@ void CombineRegions(Curs& out, DynamicArray<int>* affected, Curs& own, Curs& loo
     AppendPieces(out, cutterPieces);
 }
 
+// Distance from p to the nearest place of c (a line's foot held to the
+// segment); infinite when no segment has a foot.
+double DistToCur(const Cur& c, const Vec3<double>& p, double bound) {
+    double best = HUGE_VAL;
+    for (int j = 0; j < c.SegCount(); ++j) {
+        const BaseSeg<double>* s = c.SegAt(j);
+        BaseSeg<double>::CutT foot;
+        if (!s || !s->IteratePnt(foot, p, bound, 0))
+            continue;
+        Vec3<double> q;
+        s->CalcPnt(q, std::clamp(foot.t, s->StartT(), s->EndT()));
+        best = std::min(best, (q - p).Length());
+    }
+    return best;
+}
+
+// Every sample of a lies on b within tol (each segment's ends and seven
+// places between).
+bool RunsAlong(const Cur& a, const Cur& b, double tol) {
+    constexpr int kSamples = 8;
+    // Feet are searched over the whole curve: a near bound leaves a spline's
+    // search short of the foot.
+    const double bound = (b.box.max - b.box.min).Length() + tol;
+    for (int j = 0; j < a.SegCount(); ++j) {
+        const BaseSeg<double>* s = a.SegAt(j);
+        if (!s)
+            return false;
+        for (int k = 0; k < kSamples; ++k) {
+            Vec3<double> p;
+            s->CalcPnt(p, s->StartT() + (s->EndT() - s->StartT()) * k / kSamples);
+            if (!(DistToCur(b, p, bound) <= tol))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Two closed curves are one outline, whatever point each starts at and
+// whichever way round each runs.
+bool IsSameOutline(Cur& a, Cur& b, double tol) {
+    if (!a.closed || !b.closed || a.SegCount() == 0 || b.SegCount() == 0)
+        return false;
+    if (!a.box.set)
+        a.RefreshBox();
+    if (!b.box.set)
+        b.RefreshBox();
+    // The boxes hold the control points, which differ with the start.
+    if (!a.box.IsBoxOverlap(b.box, 2 * tol))
+        return false;
+    return a.IsCurveEqual(b, tol) || (RunsAlong(a, b, tol) && RunsAlong(b, a, tol));
+}
+
+// The new closed curves that repeat a closed curve of own add nothing:
+// rest gets the others, repeated the own curves they repeat. False when
+// none repeats (rest is then not filled).
+bool SplitRepeats(Curs& rest, DynamicArray<int>& repeated, Curs& cutter, Curs& own, double tol) {
+    DynamicArray<bool> again;
+    again.ReAlloc(cutter.CurCount());
+    bool any = false;
+    for (int j = 0; j < cutter.CurCount(); ++j) {
+        again[j] = false;
+        Cur* c = cutter.CurAt(j);
+        for (int k = 0; c && k < own.CurCount() && !again[j]; ++k)
+            if (Cur* o = own.CurAt(k); o && IsSameOutline(*c, *o, tol)) {
+                again[j] = true;
+                repeated.Add(k, 4);
+            }
+        any = any || again[j];
+    }
+    if (!any)
+        return false;
+    Remap<double> remap(*rest.PntStore, *cutter.PntStore, e_RemapMode_Leg);
+    for (int j = 0; j < cutter.CurCount(); ++j)
+        if (const Cur* c = cutter.CurAt(j); c && !again[j])
+            rest.AddCurEx(remap, *c, cutter.CurCount());
+    return true;
+}
+
 }  // namespace
 
 void GObj::RT_CURS_bool(Curs& out, DynamicArray<int>* affected, Curs& loops, Curs& cutter, e_RTBOOL mode,
@@ -144,12 +223,23 @@ void GObj::RT_CURS_bool(Curs& out, DynamicArray<int>* affected, Curs& loops, Cur
         return;
     const e_PAxis axis = CalcCSysPlaneAxis(ucs);
     const int first = out.CurCount();
+    // A new outline that repeats one of the layer's adds nothing to it and
+    // takes it away when subtracted: cut against it, the two would leave
+    // each other's pieces out (nothing written) or both in (two copies).
+    Curs rest;
+    DynamicArray<int> repeated;
+    const bool regions = mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub;
+    Curs& cut = regions && SplitRepeats(rest, repeated, cutter, own, tol) ? rest : cutter;
     Container<Index> shared;
-    own.CutCursCurs(shared, cutter, tol, axis);
+    own.CutCursCurs(shared, cut, tol, axis);
     if (affected)
         own.ExportCutsCurI(*affected);
-    if (mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) {
-        CombineRegions(out, affected, own, loops, cutter, mode == e_RTBOOL_Sub, tol, ucs, axis);
+    if (regions) {
+        if (affected && mode == e_RTBOOL_Sub)
+            for (int k = 0; k < repeated.Count(); ++k)
+                affected->Add(repeated[k], 4);
+        if (cut.CurCount() > 0)
+            CombineRegions(out, affected, own, loops, cut, mode == e_RTBOOL_Sub, tol, ucs, axis);
     } else {
         if (cutPnts)
             cutter.ExportCutPoints(*cutPnts, nullptr);

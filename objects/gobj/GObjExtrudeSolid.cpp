@@ -1,6 +1,8 @@
 // Solid extrusion of an object's faces and surfaces: bottoms, moved tops,
 // side walls and the walls' UVs, phase by phase.
 
+#include <cmath>
+
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/SurfUtil.h"
 #include "objects/gobj/GObj.h"
@@ -99,12 +101,32 @@ void MapWallUVs(Polys& m, const Container<DynamicGrid<int>>& grids, st_UV_OPTION
     }
 }
 
+// Whether face f, moved along v, sweeps a solid: it has an area and v
+// leaves its plane by more than the threshold (and 1e-10 of v's length).
+// A face of no area, or one moved along its own plane, would give a solid
+// of no volume whose walls run each edge twice the same way.
+bool SweepsVolume(const Pol& f, const V3& v, double threshold) {
+    V3 n;
+    const V3 o = f.CornerPos(0);
+    for (int k = 1; k + 1 < f.Count(); ++k)
+        n += (f.CornerPos(k) - o).Cross(f.CornerPos(k + 1) - o);
+    const double twice = n.Length();
+    if (!(twice > 0) || !std::isfinite(twice))
+        return false;
+    const double off = std::fabs(v.Dot(n)) / twice, len = v.Length();
+    return off > 1e-10 * len && !(threshold > 0 && off <= threshold);
+}
+
 }  // namespace
 
 bool GObj::ExtrudeUV(Polys* extra, const Vec3<double>& v, int base, double threshold, st_UV_OPTIONS* uv) {
     if (!gobjextrude::IsExtrudeVector(v, threshold) || !GeomM())
         return false;
     Polys& m = m_geom->polys;
+    for (const Polys* from : {static_cast<const Polys*>(&m), static_cast<const Polys*>(extra)})
+        for (int i = 0; from && i < from->pols.Count(); ++i)
+            if (const Pol* f = from->pols[i]; f && f->Count() >= 3 && !SweepsVolume(*f, v, threshold))
+                return false;
     if (extra)
         m.AddPolysNurbsUV(*extra, true, true, false);
     const V3 u = v / v.Length();

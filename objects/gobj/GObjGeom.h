@@ -45,3 +45,14 @@ int WriteSplitFaces(Elements& es, CutEdgLeg& obj, DynamicArray<int>& gone, bool 
 // The faces made (split from obj by its cut edges) grouped into pieces that
 // meet only across cut edges, one model each (GObjSlice.cpp).
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made);
+
+// f(object, tree) for every volume of vols that has both, in order.
+template <class F>
+void ForEachVolume(CVolumes& vols, F&& f) {
+    for (int j = 0; j < vols.Count(); ++j) {
+        CutEdgLeg* obj = vols.objects[j];
+        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
+        if (obj && tree)
+            f(*obj, *tree);
+    }
+}

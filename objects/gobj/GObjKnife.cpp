@@ -71,36 +71,32 @@ bool GObj::Knife(const V3& a, const V3& b, int count, double spacing, Curs& loop
 
     CVolumes none;
     CVolumes& vols = m_geom ? m_geom->vols : none;
-    for (int j = 0; j < vols.Count(); ++j) {
-        CutEdgLeg* obj = vols.objects[j];
-        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
-        if (!obj || !tree)
-            continue;
-        obj->ReAllocEdgesMem();
-        if (!tree->box.set)
-            continue;
+    ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+        obj.ReAllocEdgesMem();
+        if (!tree.box.set)
+            return;
         // The blades set on the near side of the volume's bounding sphere
         // along K, and walls raised from there across the whole sphere.
-        const V3 c = tree->box.Center();
-        const double r = (tree->box.max - tree->box.min).Length() / 2;
+        const V3 c = tree.box.Center();
+        const double r = (tree.box.max - tree.box.min).Length() / 2;
         const double depth = (c - ucs.O).Dot(k) - r;
         const V3 a0 = a - k * ((a - ucs.O).Dot(k) - depth), b0 = b - k * ((b - ucs.O).Dot(k) - depth);
         Curs blades;
         AddKnifeBlades(blades, a0, b0, n, count, spacing);
         if (blades.CurCount() == 0 || !(r > 0))
-            continue;
+            return;
         GObj walls(es);
         walls.extrudeCurs_Polys(blades, 1.0, k * (2 * r));
         if (!walls.m_geom)
-            continue;
+            return;
         CutEdgLeg cutter(walls.m_geom->polys, false);
         Box3<double> box;
         cutter.CalcBox(box);
-        if (!box.set || !tree->box.IsBoxOverlap(box, tol))
-            continue;
+        if (!box.set || !tree.box.IsBoxOverlap(box, tol))
+            return;
         cutter.ReAllocEdgesMem();
-        cutter.CUT_A_B(*obj, *tree, tol);
-        refused += WriteSplitFaces(es, *obj, gone, false, tol);
-    }
+        cutter.CUT_A_B(obj, tree, tol);
+        refused += WriteSplitFaces(es, obj, gone, false, tol);
+    });
     return RemoveWhenWritten(es, refused, gone);
 }

@@ -86,20 +86,15 @@ bool GObj::SlicePolyLine(const Curs& curs, int mode, double freezeTol, double to
     const Curs& lines = SplitAtCrossings(frozen, pieces, tol) ? pieces : frozen;
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
-    for (int j = 0; j < vols.Count(); ++j) {
-        CutEdgLeg* obj = vols.objects[j];
-        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
-        if (!obj || !tree)
-            continue;
-        obj->ReAllocEdgesMem();
-        if (!tree->box.IsBoxOverlap(box, tol))
-            continue;
-        CUT_Polys_PolyLines(*obj, *tree, lines, tol);
-        refused += WriteSplitFaces(es, *obj, gone, mode != 1, tol);
-    }
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+        obj.ReAllocEdgesMem();
+        if (!tree.box.IsBoxOverlap(box, tol))
+            return;
+        CUT_Polys_PolyLines(obj, tree, lines, tol);
+        refused += WriteSplitFaces(es, obj, gone, mode != 1, tol);
+    });
     return RemoveWhenWritten(es, refused, gone);
 }
 
@@ -116,27 +111,24 @@ bool GObj::SliceWithPolygons(const Polys& cutter, double tol) {
     cut.CalcBox(box);
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
-    for (int j = 0; j < vols.Count(); ++j) {
-        CutEdgLeg* obj = vols.objects[j];
-        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
-        if (!obj || !tree || obj->pols.Count() == 0)
-            continue;
-        if (!tree->box.IsBoxOverlap(box, tol)) {
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+        if (obj.pols.Count() == 0)
+            return;
+        if (!tree.box.IsBoxOverlap(box, tol)) {
             // Faces not yet in the host mesh are written even where nothing cuts them.
             bool unwritten = false;
-            for (int k = 0; k < obj->pols.Count() && !unwritten; ++k)
-                unwritten = obj->pols[k] && obj->pols[k]->elem == -1;
+            for (int k = 0; k < obj.pols.Count() && !unwritten; ++k)
+                unwritten = obj.pols[k] && obj.pols[k]->elem == -1;
             if (unwritten)
-                refused += WriteModel(es, *obj);
-            continue;
+                refused += WriteModel(es, obj);
+            return;
         }
         cut.ReAllocEdgesMem();
-        obj->ReAllocEdgesMem();
-        cut.CUT_A_B(*obj, *tree, tol);
-        refused += WriteSplitFaces(es, *obj, gone, false, tol);
-    }
+        obj.ReAllocEdgesMem();
+        cut.CUT_A_B(obj, tree, tol);
+        refused += WriteSplitFaces(es, obj, gone, false, tol);
+    });
     return RemoveWhenWritten(es, refused, gone);
 }

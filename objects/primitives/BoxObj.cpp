@@ -9,7 +9,6 @@
 #include "objects/primitives/PrimSketch.h"
 #include "options/PresetOpt.h"
 #include "options/drawing/PrimOpt.h"
-#include "options/drawing/UvOpt.h"
 
 namespace {
 
@@ -48,32 +47,26 @@ void BoxObj::AllocTags() {
 }
 
 void BoxObj::DefaultTags() {
-    for (const int i : {kTagData, kTagSize, kTagRecT}) {
-        Tag* t = i < TagCount() ? GetTagTM(i) : nullptr;
-        DefaultCellTags(t ? t->GetM() : nullptr);
-    }
+    for (const int i : {kTagData, kTagSize, kTagRecT})
+        DefaultCellTags(TagCellM(i));
     BoolObj::DefaultTags();
 }
 
 const Cell* BoxObj::ToolC() const {
-    const Tag* t = kTagRecT < TagCount() ? GetTagT(kTagRecT) : nullptr;
-    return t ? t->Get() : nullptr;
+    return TagCellC(kTagRecT);
 }
 
 Cell* BoxObj::ToolM() {
-    Tag* t = kTagRecT < TagCount() ? GetTagTM(kTagRecT) : nullptr;
-    return t ? t->GetM() : nullptr;
+    return TagCellM(kTagRecT);
 }
 
 PopupRectToolSize* BoxObj::SizeM() {
-    Tag* t = kTagSize < TagCount() ? GetTagTM(kTagSize) : nullptr;
-    Cell* c = t ? t->GetM() : nullptr;
+    Cell* c = TagCellM(kTagSize);
     return c && c->IsInherited(RectToolSize::kCellKey) ? static_cast<PopupRectToolSize*>(c) : nullptr;
 }
 
 BoxObjOpt* BoxObj::DataM() {
-    Tag* t = kTagData < TagCount() ? GetTagTM(kTagData) : nullptr;
-    Cell* c = t ? t->GetM() : nullptr;
+    Cell* c = TagCellM(kTagData);
     return c && c->IsInherited(BoxObjOpt::kCellKey) ? static_cast<BoxObjOpt*>(c) : nullptr;
 }
 
@@ -103,11 +96,7 @@ bool BoxObj::AllocBox() {
     const int kind = prim ? prim->Int() : 0;
     if (kind >= e_BoxPrim_Lib2d)
         return false;
-    const Tag* uvTag = TagCount() > kTagUv ? GetTagT(kTagUv) : nullptr;
-    const Cell* uvCell = uvTag ? uvTag->Get() : nullptr;
-    st_UV_OPTIONS uv = uvCell && uvCell->IsInherited(UVOpt::kCellKey)
-                           ? static_cast<const UVOpt*>(uvCell)->UvOptions()
-                           : st_UV_OPTIONS();
+    st_UV_OPTIONS uv = TagUvOptions();
     const PopupRectToolSize* size = SizeM();
     // The height is the tool's depth in "3D", else 0.
     AllocBox(e_PolysType_Polygons, kind, SketchDbl(size, "X"), SketchDbl(size, "Y"), SketchDepth(ToolC()), -1,

@@ -43,6 +43,17 @@ bool RailFitsBudget(const Container<BaseSeg<double>>& chain, int railDiv, int co
 void DropRepeats(V3Arr& outPts, DynamicArray<double>& outValues, const V3Arr& pts,
                  const DynamicArray<double>& values, bool closed);
 
+// A corner of the polyline through pts (repeats dropped) that turns back
+// within a degree of its incoming run: no section stands there, so a
+// "Line" or "Round" rail with one is refused.
+bool FoldsBack(const V3Arr& pts, bool closed);
+
+// The corner radii of a "Round" rail (one per point, the ends of an open
+// rail unused) held to their legs as the NURBS fillet rule holds them: an
+// edge whose two set-backs pass its length less tol is shared in their
+// ratio, and each corner's radius is the one of its smaller share.
+void HoldRadiiToLegs(DynamicArray<double>& radii, const V3Arr& pts, bool closed, double tol);
+
 // The polygon body into m: profile, rail (rounded with tol in mode 2),
 // frozen by railDiv, swept with caps on an open rail, topology, UVs when
 // uv.Active (stretch mode 2 written into uv). False, m unchanged, when the
@@ -65,3 +76,36 @@ bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr&
            const DynamicArray<double>& values, bool closed, double tol);
 
 }  // namespace pipe_build
+
+// The pipe's entry and bodies as members of the object whose geometry takes
+// them: the generator (_PrimObj) and the parametric pipe (PipeObj) alike
+// (PrimObjPipe.cpp, instantiated for both). Self gives GeomM(),
+// PipeRoundTol(tol), the tolerance the polygon body rounds "Round" corners
+// with, and PipeAccepted(), what an entry past its checks marks.
+template <class Self>
+class PipeBodies {
+public:
+    // A square (shape 0, side size) or round (shape 1, diameter size)
+    // section swept along the points, as polygons (type 0) or NURBS surfaces
+    // (type 1). mode: 0 the polyline through the points, 1 a degree-3 curve
+    // with the points as control points and values as weights, 2 the
+    // polyline with its corners rounded by values as radii; sides are
+    // segments per quarter circle of a round polygon section, railDiv the
+    // pieces per curved rail segment. up is not read. Builds nothing (false)
+    // for size below 1e-5, fewer than two points, sides below 1 for a round
+    // polygon section, a mode that reads values with fewer values than
+    // points, a budget passed, or an unknown type, shape or mode; else
+    // PipeAccepted, then the sketch colour of what it made.
+    bool AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv, pipe_build::V3Arr& pts,
+                   DynamicArray<double>& values, const Vec3<double>& up, bool closed, int sketchColor,
+                   const char* uvName, st_UV_OPTIONS& uv, double tol);
+    // The bodies (no checks of size, points or the flat flag).
+    bool AllocPipePolys(int shape, double size, int sides, int mode, int railDiv, pipe_build::V3Arr& pts,
+                        DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
+                        double tol);
+    bool AllocPipeNurbs(int shape, double size, int mode, int railDiv, pipe_build::V3Arr& pts,
+                        DynamicArray<double>& values, const Vec3<double>& up, bool closed, double tol);
+
+private:
+    Self& Obj() { return static_cast<Self&>(*this); }
+};

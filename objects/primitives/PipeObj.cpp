@@ -23,6 +23,18 @@ HCell* HCellOf(Cell* c) {
 
 }  // namespace pipeobj_detail
 
+void WritePipeValType(Tag* vt, int m) {
+    Cell* c = vt ? vt->GetM() : nullptr;
+    if (m < 0 || m > 2 || !c || !c->IsInherited(ValType::kCellKey))
+        return;
+    auto* v = static_cast<ValType*>(vt->GetDirt());
+    const int range = m == 0 ? -1 : 1;
+    for (const auto& [tag, value] : {std::pair{ValType::kType, m - 1}, std::pair{ValType::kAdjust, range},
+                                     std::pair{ValType::kRange, range}})
+        if (int* p = v->GetTagM(tag)->IntDirt())
+            *p = value;
+}
+
 PipeObj::PipeObj(Elements& elems) : BoolObj(elems) {
     AllocTags();
 }
@@ -30,8 +42,12 @@ PipeObj::PipeObj(Elements& elems) : BoolObj(elems) {
 void PipeObj::AllocTags() {
     BoolObj::AllocTags();
     if (FindTag("NetT") < 0)
-        if (Cell* net = Cell::CreateByKey(pipeobj_detail::kNetToolKey))
+        if (Cell* net = Cell::CreateByKey(pipeobj_detail::kNetToolKey)) {
+            // The chain edits what the rail mode asks for.
+            if (ChainDriver* d = ChainDriverM())
+                d->KeepValType(*net);
             AddTag("NetT", net);
+        }
     if (FindTag("Pipe") < 0)
         AddTag("Pipe", new PipeObjOpt);
 }
@@ -83,24 +99,12 @@ void PipeObj::Refresh() {
     Tag* mode = opt ? opt->GetTagTM(PipeObjOpt::kMode) : nullptr;
     if (mode && mode->IsDirty()) {
         mode->Refresh();
-        const int m = mode->Int();
         const int i =
             pipeobj_detail::HCellOf(ToolM()) ? static_cast<HCell*>(ToolM())->FindTag("ToolValType") : -1;
-        Tag* vt = i >= 0 ? static_cast<HCell*>(ToolM())->GetTagTM(i) : nullptr;
-        Cell* c = vt ? vt->GetM() : nullptr;
-        if (m >= 0 && m <= 2 && c && c->IsInherited(ValType::kCellKey)) {
-            auto* v = static_cast<ValType*>(vt->GetDirt());
-            const int range = m == 0 ? -1 : 1;
-            for (const auto& [tag, value] :
-                 {std::pair{ValType::kType, m - 1}, std::pair{ValType::kAdjust, range},
-                  std::pair{ValType::kRange, range}})
-                if (int* p = v->GetTagM(tag)->IntDirt())
-                    *p = value;
-        }
+        WritePipeValType(i >= 0 ? static_cast<HCell*>(ToolM())->GetTagTM(i) : nullptr, mode->Int());
     }
     BoolObj::Refresh();
-    // Clean until a tag changes again. The chain is not refreshed here: its
-    // own refresh sets the value kind from its line type.
+    // Clean until a tag changes again.
     ClearDirtyFlag();
     ResetGeom();
     AllocPipe();
@@ -154,26 +158,7 @@ bool PipeObj::AllocPipe() {
     return true;
 }
 
-bool PipeObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                        VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                        const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
-                        st_UV_OPTIONS& uv, double tol) {
-    if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
-        return false;
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
-                                  sketchColor, uvName, uv, tol, RoundTol(tol));
-}
-
-bool PipeObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                             VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                             bool closed, const char* uvName, st_UV_OPTIONS& uv, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
-                                     uv, RoundTol(tol));
-}
-
-double PipeObj::RoundTol(double tol) {
+double PipeObj::PipeRoundTol(double tol) {
     // Corners are rounded within the chain's own tolerance.
     Vec3<double> up;
     double chainTol = tol;
@@ -182,11 +167,4 @@ double PipeObj::RoundTol(double tol) {
     if (!tool || !ChainDriverM() || !ChainDriverM()->ChainState(*tool, up, chainTol, chainClosed))
         chainTol = tol;
     return chainTol;
-}
-
-bool PipeObj::AllocPipeNurbs(int shape, double size, int mode, int railDiv,
-                             VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                             const Vec3<double>& /*up*/, bool closed, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
 }

@@ -9,6 +9,7 @@
 
 #include "data_structures/cell/CellMsg.h"
 #include "objects/BoolObj.h"
+#include "objects/primitives/PipeBuild.h"
 #include "options/OptLeg.h"
 
 class PipeObjOpt;
@@ -23,7 +24,13 @@ class PipeObj_DeleteLast : public MsgCell<PipeObj_DeleteLast> {
     CELL_DECLARE_KEYS(Cell, "PipeObj_DeleteLast")
 };
 
-class PipeObj : public BoolObj {
+// The chain's value kind for rail mode m (0 "Line", 1 "Curve", 2 "Round")
+// written into its "ToolValType" cell vt: "Type" m - 1, "Adjust" and
+// "Range" -1 for "Line", else 1, each through its dirty access; nothing for
+// another mode or a cell that is no value kind.
+void WritePipeValType(Tag* vt, int m);
+
+class PipeObj : public BoolObj, public PipeBodies<PipeObj> {
     CELL_DECLARE_KEYS(BoolObj, "PipeObj")
     static Cell* Create() { return nullptr; }
 
@@ -56,20 +63,16 @@ class PipeObj : public BoolObj {
     // The pipe from the tags: false, nothing built, when the chain cannot
     // export its points.
     bool AllocPipe();
-    // The object's copies of the generator's entry and bodies (no flat
-    // flag); the polygon body rounds "Round" corners with the chain's
-    // tolerance.
-    bool AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                   VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                   const Vec3<double>& up, bool closed, int sketchColor, const char* uvName,
-                   st_UV_OPTIONS& uv, double tol);
-    bool AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                        VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values, bool closed,
-                        const char* uvName, st_UV_OPTIONS& uv, double tol);
-    bool AllocPipeNurbs(int shape, double size, int mode, int railDiv, VectorArray<Vec3<double>, double>& pts,
-                        DynamicArray<double>& values, const Vec3<double>& up, bool closed, double tol);
+    // The generator's entry and bodies over the object's geometry
+    // (PipeBodies); the polygon body rounds "Round" corners with the
+    // chain's tolerance.
+    using PipeBodies<PipeObj>::AllocPipe;
 
     PipeObjOpt* PipeOptM();
+
+private:
+    friend class PipeBodies<PipeObj>;
     // The chain tool's tolerance, or tol when there is no chain.
-    double RoundTol(double tol);
+    double PipeRoundTol(double tol);
+    void PipeAccepted() {}
 };

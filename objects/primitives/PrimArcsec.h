@@ -30,7 +30,8 @@ int SegCount(double a, int sides);
 
 // The polygon solid (flat face when |h| <= kTiny) appended to m, every face
 // pointing out of it (a flat face to +z), whatever the signs of a, w and h;
-// the UV map when uv is active. False, nothing added, when the input is
+// the UV map when uv is active. A sweep past a full turn is held to one
+// turn (the whole disc or ring). False, nothing added, when the input is
 // refused above.
 bool BuildPolys(Polys& m, double r, double a, double w, double h, int sides, const char* uvName,
                 st_UV_OPTIONS& uv);

@@ -6,12 +6,13 @@
 // flat, which decides how it takes part in an automatic boolean.
 
 #include "objects/gobj/GObj.h"
+#include "objects/primitives/PipeBuild.h"
 
 class Curs;
 class Polys;
 struct st_UV_OPTIONS;
 
-class _PrimObj : public GObj {
+class _PrimObj : public GObj, public PipeBodies<_PrimObj> {
 public:
     // Flat until a generator of a solid says otherwise: the curve builds
     // rely on it.
@@ -119,32 +120,17 @@ public:
                               st_UV_OPTIONS& uv);
     bool AllocArcSectionNurbs(double r, double a, double w, double h, int unused);
 
-    // ---- pipe (PrimObjPipe.cpp: the entry and the polygon body;
-    // PrimObjPipeNurbs.cpp: the NURBS body; shared with PipeObj through
-    // objects/primitives/PipeBuild.h)
+    // ---- pipe: AllocPipe, AllocPipePolys and AllocPipeNurbs of
+    // PipeBodies (objects/primitives/PipeBuild.h), shared with PipeObj.
 
     // The most points a pipe's sections may hold; sides and rail divisions
     // that would pass it are refused (checked by division).
     static constexpr int kPipeMaxPnts = 1 << 22;
-    // A square (shape 0, side size) or round (shape 1, diameter size)
-    // section swept along the points, as polygons (type 0) or NURBS surfaces
-    // (type 1). mode: 0 the polyline through the points, 1 a degree-3 curve
-    // with the points as control points and values as weights, 2 the
-    // polyline with its corners rounded by values as radii; sides are
-    // segments per quarter circle of a round polygon section, railDiv the
-    // pieces per curved rail segment. up is not read. Builds nothing (false)
-    // for size below 1e-5, fewer than two points, sides below 1 for a round
-    // polygon section, a mode that reads values with fewer values than
-    // points, a budget passed, or an unknown type, shape or mode. Clears
-    // m_is2d, then sets the sketch colour of what it made.
-    bool AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                   VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                   const Vec3<double>& up, bool closed, int sketchColor, const char* uvName,
-                   st_UV_OPTIONS& uv, double tol);
-    // The bodies (no checks of size, points or the flat flag).
-    bool AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                        VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values, bool closed,
-                        const char* uvName, st_UV_OPTIONS& uv, double tol);
-    bool AllocPipeNurbs(int shape, double size, int mode, int railDiv, VectorArray<Vec3<double>, double>& pts,
-                        DynamicArray<double>& values, const Vec3<double>& up, bool closed, double tol);
+
+private:
+    friend class PipeBodies<_PrimObj>;
+    // The generator rounds with the tolerance it is given; a built pipe is
+    // a solid.
+    double PipeRoundTol(double tol) const { return tol; }
+    void PipeAccepted() { m_is2d = false; }
 };

@@ -48,8 +48,14 @@ int SegCount(double a, int sides) {
 
 bool BuildPolys(Polys& m, double r, double a, double w, double h, int sides, const char* uvName,
                 st_UV_OPTIONS& uv) {
+    if (!IsSector(r, a, w, h))
+        return false;
+    // Past a full turn the sector would wind over itself: the whole disc or
+    // ring, as the NURBS body makes it.
+    constexpr double kTurn = 2 * std::numbers::pi;
+    a = std::clamp(a, -kTurn, kTurn);
     const int n = SegCount(a, sides);
-    if (n < 1 || !IsSector(r, a, w, h))
+    if (n < 1)
         return false;
     const bool solid = std::fabs(h) > kTiny;
     const bool ring = w != 0;

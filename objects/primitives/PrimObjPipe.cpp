@@ -7,6 +7,7 @@
 #include "geometry/surface/SurfUtil.h"
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/PipeBuild.h"
+#include "objects/primitives/PipeObj.h"
 #include "objects/primitives/PrimObj.h"
 #include "objects/primitives/PrimUvSteps.h"
 #include "options/OptLeg.h"
@@ -64,19 +65,25 @@ bool Rail(Curs& rail, int mode, const V3Arr& pts, const DynamicArray<double>& va
         return rail.AddPolyLine(pts, closed, -1, 1) >= 0;
     if (mode == kRailCurve)
         return rail.AddNCur2(pts, &values, 3, closed, -1, 1) >= 0;
+    // Repeated points would make corners without a direction.
+    V3Arr p;
+    DynamicArray<double> held;
+    DropRepeats(p, held, pts, values, closed);
     Curs lines;
-    const int c = lines.AddPolyLine(pts, closed, -1, 1);
+    const int c = lines.AddPolyLine(p, closed, -1, 1);
     if (c < 0)
         return false;
+    // A fillet past its legs would overshoot them.
+    HoldRadiiToLegs(held, p, lines.CurAt(c)->closed, tol);
     // The corner after segment j stands on point j + 1: the radii are the
     // values from the second on, and a closed rail's last corner is point 0.
-    const int n = pts.Count();
+    const int n = p.Count();
     Container<DynamicArray<double>> radii;
     auto* r = new DynamicArray<double>();
     for (int i = 1; i < n; ++i)
-        r->Add(values[i], n);
+        r->Add(held[i], n);
     if (lines.CurAt(c)->closed)
-        r->Add(values[0], n);
+        r->Add(held[0], n);
     radii.Add(r, 1);
     ec_RoundMode fillet;
     fillet.m_val = 0;
@@ -110,7 +117,8 @@ bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv
               const DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
               double tol) {
     if (!Accept(kPolygons, shape, size, sides, mode, pts.Count(), values.Count()) || !FinitePnts(pts) ||
-        (shape == kCircle && sides > RailSweep::kMaxPnts / 4))
+        (shape == kCircle && sides > RailSweep::kMaxPnts / 4) ||
+        (mode != kRailCurve && FoldsBack(pts, closed)))
         return false;
     VectorArray<Vec2<double>, double> profile;
     Profile(profile, shape, sides);
@@ -161,22 +169,35 @@ bool Build(Polys& m, int type, int shape, double size, int sides, int mode, int 
 
 }  // namespace pipe_build
 
-bool _PrimObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                         VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                         const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
-                         st_UV_OPTIONS& uv, double tol) {
+template <class Self>
+bool PipeBodies<Self>::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
+                                 pipe_build::V3Arr& pts, DynamicArray<double>& values,
+                                 const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
+                                 st_UV_OPTIONS& uv, double tol) {
     if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
         return false;
-    m_is2d = false;
-    GObjGeom* g = GeomM();
+    Obj().PipeAccepted();
+    GObjGeom* g = Obj().GeomM();
     return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
-                                  sketchColor, uvName, uv, tol, tol);
+                                  sketchColor, uvName, uv, tol, Obj().PipeRoundTol(tol));
 }
 
-bool _PrimObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                              VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                              bool closed, const char* uvName, st_UV_OPTIONS& uv, double tol) {
-    GObjGeom* g = GeomM();
+template <class Self>
+bool PipeBodies<Self>::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
+                                      pipe_build::V3Arr& pts, DynamicArray<double>& values, bool closed,
+                                      const char* uvName, st_UV_OPTIONS& uv, double tol) {
+    GObjGeom* g = Obj().GeomM();
     return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
-                                     uv, tol);
+                                     uv, Obj().PipeRoundTol(tol));
 }
+
+template <class Self>
+bool PipeBodies<Self>::AllocPipeNurbs(int shape, double size, int mode, int railDiv, pipe_build::V3Arr& pts,
+                                      DynamicArray<double>& values, const Vec3<double>& /*up*/, bool closed,
+                                      double tol) {
+    GObjGeom* g = Obj().GeomM();
+    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
+}
+
+template class PipeBodies<_PrimObj>;
+template class PipeBodies<PipeObj>;

@@ -29,9 +29,65 @@ void DropRepeats(V3Arr& outPts, DynamicArray<double>& outValues, const V3Arr& pt
     }
 }
 
+bool FoldsBack(const V3Arr& pts, bool closed) {
+    V3Arr p;
+    DynamicArray<double> unused, none;
+    DropRepeats(p, unused, pts, none, closed);
+    const int n = p.Count();
+    if (n < 3)
+        return false;
+    constexpr double kFold = 0.017453292519943295;  // a degree
+    const bool loop = closed && n > 2;
+    for (int i = loop ? 0 : 1; i < (loop ? n : n - 1); ++i) {
+        const Vec3<double> back = p[(i + n - 1) % n] - p[i], ahead = p[(i + 1) % n] - p[i];
+        if (back.Angle(ahead) < kFold)
+            return true;
+    }
+    return false;
+}
+
+void HoldRadiiToLegs(DynamicArray<double>& radii, const V3Arr& pts, bool closed, double tol) {
+    const int n = pts.Count();
+    if (n < 3 || radii.Count() < n)
+        return;
+    const bool loop = closed && n > 2;
+    // The set-back each radius asks for, and the angle of its corner.
+    DynamicArray<double> back, half;
+    back.ReAlloc(n);
+    half.ReAlloc(n);
+    for (int i = 0; i < n; ++i) {
+        back[i] = 0;
+        half[i] = 0;
+        if (!loop && (i == 0 || i == n - 1))
+            continue;
+        const double g = (pts[(i + n - 1) % n] - pts[i]).Angle(pts[(i + 1) % n] - pts[i]);
+        const double sb = radii[i] / std::tan(g / 2);
+        if (g > 0 && radii[i] > 0 && std::isfinite(sb)) {
+            back[i] = sb;
+            half[i] = g / 2;
+        }
+    }
+    DynamicArray<double> room;
+    room.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        room[i] = back[i];
+    for (int j = 0; j < (loop ? n : n - 1); ++j) {
+        const int k = (j + 1) % n;
+        const double L = pts[j].Dist(pts[k]), m = back[j], a = back[k];
+        if (m + a > 0 && m + a > L - tol) {
+            room[j] = std::min(room[j], L * m / (m + a));
+            room[k] = std::min(room[k], L * a / (m + a));
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        if (back[i] > 0 && room[i] < back[i])
+            radii[i] = room[i] * std::tan(half[i]);
+}
+
 bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr& pts,
            const DynamicArray<double>& values, bool closed, double tol) {
-    if (!Accept(kNurbs, shape, size, 1, mode, pts.Count(), values.Count()) || !FinitePnts(pts))
+    if (!Accept(kNurbs, shape, size, 1, mode, pts.Count(), values.Count()) || !FinitePnts(pts) ||
+        (mode != kRailCurve && FoldsBack(pts, closed)))
         return false;
     using Seg = BaseSeg<double>;
     Container<Seg> profile;
@@ -73,10 +129,3 @@ bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr&
 }
 
 }  // namespace pipe_build
-
-bool _PrimObj::AllocPipeNurbs(int shape, double size, int mode, int railDiv,
-                              VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                              const Vec3<double>& /*up*/, bool closed, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
-}

@@ -8,7 +8,6 @@
 #include "objects/primitives/PrimKinds.h"
 #include "objects/primitives/PrimObj.h"
 #include "objects/primitives/PrimSketch.h"
-#include "options/drawing/UvOpt.h"
 
 SphObj::SphObj(Elements& elems) : BoolObj(elems) {
     AllocTags();
@@ -26,22 +25,19 @@ void SphObj::AllocTags() {
 
 void SphObj::DefaultTags() {
     for (const auto& [i, v] : {std::pair{kTagShowRad, 0}, std::pair{kTagSides, 4}})
-        if (Tag* t = i < TagCount() ? GetTagTM(i) : nullptr)
-            if (Cell* c = t->GetM(); c && c->IsInherited(IntCell::kCellKey))
-                static_cast<IntCell*>(c)->m_val = v;
+        if (Cell* c = TagCellM(i); c && c->IsInherited(IntCell::kCellKey))
+            static_cast<IntCell*>(c)->m_val = v;
     if (Cell* c = ToolM(); c && c->IsInherited(HCell::kCellKey))
         static_cast<HCell*>(c)->DefaultTags();
     BoolObj::DefaultTags();
 }
 
 const Cell* SphObj::ToolC() const {
-    const Tag* t = kTagCirT < TagCount() ? GetTagT(kTagCirT) : nullptr;
-    return t ? t->Get() : nullptr;
+    return TagCellC(kTagCirT);
 }
 
 Cell* SphObj::ToolM() {
-    Tag* t = kTagCirT < TagCount() ? GetTagTM(kTagCirT) : nullptr;
-    return t ? t->GetM() : nullptr;
+    return TagCellM(kTagCirT);
 }
 
 int SphObj::Sides() const {
@@ -75,11 +71,7 @@ bool SphObj::AllocSph() {
     // No geometry before the circle's first click.
     if (SketchInt(tool, "Phase") <= 0)
         return false;
-    const Tag* uvTag = TagCount() > kTagUv ? GetTagT(kTagUv) : nullptr;
-    const Cell* uvCell = uvTag ? uvTag->Get() : nullptr;
-    st_UV_OPTIONS uv = uvCell && uvCell->IsInherited(UVOpt::kCellKey)
-                           ? static_cast<const UVOpt*>(uvCell)->UvOptions()
-                           : st_UV_OPTIONS();
+    st_UV_OPTIONS uv = TagUvOptions();
     const HCell* size = SketchSetC(tool, "Size");
     const int mode = SketchInt(SketchSetC(tool, "Opt"), "Mode");
     const double R = SketchDbl(size, "RadiusA");

@@ -2,23 +2,24 @@
 
 #include <cmath>
 
-OPT_SET_TABLE(StairsNurbsOpt, OptVal<IntCell>("Materials", 0), OptVal<IntCell>("Axis", 1),
-              OptItem<ec_Stairs>("Type", 1), OptItem<ec_StepDeptMode>("StepDepthMode", 1),
-              OptVal<IntCell>("StepCount", 3), OptVal<DistCell>("StepDepth", 0.3),
-              OptItem<ec_StepHeightMode>("StepHeightMode", 0), OptVal<DistCell>("StepHeight", 0.15),
-              // Level n is the product 1.3 * n in double precision.
-              OptVal<DistCell>("StepLevel0", 1.3 * 0), OptVal<DistCell>("StepLevel1", 1.3 * 1),
-              OptVal<DistCell>("StepLevel2", 1.3 * 2), OptVal<DistCell>("StepLevel3", 1.3 * 3),
-              OptVal<DistCell>("StepLevel4", 1.3 * 4), OptVal<DistCell>("StepLevel5", 1.3 * 5),
-              OptVal<DistCell>("StepLevel6", 1.3 * 6), OptVal<DistCell>("StepLevel7", 1.3 * 7),
-              OptVal<DistCell>("StepLevel8", 1.3 * 8), OptVal<DistCell>("StepLevel9", 1.3 * 9),
-              OptVal<IntCell>("Treads", 1), OptVal<DistCell>("TreadThick", 0.05),
-              OptVal<DistCell>("TreadExtendFront", 0.03), OptVal<DistCell>("TreadExtendBack", 0.0),
-              OptVal<DistCell>("TreadExtendSide", 0.03), OptVal<IntCell>("Risers", 0),
-              OptItem<ec_RiserType>("RiserType", 1), OptVal<DistCell>("RiserThick", 0.02),
-              OptVal<DistCell>("RiserExtendSide", 0.03), OptVal<IntCell>("OpenStringers", 0),
-              OptVal<IntCell>("OpenStrCnt", 1), OptVal<DistCell>("OpenStrThick", 0.05),
-              OptVal<DistCell>("OpenStrSideOffset", 0.0))
+OPT_SET_TABLE(
+    StairsNurbsOpt, OptVal<IntCell>("Materials", 0), OptVal<IntCell>("Axis", 1).In(0, 7),
+    OptItem<ec_Stairs>("Type", 1), OptItem<ec_StepDeptMode>("StepDepthMode", 1),
+    OptVal<IntCell>("StepCount", 3).In(1, 512), OptVal<DistCell>("StepDepth", 0.3).Size(),
+    OptItem<ec_StepHeightMode>("StepHeightMode", 0), OptVal<DistCell>("StepHeight", 0.15).Length(),
+    // Level n is the product 1.3 * n in double precision.
+    OptVal<DistCell>("StepLevel0", 1.3 * 0).Length(), OptVal<DistCell>("StepLevel1", 1.3 * 1).Length(),
+    OptVal<DistCell>("StepLevel2", 1.3 * 2).Length(), OptVal<DistCell>("StepLevel3", 1.3 * 3).Length(),
+    OptVal<DistCell>("StepLevel4", 1.3 * 4).Length(), OptVal<DistCell>("StepLevel5", 1.3 * 5).Length(),
+    OptVal<DistCell>("StepLevel6", 1.3 * 6).Length(), OptVal<DistCell>("StepLevel7", 1.3 * 7).Length(),
+    OptVal<DistCell>("StepLevel8", 1.3 * 8).Length(), OptVal<DistCell>("StepLevel9", 1.3 * 9).Length(),
+    OptVal<IntCell>("Treads", 1), OptVal<DistCell>("TreadThick", 0.05).Size(),
+    OptVal<DistCell>("TreadExtendFront", 0.03).Length(), OptVal<DistCell>("TreadExtendBack", 0.0).Length(),
+    OptVal<DistCell>("TreadExtendSide", 0.03).Length(), OptVal<IntCell>("Risers", 0),
+    OptItem<ec_RiserType>("RiserType", 1), OptVal<DistCell>("RiserThick", 0.02).Size(),
+    OptVal<DistCell>("RiserExtendSide", 0.03).Length(), OptVal<IntCell>("OpenStringers", 0),
+    OptVal<IntCell>("OpenStrCnt", 1).In(0, 64), OptVal<DistCell>("OpenStrThick", 0.05).Size(),
+    OptVal<DistCell>("OpenStrSideOffset", 0.0).Length())
 
 int StairsNurbsOpt::StepCountForRun(double side0, double side1) const {
     const double run = 0.5 * (side0 + side1);

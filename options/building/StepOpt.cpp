@@ -4,13 +4,13 @@
 
 OPT_SET_TABLE(StepsOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("StairMat"),
               OptItem<ec_PolysType>("Geometry", 0), OptVal<IntCell>("Reduce", 0),
-              OptVal<IntCell>("SidesPerSeg", 4), OptItem<ec_Stairs>("Type", 0),
-              OptItem<ec_StairPlatf>("Platf", 0), OptVal<DistCell>("StepDepth", 0.3),
-              OptVal<DistCell>("StepOffset", 0.0), OptVal<DistCell>("StepHeight", 0.15),
-              OptVal<DistCell>("Thickness", 0.05), OptItem<ec_StairRail>("Rail", 0),
+              OptVal<IntCell>("SidesPerSeg", 4).In(1, 512), OptItem<ec_Stairs>("Type", 0),
+              OptItem<ec_StairPlatf>("Platf", 0), OptVal<DistCell>("StepDepth", 0.3).Size(),
+              OptVal<DistCell>("StepOffset", 0.0).Length(), OptVal<DistCell>("StepHeight", 0.15).Length(),
+              OptVal<DistCell>("Thickness", 0.05).Size(), OptItem<ec_StairRail>("Rail", 0),
               OptVal<IntCell>("LeftRail", 1), OptVal<IntCell>("RightRail", 1),
               OptNested<PopupRailingObjOpt>("RailPreset"), OptItem<ec_StairBeam>("Beam", 0),
-              OptVal<IntCell>("BeamCount", 1), OptVal<DistCell>("BeamOffset", 0.0))
+              OptVal<IntCell>("BeamCount", 1).In(1, 64), OptVal<DistCell>("BeamOffset", 0.0).Length())
 
 int StepsOpt::ItemAt(int i) const {
     if (const EnumICell* e = At<EnumICell>(i))
@@ -57,9 +57,9 @@ bool StepsOpt::IsCsTool() const {
 }
 
 OPT_SET_TABLE(StairsOpt, OptVal<IntCell>("Snap", 0), OptItem<ec_HV>("OrientHV", 0),
-              OptItem<ec_2D3D>("HeightType", 1), OptVal<DistCell>("Height", 0.0),
+              OptItem<ec_2D3D>("HeightType", 1), OptVal<DistCell>("Height", 0.0).Length(),
               OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("StairMat"),
-              OptVal<IntCell>("RectShowDim", 0), OptVal<DistCell>("ChainWidth", 1.0),
+              OptVal<IntCell>("RectShowDim", 0), OptVal<DistCell>("ChainWidth", 1.0).Size(),
               OptItem<ec_LRC>("ChainSide", 0), OptVal<IntCell>("ChainShowDist", 0),
               OptVal<IntCell>("ChainShowAng", 0), OptVal<IntCell>("ChainShowId", 0),
               OptVal<IntCell>("SpiralShowDim", 0), OptVal<IntCell>("SpiralShowAng", 0),
@@ -82,9 +82,10 @@ void ColViewSetup(LibTypeView& v) {
 
 }  // namespace
 
-OPT_SET_TABLE(FenceObjOpt, OptVal<IntCell>("FenceStep", 0), OptVal<DistCell>("FenceStepDist", 0.0),
-              OptVal<DistCell>("FenceStepOffset", 0.0), OptVal<BoolCell>("EnabledFen", 1),
-              OptVal<DistCell>("HeightFen", 1.0), (OptNestedSetup<LibTypeView, FenViewSetup>("FenView")),
-              OptVal<BoolCell>("EnabledCol", 1), OptVal<DistCell>("HeightCol", 1.2),
+OPT_SET_TABLE(FenceObjOpt, OptVal<IntCell>("FenceStep", 0), OptVal<DistCell>("FenceStepDist", 0.0).Size(),
+              OptVal<DistCell>("FenceStepOffset", 0.0).Length(), OptVal<BoolCell>("EnabledFen", 1),
+              OptVal<DistCell>("HeightFen", 1.0).Size(),
+              (OptNestedSetup<LibTypeView, FenViewSetup>("FenView")), OptVal<BoolCell>("EnabledCol", 1),
+              OptVal<DistCell>("HeightCol", 1.2).Size(),
               (OptNestedSetup<LibTypeView, ColViewSetup>("ColView")), OptVal<IntCell>("ShowId", 0),
               OptVal<IntCell>("ShowDist", 0), OptVal<IntCell>("ShowAng", 0))

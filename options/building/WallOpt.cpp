@@ -2,20 +2,21 @@
 
 #include "data_structures/cell/BMaterial.h"
 
-OPT_SET_TABLE(WallObjOpt, OptVal<IntCell>("CustSurf", 0), OptKeep<StringCell>("RightSurf"),
-              OptKeep<StringCell>("LeftSurf"), OptKeep<BMaterial>("WallMat"),
-              OptItem<ec_LRC>("Side", 2).Opt(),
-              (OptNestedValue<PopupDistSize1D, DistCell>("Width", DistSize1D::kDist, 0.2, 0.2).Opt()),
-              OptItem<ec_2D3D>("HeightType", 1).Opt(), OptVal<DistCell>("Height", 2.5).Opt(),
-              OptVal<IntCell>("ShowId", 0), OptVal<IntCell>("ShowDist", 0), OptVal<IntCell>("ShowAng", 0))
+OPT_SET_TABLE(
+    WallObjOpt, OptVal<IntCell>("CustSurf", 0), OptKeep<StringCell>("RightSurf"),
+    OptKeep<StringCell>("LeftSurf"), OptKeep<BMaterial>("WallMat"), OptItem<ec_LRC>("Side", 2).Opt(),
+    (OptNestedValue<PopupDistSize1D, DistCell>("Width", DistSize1D::kDist, 0.2, 0.2).Opt().Length()),
+    OptItem<ec_2D3D>("HeightType", 1).Opt(), OptVal<DistCell>("Height", 2.5).Opt().Length(),
+    OptVal<IntCell>("ShowId", 0), OptVal<IntCell>("ShowDist", 0), OptVal<IntCell>("ShowAng", 0))
 
-OPT_SET_TABLE(WallsOpt, OptItem<ec_WallParentType>("ParentFloor", 1), OptVal<IntCell>("Axis", 1),
-              OptItem<ec_WallsType>("Type", 2), OptVal<DblCell>("OutVal", 0.2), OptVal<DblCell>("InVal", 0.1),
-              OptVal<DblCell>("Height", 2.6))
+OPT_SET_TABLE(WallsOpt, OptItem<ec_WallParentType>("ParentFloor", 1), OptVal<IntCell>("Axis", 1).In(0, 5),
+              OptItem<ec_WallsType>("Type", 2), OptVal<DblCell>("OutVal", 0.2).Size(),
+              OptVal<DblCell>("InVal", 0.1).Size(), OptVal<DblCell>("Height", 2.6).Length())
 
 OPT_SET_TABLE(FloorObjOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("FloorMat"),
-              OptItem<ec_FloorMode>("Mode", 1), OptVal<IntCell>("Reduce", 1), OptVal<DistCell>("Offset", 0.0),
-              OptVal<IntCell>("Count", 1), OptVal<IntCell>("Mode2D3D", 1), OptVal<DistCell>("Thickness", 0.2),
+              OptItem<ec_FloorMode>("Mode", 1), OptVal<IntCell>("Reduce", 1),
+              OptVal<DistCell>("Offset", 0.0).Length(), OptVal<IntCell>("Count", 1).In(kMinCount, kMaxCount),
+              OptVal<IntCell>("Mode2D3D", 1).In(0, 1), OptVal<DistCell>("Thickness", 0.2).Size(),
               OptVal<IntCell>("ShowDim", 1))
 
 int FloorObjOpt::ClampCount(int v) {

@@ -2,34 +2,36 @@
 
 #include "data_structures/cell/BMaterial.h"
 
-OPT_SET_TABLE(WindowShapeOpt, OptVal<IntCell>("HCount", 1), OptVal<IntCell>("VCount", 1),
-              OptItem<ec_WindowTopType>("TopType", 0), OptVal<AngleCell>("TopSlope", 0.7853981633974483))
+OPT_SET_TABLE(WindowShapeOpt, OptVal<IntCell>("HCount", 1).In(1, kMaxCount),
+              OptVal<IntCell>("VCount", 1).In(1, kMaxCount), OptItem<ec_WindowTopType>("TopType", 0),
+              OptVal<AngleCell>("TopSlope", 0.7853981633974483).In(0.0, 1.5707963267948966))
 
-OPT_SET_TABLE(WindowOpt, OptItem<ec_WinGeom>("GeomType", 2), OptVal<IntCell>("Sides", 8),
+OPT_SET_TABLE(WindowOpt, OptItem<ec_WinGeom>("GeomType", 2), OptVal<IntCell>("Sides", 8).In(2, kMaxSides),
               OptVal<IntCell>("Materials", 0), OptKeep<BMaterial>("FrameMat"), OptKeep<BMaterial>("GlassMat"),
               OptNested<WindowShapeOpt>("WindowShape"), OptVal<IntCell>("InFrame", 1),
-              OptVal<DistCell>("InFrameSize", 0.08), OptVal<DistCell>("InFrameDepth", 0.08),
+              OptVal<DistCell>("InFrameSize", 0.08).Size(), OptVal<DistCell>("InFrameDepth", 0.08).Size(),
               OptVal<IntCell>("OutFrame", 0), OptVal<IntCell>("OutFrameLeft", 1),
               OptVal<IntCell>("OutFrameRight", 1), OptVal<IntCell>("OutFrameDown", 1),
-              OptVal<IntCell>("OutFrameUp", 1), OptVal<DistCell>("OutFrameSize", 0.1),
-              OptVal<DistCell>("OutFrameDepth", 0.02), OptItem<ec_WinAlign>("OutFrameDepthFrom", 1),
+              OptVal<IntCell>("OutFrameUp", 1), OptVal<DistCell>("OutFrameSize", 0.1).Size(),
+              OptVal<DistCell>("OutFrameDepth", 0.02).Size(), OptItem<ec_WinAlign>("OutFrameDepthFrom", 1),
               OptVal<IntCell>("Sill", 0), OptVal<IntCell>("SillWall", 0),
-              OptVal<DistCell>("SillHeight", 0.02), OptVal<DistCell>("SillDepth", 0.05),
-              OptVal<DistCell>("SillExtend", 0.0), OptItem<ec_WinAlign>("SillDepthFrom", 1),
-              OptVal<IntCell>("Glass", 1), OptVal<DistCell>("GlassThick", 0.004))
+              OptVal<DistCell>("SillHeight", 0.02).Size(), OptVal<DistCell>("SillDepth", 0.05).Size(),
+              OptVal<DistCell>("SillExtend", 0.0).Size(), OptItem<ec_WinAlign>("SillDepthFrom", 1),
+              OptVal<IntCell>("Glass", 1), OptVal<DistCell>("GlassThick", 0.004).Size())
 
 OPT_SET_TABLE(WindowObjOpt, OptKeep<StringCell>("Name"), OptItem<ec_DrillMode>("DrillMode", 1),
-              OptVal<DistCell>("DrillDepth", 0.0), OptVal<DblCell>("Offset", 0.0),
+              OptVal<DistCell>("DrillDepth", 0.0).Size(), OptVal<DblCell>("Offset", 0.0).Length(),
               OptNested<PopupRectToolSize>("Size"), OptVal<IntCell>("ShowDim", 0),
               OptNested<PopupWindowOpt>("Preset"))
 
-OPT_SET_TABLE(WinDoorObjOpt, OptItem<ec_DrillMode>("DrillMode", 1), OptVal<DistCell>("DrillDepth", 0.0),
-              OptNested<PopupRectToolSize>("Size"), OptVal<IntCell>("ShowDim", 0),
-              OptVal<BoolCell>("Enabled0", 1), OptNested<WinDoorView>("View0"),
-              OptVal<DistCell>("Offset0", 0.0), OptVal<IntCell>("Rot0", 0), OptVal<BoolCell>("Enabled1", 0),
-              OptNested<WinDoorView>("View1"), OptVal<DistCell>("Offset1", 0.0), OptVal<IntCell>("Rot1", 0),
+OPT_SET_TABLE(WinDoorObjOpt, OptItem<ec_DrillMode>("DrillMode", 1),
+              OptVal<DistCell>("DrillDepth", 0.0).Size(), OptNested<PopupRectToolSize>("Size"),
+              OptVal<IntCell>("ShowDim", 0), OptVal<BoolCell>("Enabled0", 1), OptNested<WinDoorView>("View0"),
+              OptVal<DistCell>("Offset0", 0.0).Length(), OptVal<IntCell>("Rot0", 0),
+              OptVal<BoolCell>("Enabled1", 0), OptNested<WinDoorView>("View1"),
+              OptVal<DistCell>("Offset1", 0.0).Length(), OptVal<IntCell>("Rot1", 0),
               OptVal<BoolCell>("Enabled2", 0), OptNested<WinDoorView>("View2"),
-              OptVal<DistCell>("Offset2", 0.0), OptVal<IntCell>("Rot2", 0))
+              OptVal<DistCell>("Offset2", 0.0).Length(), OptVal<IntCell>("Rot2", 0))
 
 OPT_SET_TABLE(FrameLinesOpt, OptVal<DblCell>("Width", 1.0), OptVal<DblCell>("WidthMin", 0.3),
               OptVal<DblCell>("WallGap", 0.5), OptVal<DblCell>("WinGap", 0.2), OptVal<DblCell>("Bottom", 0.2),

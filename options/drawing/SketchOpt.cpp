@@ -5,7 +5,7 @@
 OPT_SET_TABLE(RectToolOpt, OptItem<ec_TRectMode>("Mode", 1), OptItem<ec_HV>("OrientHV", 0),
               OptVal<IntCell>("ShowDim", 0))
 
-OPT_SET_TABLE(RectToolSize, OptVal<DistCell>("X", 1.0), OptVal<DistCell>("Y", 1.0),
+OPT_SET_TABLE(RectToolSize, OptVal<DistCell>("X", 1.0).Length(), OptVal<DistCell>("Y", 1.0).Length(),
               OptVal<DblCell>("SignX", 1.0), OptVal<DblCell>("SignY", 1.0))
 
 OPT_SET_TABLE(CircToolOpt, OptWrapItem<ec_TCirMode>("Mode", 0, 4), OptVal<IntCell>("Width", 0),

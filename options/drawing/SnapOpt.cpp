@@ -47,12 +47,13 @@ void SnapOpt::Refresh() {
 bool SnapOpt::Import(MemBlockR& in, double version) {
     if (!OptSet::Import(in, version))
         return false;
-    Tag* modeTag = kAngleMode < TagCount() ? GetTagTM(kAngleMode) : nullptr;
-    Tag* valTag = kAngleIntVal < TagCount() ? GetTagTM(kAngleIntVal) : nullptr;
-    if (modeTag && valTag && modeTag->IsDirty() && valTag->IsDirty()) {
+    // Settled whether the load reached one record, both or neither: which
+    // marks a load leaves depends on what the set held before (a new set is
+    // marked throughout), and the next refresh must not make it matter.
+    if (Tag* modeTag = kAngleMode < TagCount() ? GetTagTM(kAngleMode) : nullptr)
         modeTag->Refresh();
+    if (Tag* valTag = kAngleIntVal < TagCount() ? GetTagTM(kAngleIntVal) : nullptr)
         valTag->Refresh();
-    }
     return true;
 }
 

@@ -58,8 +58,9 @@ class SnapOpt : public OptSet {
     // changed step alone makes the mode the user's value. Then refreshes as
     // every set does.
     void Refresh() override;
-    // A stored pair of angle mode and step is taken as it was stored: read
-    // together, neither counts as a change of the other.
+    // A load is no edit: the angle mode and step keep what was read (or
+    // what they held, when their record was not), and neither counts as a
+    // change of the other, whatever was marked before.
     bool Import(MemBlockR& in, double version) override;
     // Whether a UCS is in use ("Mode" automatic or fixed).
     bool IsUcs() const;

@@ -70,22 +70,15 @@ const std::vector<OptCase>& GlobalCases() {
     return cases;
 }
 
-class GlobalOptTest : public OptTest {
+class GlobalOptTest : public OptSysTest {
 protected:
-    void SetUp() override {
-        OptTest::SetUp();
-        m_sys = new TestSysIO;
-        g_sys.MoveObj(m_sys);
-    }
     void TearDown() override {
         g_lib.ResetObj();
-        g_sys.ResetObj();
-        OptTest::TearDown();
+        OptSysTest::TearDown();
     }
     static const char* PresetPath(GlobalOpt& g) {
         return g.At<StringCell>(GlobalOpt::kPresetPath)->m_val.GetString();
     }
-    TestSysIO* m_sys = nullptr;
 };
 
 TEST_F(GlobalOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {

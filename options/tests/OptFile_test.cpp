@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "foundation/system/tests/SystemTestSysIO.h"
@@ -15,6 +16,7 @@
 #include "host/adapters/LwSysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/drawing/SnapOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace OptFileTest {
@@ -366,6 +368,181 @@ TEST_F(OptFileTest, TreeFileCasesOfTheLoad) {
         EXPECT_EQ(tree->IsLoaded(), c.loaded);
         EXPECT_EQ(tree->TagCount(), 104);
         EXPECT_FALSE(tree->IsDirty());
+    }
+}
+
+// The legacy record cut short falls back to the defaults (a header of 32
+// bytes or more is kept): every length round the header and the end, and a
+// spread between; any 3000 bytes load, brought into range, and what loaded
+// is saved and loads again to the same bytes.
+TEST_F(OptFileTest, LegacyRecordsCutShortOrRandom) {
+    const std::string good = GoodRecord();
+    OptLeg defaults;
+    defaults.SetDouble(0, OptLeg::kVersion);
+    // The record alone: without a tree the load reads no tree file.
+    SObject<Opt> noTree;
+    for (size_t n = 0; n < good.size(); ++n) {
+        if (n >= 64 && n + 64 < good.size() && n % 11 != 0)
+            continue;
+        SCOPED_TRACE(n);
+        SystemTestTmp::Write(m_path, good.substr(0, n));
+        SObject<OptLeg> leg(new OptLeg);
+        ASSERT_FALSE(LoadOptionsFile(m_path.c_str(), leg, noTree));
+        ASSERT_EQ(Bytes(*leg.Get()).substr(40), Bytes(defaults).substr(40));
+        if (n >= 32) {
+            ASSERT_EQ(Bytes(*leg.Get()).substr(8, 24), good.substr(8, 24));
+        }
+    }
+    std::mt19937 rng(3000);
+    for (int trial = 0; trial < 100; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string bytes = good;
+        const int edits = trial % 2 ? 3000 : 1 + int(rng() % 8);
+        for (int k = 0; k < edits; ++k) {
+            const size_t at = rng() % bytes.size();
+            const char c = char(rng());
+            bytes[at] = c;
+        }
+        SystemTestTmp::Write(m_path, bytes);
+        SObject<OptLeg> leg(new OptLeg);
+        ASSERT_TRUE(LoadOptionsFile(m_path.c_str(), leg, noTree));
+        ASSERT_EQ(leg->GetDouble(0), OptLeg::kVersion);
+        ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), leg, m_tree));
+        const std::string saved = SystemTestTmp::Read(m_path);
+        SObject<OptLeg> again(new OptLeg);
+        ASSERT_TRUE(LoadOptionsFile(m_path.c_str(), again, noTree));
+        // The host's words are stored before each save; the rest loads back.
+        ASSERT_EQ(Bytes(*again.Get()).substr(40), saved.substr(40));
+    }
+}
+
+// A tree file cut anywhere is refused and the load gives a new tree (the
+// cut one may be read in part); random damage either does the same or gives
+// a tree whose file loads back to the same bytes. Cuts are taken at every
+// byte of both ends and at a spread between them: the whole file at every
+// byte would be some sixty thousand loads of a tree.
+TEST_F(OptFileTest, TreeFilesCutOrDamagedAnywhere) {
+    SystemTestTmp::Write(m_path, GoodRecord());
+    Opt src;
+    SetSketchColor(src, 4);
+    src.At<SnapOpt>(Opt::kSnap)->At<IntCell>(SnapOpt::kAngleIntVal)->m_val = 30;
+    const std::string good = TreeBytes(src);
+    const std::string fresh = TreeBytes(Opt());
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n < good.size(); ++n)
+        if (n < 100 || n + 100 > good.size() || n % 997 == 0)
+            cuts.push_back(n);
+    for (size_t n : cuts) {
+        SCOPED_TRACE(n);
+        SystemTestTmp::Write(m_treePath, good.substr(0, n));
+        SObject<Opt> tree(new Opt);
+        SetSketchColor(*tree.GetM(), 8);
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, tree));
+        ASSERT_FALSE(tree->IsLoaded());
+        ASSERT_EQ(TreeBytes(*tree.Get()), fresh);
+    }
+    std::mt19937 rng(57788);
+    int refused = 0, loaded = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string bytes = good;
+        const int edits = 1 + int(rng() % 4);
+        for (int k = 0; k < edits; ++k) {
+            const size_t at = rng() % bytes.size();
+            const char c = char(rng());
+            bytes[at] = c;
+        }
+        SystemTestTmp::Write(m_treePath, bytes);
+        SObject<Opt> tree(new Opt);
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, tree));
+        if (!tree->IsLoaded()) {
+            ++refused;
+            ASSERT_EQ(TreeBytes(*tree.Get()), fresh);
+            continue;
+        }
+        ++loaded;
+        const std::string once = TreeBytes(*tree.Get());
+        SystemTestTmp::Write(m_treePath, once);
+        SObject<Opt> again(new Opt);
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, again));
+        ASSERT_TRUE(again->IsLoaded());
+        ASSERT_EQ(TreeBytes(*again.Get()), once);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);
+}
+
+// The stored text of a tag name: its count, then one 16-bit unit a letter.
+std::string StoredName(const char* name) {
+    std::string out(4, '\0');
+    const int32_t n = int32_t(std::strlen(name));
+    std::memcpy(out.data(), &n, 4);
+    for (int i = 0; i < n; ++i)
+        out += std::string{name[i], '\0'};
+    return out;
+}
+
+// A tree file whose record of one tag carries another name: the load passes
+// it by, as it does a record it cannot read.
+std::string WithoutRecord(std::string file, const char* name) {
+    const std::string stored = StoredName(name);
+    const size_t at = file.find(stored);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at != std::string::npos)
+        file[at + stored.size() - 2] = 'x';
+    return file;
+}
+
+// Loading one tree file gives the same tree every time: twice in a row,
+// and, for a file holding every record, after any other file. Before, a
+// file without its snap "AngleMode" record turned the mode to 2 on the
+// second load (the step alone was marked), and one without "AngleIntVal"
+// turned the step to 90 (the staged read applied the mode's rule).
+TEST_F(OptFileTest, ATreeFileLoadsTheSameWhateverWasLoadedBefore) {
+    SystemTestTmp::Write(m_path, GoodRecord());
+    auto file = [](int mode, int step) {
+        Opt src;
+        SnapOpt* snap = src.At<SnapOpt>(Opt::kSnap);
+        snap->At<EnumICell>(SnapOpt::kAngleMode)->m_val = mode;
+        snap->At<IntCell>(SnapOpt::kAngleIntVal)->m_val = step;
+        SetSketchColor(src, 3);
+        const std::vector<unsigned char> b = OptBytes(src);
+        return std::string(b.begin(), b.end());
+    };
+    const struct {
+        const char* what;
+        std::string data;
+        bool whole;
+    } files[] = {
+        {"as made", TreeBytes(Opt()), true},
+        {"a user step", file(2, 30), true},
+        {"a step the mode does not give", file(1, 30), true},
+        {"no angle mode record", WithoutRecord(file(1, 30), "AngleMode"), false},
+        {"no angle step record", WithoutRecord(file(0, 45), "AngleIntVal"), false},
+    };
+    auto load = [&](SObject<Opt>& tree, const std::string& data) {
+        SystemTestTmp::Write(m_treePath, data);
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, tree));
+        EXPECT_TRUE(tree->IsLoaded());
+        return TreeBytes(*tree.Get());
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        SObject<Opt> tree(new Opt);
+        const std::string first = load(tree, f.data);
+        EXPECT_EQ(load(tree, f.data), first) << "loaded again";
+        EXPECT_EQ(load(tree, f.data), first) << "and again";
+        if (f.whole) {
+            EXPECT_EQ(first, f.data) << "a whole file is the tree it describes";
+        }
+        for (const auto& before : files) {
+            if (!f.whole)
+                break;
+            SCOPED_TRACE(before.what);
+            SObject<Opt> other(new Opt);
+            load(other, before.data);
+            EXPECT_EQ(load(other, f.data), first) << "loaded after another file";
+        }
     }
 }
 

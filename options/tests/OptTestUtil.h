@@ -16,6 +16,7 @@
 #include "data_structures/cell/cell.h"
 #include "data_structures/cell/tests/CellTestUtil.h"
 #include "foundation/system/SysIO.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
 #include "servers/table/CellClasses.h"
 #include "options/OptSet.h"
 
@@ -37,6 +38,21 @@ protected:
     void TearDown() override { g_os_sys.ResetObj(); }
     // Runs the rest of the test with a host-unit scale.
     void UseScale(double s) { g_os_sys.MoveObj(new ScaledOsSys(s)); }
+};
+
+// The same with a recording stand-in for the system services.
+class OptSysTest : public OptTest {
+protected:
+    void SetUp() override {
+        OptTest::SetUp();
+        m_sys = new TestSysIO;
+        g_sys.MoveObj(m_sys);
+    }
+    void TearDown() override {
+        g_sys.ResetObj();
+        OptTest::TearDown();
+    }
+    TestSysIO* m_sys = nullptr;
 };
 
 // One expected tag: name, child class, value (metres for a DistCell, item

@@ -138,24 +138,14 @@ int LibKind(const Cell* c) {
     return static_cast<const EnumICell*>(h->GetTagT(0)->Get())->m_val;
 }
 
-class OptTreeTest : public OptTest {
+class OptTreeTest : public OptSysTest {
 protected:
-    void SetUp() override {
-        OptTest::SetUp();
-        m_sys = new TestSysIO;
-        g_sys.MoveObj(m_sys);
-    }
-    void TearDown() override {
-        g_sys.ResetObj();
-        OptTest::TearDown();
-    }
     int Messages(const std::string& line) const {
         int n = 0;
         for (const std::string& l : m_sys->log)
             n += l == line;
         return n;
     }
-    TestSysIO* m_sys = nullptr;
 };
 
 void ExpectNewTree(const Opt& tree) {

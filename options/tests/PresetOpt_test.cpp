@@ -1,6 +1,12 @@
 #include "options/PresetOpt.h"
 
+#include <cstdio>
 #include <fstream>
+#include <random>
+#include <memory>
+#include <filesystem>
+#include <cmath>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +73,10 @@ protected:
         return true;
     }
     void ShowFolder(const Path<char>& folder) override { shown.push_back(folder.GetString()); }
+    void TellRefused(const char* why) override { told.push_back(why ? why : ""); }
+
+public:
+    std::vector<std::string> told;
 };
 
 double DistOf(const RectToolSize& s, int tag) {
@@ -382,6 +392,182 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing) {
     std::remove((dir + "/two.kemdo").c_str());
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(m.LoadPreset(i));
+}
+
+// A preset file cut anywhere is refused and the set keeps what it held;
+// damaged at random, in its bytes or in the set inside a sound chunk, it is
+// refused the same way or the set takes it whole, and a set that took one
+// saves a preset that loads to the same set, byte for byte.
+TEST_F(PresetOptTest, PresetFilesCutOrDamagedAnywhereLoadWholeOrNothing) {
+    PopupWindowOpt saved;
+    Scramble(saved);
+    ScriptedManager m(&saved, "Window");
+    ASSERT_TRUE(m.SavePresetAs("Frame"));
+    const std::string path = Folder("Window") + "/Frame.kemdo";
+    auto read = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto write = [](const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const std::string good = read(path);
+
+    PopupWindowOpt target;
+    ScriptedManager tm(&target, "Window");
+    tm.PopupRefreshName();
+    ASSERT_EQ(tm.PopupCount(), 3);
+    const std::vector<unsigned char> held = OptBytes(target);
+    ASSERT_TRUE(tm.LoadPreset(0));
+    EXPECT_TRUE(target.IsEqual(saved));
+    // Each load starts from a set that holds something else.
+    auto load = [&](const std::string& bytes) {
+        write(path, bytes);
+        EXPECT_TRUE(ImportBytes(target, held));
+        return tm.LoadPreset(0);
+    };
+    for (size_t n = 0; n < good.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(load(good.substr(0, n)));
+        ASSERT_EQ(OptBytes(target), held);
+    }
+
+    Container<Chunk> chunks;
+    {
+        HddGate in(DynamicString<char>(path.c_str()));
+        write(path, good);
+        ASSERT_TRUE(in.LoadChunks(chunks));
+    }
+    ASSERT_EQ(chunks.Count(), 1);
+    std::string data0(size_t(chunks[0]->data.GetSize()), '\0');
+    {
+        MemBlockR r(chunks[0]->data);
+        r.ReadNextRaw(data0.data(), data0.size());
+    }
+    std::mt19937 rng(2031);
+    int refused = 0, taken = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string bytes = good;
+        if (trial % 4 == 0) {
+            const size_t at = rng() % bytes.size();
+            const char c = char(rng());
+            bytes[at] = c;
+        } else {
+            std::string data = data0;
+            const int edits = 1 + int(rng() % 3);
+            for (int k = 0; k < edits; ++k) {
+                const size_t at = rng() % data.size();
+                const char c = char(rng());
+                data[at] = c;
+            }
+            Container<Chunk> one;
+            auto* c = new Chunk(chunks[0]->key, chunks[0]->ver, 0, 0);
+            MemBlockW w(c->data);
+            w.WriteNextRaw(data.data(), data.size());
+            one.Add(c, 1);
+            HddGate out(DynamicString<char>(path.c_str()));
+            ASSERT_TRUE(out.SaveChunks(one));
+            bytes = read(path);
+        }
+        if (!load(bytes)) {
+            ++refused;
+            ASSERT_EQ(OptBytes(target), held);
+            continue;
+        }
+        ++taken;
+        const std::vector<unsigned char> once = OptBytes(target);
+        ASSERT_TRUE(tm.SavePresetAs("Again"));
+        PopupWindowOpt back;
+        ScriptedManager bm(&back, "Window");
+        bm.PopupRefreshName();
+        ASSERT_STREQ(bm.PopupName(0), "Again.kemdo");
+        ASSERT_TRUE(bm.LoadPreset(0));
+        EXPECT_EQ(OptBytes(back), once);
+        std::remove((Folder("Window") + "/Again.kemdo").c_str());
+        tm.PopupRefreshName();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(taken, 0);
+}
+
+// A picked preset that does not load is refused aloud and the set keeps
+// its values: a damaged file, and one whose values are out of range (a
+// window's glass -5 m thick).
+TEST_F(PresetOptTest, RefusedPresetsAreToldAndChangeNothing) {
+    const std::string dir = Folder("Window");
+    PopupWindowOpt hostile;
+    hostile.At<DblCell>(WindowOpt::kGlassThick)->m_val = -5;
+    PopupWindowOpt good;
+    good.At<DblCell>(WindowOpt::kGlassThick)->m_val = 0.01;
+    WriteChunks(dir + "/a_glass.kemdo", {{PopupWindowOpt::kCellKey, &hostile}});
+    WriteChunks(dir + "/b_damaged.kemdo", {{PopupWindowOpt::kCellKey, &good}});
+    WriteChunks(dir + "/c_good.kemdo", {{PopupWindowOpt::kCellKey, &good}});
+    {
+        std::ifstream in(dir + "/b_damaged.kemdo", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(dir + "/b_damaged.kemdo", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() / 2);
+    }
+    PopupWindowOpt target;
+    target.At<DblCell>(WindowOpt::kInFrameSize)->m_val = 0.05;
+    PopupWindowOpt before;
+    before.Copy(target);
+    ScriptedManager m(&target, "Window");
+    m.PopupRefreshName();
+    ASSERT_EQ(m.PopupCount(), 5);
+    const char* const expect[] = {"a_glass.kemdo: \"GlassThick\" -5 is out of range (0 to 100000).",
+                                  "b_damaged.kemdo: the file is damaged or not one preset."};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(m.PopupName(i));
+        m.ChangePopupI(i);
+        ASSERT_EQ(m.told.size(), size_t(i + 1));
+        EXPECT_EQ(m.told.back(), expect[i]);
+        EXPECT_TRUE(target.IsEqual(before));
+    }
+    m.ChangePopupI(2);
+    EXPECT_EQ(m.told.size(), 2u);
+    EXPECT_DOUBLE_EQ(target.At<DblCell>(WindowOpt::kGlassThick)->m_val, 0.01);
+}
+
+// Presets written from window and railing sets whose values are drawn from
+// the hard values: a pick loads only what lies in every range, and anything
+// else is refused aloud with the set as it was.
+TEST_F(PresetOptTest, RandomHardPresetsLoadOnlyInRange) {
+    std::mt19937 rng(20250611);
+    const double hard[] = {0.0, -1.0, std::nan(""), HUGE_VAL, 1e300, double(INT_MAX), 0.02};
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        const bool window = trial % 2 == 0;
+        const std::string sub = window ? "Window" : "Railing";
+        std::filesystem::remove_all(Folder(sub.c_str()));
+        std::unique_ptr<OptSet> written(window ? static_cast<OptSet*>(new PopupWindowOpt)
+                                               : static_cast<OptSet*>(new PopupRailingObjOpt));
+        for (int k = 0; k < 2; ++k) {
+            const int tag = int(rng() % uint32_t(written->TagCount()));
+            const double v = hard[rng() % (sizeof hard / sizeof hard[0])];
+            if (DblCell* d = written->At<DblCell>(tag))
+                d->m_val = v;
+            else if (IntCell* n = written->At<IntCell>(tag))
+                n->m_val = std::isfinite(v) && std::abs(v) < 3e9 ? int(v) : -7;
+        }
+        WriteChunks(Folder(sub.c_str()) + "/p.kemdo", {{written->CellSKey(), written.get()}});
+        std::unique_ptr<OptSet> target(written->NewBlank());
+        std::unique_ptr<OptSet> before(written->NewBlank());
+        ScriptedManager m(target.get(), sub.c_str());
+        m.PopupRefreshName();
+        ASSERT_EQ(m.PopupCount(), 3);
+        m.ChangePopupI(0);
+        if (written->CheckRanges()) {
+            EXPECT_TRUE(m.told.empty());
+            EXPECT_TRUE(target->IsEqual(*written));
+        } else {
+            ASSERT_EQ(m.told.size(), 1u);
+            EXPECT_NE(m.told[0].find("p.kemdo: \""), std::string::npos) << m.told[0];
+            EXPECT_TRUE(target->IsEqual(*before));
+        }
+    }
 }
 
 struct Probe {

@@ -12,10 +12,9 @@
 #include "host/nurbs/FreezeNurbs.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwSysIO.h"
-#include "modify/edit/VaultObj.h"
+#include "host/shell/VaultHook.h"
 #include "options/drawing/NurbsOpt.h"
 #include "options/Opt.h"
-#include "options/drawing/VaultOpt.h"
 
 FreezeNurbsLwPlugin FreezeNurbs_lw_plugin;
 
@@ -298,47 +297,8 @@ void Btn_FreezeSetLevelHigh(HostXPanelID /*panel*/, uint32_t /*cid*/) {
     });
 }
 
-std::string FreezeNurbsVaultCasePath(const char* root, uint64_t classKey, const char* caseName) {
-    std::string path = root ? root : "";
-    auto join = [&](const char* part) {
-        if (!path.empty() && path.back() != '/')
-            path += '/';
-        path += part;
-    };
-    const s_CellDesc* d = Cell::FindDesc(classKey);
-    if (d && d->name)
-        join(d->name());
-    if (caseName)
-        join(caseName);
-    return path;
-}
-
 void FreezeNurbsSaveToValutFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    GuardEntry([&] {
-        const BaseNurbs<double>* kept = FreezeNurbs_lw_plugin.result.Get();
-        if (!kept)
-            return;
-        const auto* rec = dynamic_cast<const VaultObj*>(kept->Vault());
-        if (!rec)
-            return;
-        const VaultOpt* v = g_opt.IsNull() ? nullptr : g_opt->At<VaultOpt>(Opt::kVault);
-        const Tag* t = v && VaultOpt::kPath < v->TagCount() ? v->GetTagT(VaultOpt::kPath) : nullptr;
-        const Cell* c = t ? t->Get() : nullptr;
-        const char* root = "";
-        if (c && c->CellSKey() == StringCell::kCellKey)
-            root = static_cast<const StringCell*>(c)->m_val.GetString();
-        else if (c && c->CellSKey() == PathCell::kCellKey)
-            root = static_cast<const PathCell*>(c)->m_val.GetString();
-        SysIO* sys = g_sys.GetM();
-        const char* name = sys ? sys->GetStringDialog("Case") : nullptr;
-        if (name) {
-            // This platform has no vault store: the path is built and dropped,
-            // and the case name never reaches the file system.
-            const std::string path = FreezeNurbsVaultCasePath(root, rec->classKey, name);
-            (void)path;
-        }
-        delete rec;
-    });
+    GuardEntry([&] { SaveResultToVault(FreezeNurbs_lw_plugin.result.Get()); });
 }
 
 void FreezeNurbsSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {

@@ -48,14 +48,8 @@ int SetFreezeNurbs(void* inst, uint32_t vid, void* value);
 void Btn_FreezeSetLevelLow(HostXPanelID panel, uint32_t cid);
 void Btn_FreezeSetLevelMedium(HostXPanelID panel, uint32_t cid);
 void Btn_FreezeSetLevelHigh(HostXPanelID panel, uint32_t cid);
-// Builds the case path of the kept result's vault record and asks for the
-// case name; this platform has no vault store, so nothing is stored and the
-// name is never used as a path.
+// Stores the kept result's vault record as a case the user names
+// (host/shell/VaultHook.h).
 void FreezeNurbsSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 // Picks everything of the tool's pick kind; no control reaches it.
 void FreezeNurbsSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
-
-// The case folder path of a vault record: the vault root, the class name
-// (when the registry knows the key) and the case name, joined by "/" where
-// the path so far is not empty and does not end in one. Exposed for tests.
-std::string FreezeNurbsVaultCasePath(const char* root, uint64_t classKey, const char* caseName);

@@ -67,6 +67,35 @@ inline constexpr PanelRow kRowPolygon{kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN,
 inline constexpr PanelRow kRowFreezeErr{kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE,
                                         HOST_XCTL_DISTANCE};
 
+// ---- joined lists
+
+// The items of several lists in one array, in order: rows made at compile
+// time, hints at the panel's making.
+template <class T, std::size_t N>
+struct Joined {
+    T items[N];
+};
+template <class T, std::size_t... Ns>
+constexpr Joined<T, (Ns + ...)> Join(const T (&... parts)[Ns]) {
+    Joined<T, (Ns + ...)> out{};
+    std::size_t k = 0;
+    auto add = [&](const auto& part) {
+        for (const T& item : part)
+            out.items[k++] = item;
+    };
+    (add(parts), ...);
+    return out;
+}
+
+// The rows every drawing panel opens with ("Sketch Color" .. "Polygon").
+inline constexpr PanelRow kDrawHead[] = {kRowSketchColor, kRowBoolGeom, kRowBoolMode, kRowPolygon};
+// The rows of a chain: "Locked" .. "Position"; then a panel's value row,
+// and "Distance" and "Angle".
+inline constexpr PanelRow kRowChainClose{kCtlClose, "Close", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON};
+inline constexpr PanelRow kRowChainDelete{kCtlDelete, "Delete", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON};
+inline constexpr PanelRow kChainRows[] = {kRowLocked,      kRowAutoLock,   kRowChainClose,
+                                          kRowChainDelete, kRowPointIndex, kRowPosition};
+
 // ---- item lists, each ended by a null
 
 extern const char* const kGeometryTypes[];
@@ -124,6 +153,20 @@ int DrawPanelSet(void* inst, uint32_t vid, const HostXPanelControl* controls, Ho
     });
 }
 
+// The hints of every drawing panel (its shared choices, dividers under
+// "Polygon" and "max freeze error"), then own's, ended.
+template <std::size_t N>
+Joined<HostXPanelHint, N + 6> DrawHints(const HostXPanelHint (&own)[N]) {
+    const HostXPanelHint shared[] = {
+        ChoicesHint(kCtlSketchColor, kSketchColors), ChoicesHint(kCtlBoolGeom, kBoolGeoms),
+        ChoicesHint(kCtlBoolMode, kDrawBoolModes), DividerHint(kCtlPolygon), DividerHint(kCtlFreezeErr)};
+    return Join<HostXPanelHint>(shared, own, {EndHint()});
+}
+
+// The "Size Preset" popup's callbacks over a panel's size set, guarded.
+int SizePresetCount(Cell* set);
+const char* SizePresetName(Cell* set, int index);
+
 // ---- shared controls
 
 // Output is polygons ("PolygonsNurbs" 0).
@@ -156,6 +199,29 @@ void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, b
 void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, bool freezeOn);
 // Their set; false for another vid.
 bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, void* value);
+
+// DrawPanelSet of the drawn tools (line, rectangle, arc, circle): own gets
+// the value as an int and as a double (null for none) and answers whether
+// vid was its own; the others go to the shared controls (SetDrawShared).
+template <class R, class F>
+int DrawnPanelSet(void* inst, uint32_t vid, void* value, const HostXPanelControl* controls, HostXPanelID view,
+                  F own) {
+    return DrawPanelSet<R>(inst, vid, controls, view, [&](R& rec) {
+        if (!own(rec, static_cast<const int*>(value), static_cast<const double*>(value)))
+            SetDrawShared(rec, rec.autoBool.GetM(), vid, value);
+    });
+}
+
+// The shape sketchers' mode (the sketch's ChangeMode) and "Center"
+// (CenterMove) under the panel's ids: whether vid is one of them.
+template <class T>
+bool SetModeCenter(T& t, uint32_t vid, uint32_t modeId, uint32_t centerId, const void* value) {
+    if (vid == centerId)
+        CenterMove(t, value);
+    else if (vid == modeId && value)
+        t.ChangeMode(*static_cast<const int*>(value));
+    return vid == centerId || vid == modeId;
+}
 
 // The shape-library controls over the record's browser: "Shape",
 // "Library", "preview rows" (1 to kPanelMaxPreviewRows).

@@ -26,17 +26,6 @@ namespace {
 using V3 = Vec3<double>;
 using Outline = VectorArray<V3, double>;
 
-// The first two values of a rectangle size set; false without one.
-bool SizeOf(const BTag* t, double& x, double& y) {
-    const Cell* c = t ? t->Get() : nullptr;
-    if (!c || !c->IsInherited(RectToolSize::kCellKey))
-        return false;
-    const auto& s = static_cast<const RectToolSize&>(*c);
-    x = DblOf(&s, RectToolSize::kX);
-    y = DblOf(&s, RectToolSize::kY);
-    return true;
-}
-
 // Whether the mode maps polygon f of the copy, whose outline is pts.
 bool IsChosen(const Pol& f, int index, const Outline& pts, const CSys<double>& work, double planeTol,
               const RectUVMapping& m) {
@@ -138,14 +127,13 @@ const char* BuildRectangleUV(st_RectangleUVData& data, st_MeshEditOp* op) {
     m_draw_pol.Alloc(0);
     data.testCode = HOST_TOOL_TEST_NOTHING;
     RectTool& t = data.Rect();
-    LwScene* scene = lw_scene.GetM();
     const GObjGeom* geom = data.snap.Get() ? data.snap.Get()->Geom() : nullptr;
     const RectUVOpt* set = g_opt.IsNull() ? nullptr : g_opt->At<RectUVOpt>(Opt::kRectUV);
     const BUcs* work = t.WorkUcsC();
     double su = 0, sv = 0;
-    const double thresh = scene ? scene->EventM()->ViewThresh() : 1.0 / 630000.0;
+    const double thresh = RectUVViewThresh();
     if (!set || !work || !geom || geom->polys.pols.Count() == 0 || !t.IsPhased() ||
-        !SizeOf(set->GetTag(RectUVOpt::kSize), su, sv) || !(su > thresh) || !(sv > thresh))
+        !RectSizeXY(set->GetTag(RectUVOpt::kSize), su, sv) || !(su > thresh) || !(sv > thresh))
         return nullptr;
     data.elems.BuildBegin(lw_wrap.GetM());
     Polys copy(geom->polys, false, nullptr);
@@ -159,7 +147,7 @@ const char* BuildRectangleUV(st_RectangleUVData& data, st_MeshEditOp* op) {
         m.picked = work->Pick()->GPick()->ItemI();
     m.mapName = get_active_UVmap_name();
     const char* surface =
-        SwitchOf(OptSetTag(Opt::kUtilUV, UVUtilOpt::kApply)) != 0 ? get_active_surface_name() : nullptr;
+        SwitchOf(OptSetTag(Opt::kUtilUV, UVUtilOpt::kApply)) != 0 ? chosen_surface_name() : nullptr;
 
     st_UV_OPTIONS local;
     OptLeg* leg = g_opt_leg.GetM();

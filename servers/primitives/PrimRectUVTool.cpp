@@ -19,9 +19,9 @@ namespace {
 // The down viewport, kept for every activation of the tool.
 LwViewport down_viewport_rectuv;
 
-// The first two values (X, Y) of the rectangle size set that tag i of the
-// option tree or of the set at opt holds; false without one.
-bool SizeXY(const Tag* t, double& x, double& y) {
+}  // namespace
+
+bool RectSizeXY(const BTag* t, double& x, double& y) {
     const Cell* c = t ? t->Get() : nullptr;
     if (!c || !c->IsInherited(RectToolSize::kCellKey))
         return false;
@@ -31,12 +31,10 @@ bool SizeXY(const Tag* t, double& x, double& y) {
     return true;
 }
 
-double ViewThresh() {
+double RectUVViewThresh() {
     LwScene* scene = lw_scene.GetM();
     return scene ? scene->EventM()->ViewThresh() : 1.0 / 630000.0;
 }
-
-}  // namespace
 
 st_RectangleUVData::st_RectangleUVData()
     : PrimToolRecord(RectTool::Create(), down_viewport_rectuv, kKeepUcs | kEditSnap) {
@@ -97,11 +95,11 @@ void st_RectangleUVData::DrawHelpers(Viewport& vpt) {
         return;
     // The tiling about the rectangle's frame, before any build.
     double rx = 0, ry = 0, u = 0, v = 0;
-    const double thresh = ViewThresh();
+    const double thresh = RectUVViewThresh();
     const GObjGeom* geom = snap.Get() ? snap.Get()->Geom() : nullptr;
     OptLeg* leg = g_opt_leg.GetM();
-    if (leg && geom && geom->polys.pols.Count() > 0 && SizeXY(OptTreeTag(Opt::kRectSize), rx, ry) &&
-        rx > thresh && ry > thresh && SizeXY(OptSetTag(Opt::kRectUV, RectUVOpt::kSize), u, v)) {
+    if (leg && geom && geom->polys.pols.Count() > 0 && RectSizeXY(OptTreeTag(Opt::kRectSize), rx, ry) &&
+        rx > thresh && ry > thresh && RectSizeXY(OptSetTag(Opt::kRectUV, RectUVOpt::kSize), u, v)) {
         st_UV_OPTIONS& uv = leg->UvBlock(OptLeg::kRectUV);
         uv.SizeU = u;
         uv.SizeV = v;

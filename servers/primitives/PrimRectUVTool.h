@@ -13,6 +13,7 @@
 #include "foundation/Vec.h"
 #include "servers/primitives/PrimTool.h"
 
+class BTag;
 class RectTool;
 
 // The outlines of the polygons the last build mapped, drawn while the
@@ -37,6 +38,12 @@ protected:
     void EndGeometry() override;
     void DrawHelpers(Viewport& vpt) override;
 };
+
+// The first two values (X, Y) of the rectangle size set a tag holds; false
+// without one.
+bool RectSizeXY(const BTag* t, double& x, double& y);
+// The scene's view threshold, the tool's smallest tile side.
+double RectUVViewThresh();
 
 int Activate_q_RectangleUVTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 

@@ -5,14 +5,21 @@
 // kDrawnWriteError so that the host drops the edit.
 
 #include <cmath>
+#include <numbers>
 
+#include "geometry/loops/CGroups.h"
+#include "geometry/loops/Curs.h"
 #include "host/adapters/LwHostQuery.h"
+#include "library/Shape3D.h"
+#include "library/ShapeLibrary.h"
 #include "host/adapters/LwScene.h"
 #include "objects/primitives/BoxObj.h"
 #include "objects/primitives/CylObj.h"
+#include "objects/primitives/PrimArcsec.h"
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/PrimObj.h"
 #include "servers/primitives/PrimDrawBuild.h"
+#include "servers/primitives/PrimSolidBuild.h"
 #include "servers/primitives/PrimSolidTools.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
@@ -37,22 +44,8 @@ double SetDbl(int opt, int i) {
     return g_opt.IsNull() ? 0.0 : DblOf(g_opt.GetM()->At<T>(opt), i);
 }
 
-// What every solid write reads of the options, read after the buttons'
-// refresh (which may turn the mode off).
-struct SolidOptions {
-    int type = 0;  // "PolygonsNurbs"
-    e_RTBOOL mode = e_RTBOOL_Off;
-    int reduce = 0;
-    double freezeErr = 0;
-    double tol = 0;
-    int colour = -1;
-    const char* uvName = nullptr;
-    st_UV_OPTIONS* uv = nullptr;
-    CSys<double> workCs;
-};
-
-SolidOptions ReadOptions(PrimToolRecord& rec, st_UV_OPTIONS& fallback) {
-    SolidOptions o;
+SolidStart::SolidStart(PrimToolRecord& rec, AutoBool_pol& autoBool) {
+    RefreshAutoBoolPol(rec, autoBool);
     const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
     o.type = nurbs && nurbs->IsData() ? nurbs->Int() : 0;
     o.mode = RtBoolMode(SetInt(Opt::kBoolOpt, BoolObjOpt::kBoolMode));
@@ -62,10 +55,13 @@ SolidOptions ReadOptions(PrimToolRecord& rec, st_UV_OPTIONS& fallback) {
     o.colour = DrawnSketchColour();
     o.uvName = get_active_UVmap_name();
     OptLeg* leg = g_opt_leg.GetM();
-    o.uv = leg ? &leg->UvBlock(OptLeg::kPrimUV) : &fallback;
+    o.uv = leg ? &leg->UvBlock(OptLeg::kPrimUV) : &uvDefault;
     if (const BUcs* work = rec.Sketch().WorkUcsC())
         o.workCs = work->RCSysC();
-    return o;
+}
+
+bool SolidStart::Frame(CsTool& t, bool ready) {
+    return ready && t.CalcToolRCSys(cs);
 }
 
 // The parametric objects build downwards: their polygons go onto the
@@ -79,28 +75,72 @@ const char* Answer(bool written) {
     return written ? nullptr : kDrawnWriteError;
 }
 
-}  // namespace solidbuild
+// The chosen library shape in the rectangle's frame (xy) on the box: a 2-D
+// kind's outline loops as faces, extruded by the depth; a 3-D kind's faces.
+// False when the shape gives nothing.
+bool AllocLibraryBox(BoxObj& box, const GObj& shape, const Shape3D& file, int kind, const RectTool& t,
+                     const SolidOptions& o) {
+    const GObjGeom* from = shape.Geom();
+    GObjGeom* g = box.GeomM();
+    if (!from || !g)
+        return false;
+    Polys& p = g->polys;
+    CSys<double> xy;
+    t.CalcTransfCSysXY(xy);
+    if (kind == 3) {
+        p.AddPolysNurbsUV(from->polys, true, false, false);
+        p.RemapMat(Interval(0, p.pols.Count()), file.materials);
+        p.TransfRightCStoPlatfCS(xy);
+        return p.pols.Count() > 0;
+    }
+    Curs curs;
+    curs.AddCurs(*curs.PntStore, from->curs);
+    CGroups groups(curs, e_PAxis_Front, o.tol);
+    if (o.type == 0)
+        GObj::CONVERT_Groups_Polys(p, groups, o.freezeErr, true, Vec3<double>(0, 0, 1), o.tol, nullptr);
+    else
+        GObj::CONVERT_Groups_Nurbs(p, groups, true, Vec3<double>(0, 0, 1), o.tol);
+    if (p.pols.Count() == 0 && p.surfs.Count() == 0)
+        return false;
+    p.TransfRightCStoPlatfCS(xy);
+    if (t.CalcDepthVal() != 0) {
+        p.polTopo.Reset();
+        p.polTopo.AllocPntPolI();
+        p.surfTopo.AllocPntSurfI();
+        p.surfTopo.AllocEdges();
+        if (!box.ExtrudeUV(nullptr, xy.K, 0, o.tol, nullptr))
+            return false;
+    }
+    // The faces made from the loops face up and out by the right hand; the
+    // box's own form, which the placement below turns, faces by the host's.
+    p.Flip();
+    return true;
+}
 
-const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    RectTool& t = data.Rect();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
+// The box written from its sketch t in frame cs.
+const char* WriteBox(st_BoxData& data, RectTool& t, const SolidOptions& o, const CSys<double>& cs) {
     const double x = t.SizeX(), y = t.SizeY();
-    CSys<double> cs;
-    if (!t.IsPhased() || !(x > o.tol) || !(y > o.tol) || !t.CalcToolRCSys(cs))
+    if (x == 0 && y == 0)
         return nullptr;
-    // The library kinds place shapes that the library's files do not carry
-    // yet: nothing to write.
+    if (!(x > o.tol) || !(y > o.tol))
+        return kSolidTooSmall;
     const int kind = SetInt(Opt::kBox, BoxObjOpt::kPrim);
-    if (kind != 0 && kind != 1)
-        return nullptr;
-    BoxObj box(data.elems);
-    data.elems.BuildBegin(lw_wrap.GetM());
     const double depth = t.CalcDepthVal();
-    if (!box.AllocBox(o.type, kind, x, y, depth, o.colour, o.uvName, *o.uv))
-        return nullptr;
+    BoxObj box(data.elems);
+    if (kind == 2 || kind == 3) {
+        CShapeLibrary* lib = data.shapeLib.GetM();
+        const GObj* shape = lib && data.IsChosenPresetValid() ? lib->ShapeM() : nullptr;
+        const Shape3D* file = shape ? Shape3D::Ready(lib->ShapeMP()) : nullptr;
+        if (!file)
+            return kSolidNoShape;
+        data.elems.BuildBegin(lw_wrap.GetM());
+        if (!AllocLibraryBox(box, *shape, *file, kind, t, o))
+            return kSolidNoShape;
+    } else {
+        data.elems.BuildBegin(lw_wrap.GetM());
+        if (!box.AllocBox(o.type, kind, x, y, depth, o.colour, o.uvName, *o.uv))
+            return nullptr;
+    }
     PlaceDown(box, cs);
     // The box's form keeps its faces outward in a left-handed frame (the
     // host's), so a right-handed placement (the usual one: the sketch's
@@ -112,15 +152,8 @@ const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
         box.WriteLegacy(o.mode, flat, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
 }
 
-const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    CircTool& t = data.Circ();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The cylinder written from its sketch t in frame cs.
+const char* WriteCylinder(st_CylinderData& data, CircTool& t, const SolidOptions& o, const CSys<double>& cs) {
     CylObj cyl(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     const double depth = t.CalcDepthVal(), r2 = t.RadiusB();
@@ -133,15 +166,8 @@ const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
     return Answer(cyl.WriteLegacy(o.mode, flat, 1.0, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
 }
 
-const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    CircTool& t = data.Circ();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The sphere written from its sketch t in frame cs.
+const char* WriteSphere(st_SphereData& data, CircTool& t, const SolidOptions& o, const CSys<double>& cs) {
     _PrimObj sph(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     t.Refresh();
@@ -154,15 +180,11 @@ const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
     return Answer(sph.Draw(true, o.mode, 1.0, 0, &data.Obj(), o.workCs, false, o.tol, nullptr));
 }
 
-const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    ArcTool& t = data.Arc();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsValidArc() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The arc section written from its sketch t in frame cs.
+const char* WriteArcSection(st_ArcSectionData& data, ArcTool& t, const SolidOptions& o,
+                            const CSys<double>& cs) {
+    if (!(std::fabs(t.Angle()) <= PrimArcsec::kMaxTurns * 2 * std::numbers::pi))
+        return kSolidPastTurns;
     _PrimObj sec(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     const double width = SetInt(Opt::kArcsec, ArcsecObjOpt::kInvert) != 0
@@ -175,4 +197,26 @@ const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
     p.TransfRightCStoPlatfCS(cs);
     p.Flip();
     return Answer(sec.Draw(true, o.mode, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
+}
+
+}  // namespace solidbuild
+
+const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
+    RectTool& t = data.Rect();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteBox);
+}
+
+const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
+    CircTool& t = data.Circ();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteCylinder);
+}
+
+const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
+    CircTool& t = data.Circ();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteSphere);
+}
+
+const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
+    ArcTool& t = data.Arc();
+    return solidbuild::RunSolid(data, t, t.IsValidArc(), solidbuild::WriteArcSection);
 }

@@ -6,8 +6,10 @@
 
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
+#include "objects/primitives/PipeBuild.h"
 #include "objects/primitives/PrimObj.h"
 #include "servers/primitives/PrimDrawBuild.h"
+#include "servers/primitives/PrimSolidBuild.h"
 #include "servers/primitives/PrimSolidTools.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
@@ -33,7 +35,8 @@ double PipeDbl(int i) {
 
 const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
     using namespace pipebuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
+    solidbuild::SolidStart s(data, *data.autoBool.GetM());
+    const solidbuild::SolidOptions& o = s.o;
     PipeRefreshToolVal(data);
     NetTool& t = data.Net();
     const int ofsMode = PipeInt(PipeObjOpt::kOfsMode);
@@ -43,28 +46,20 @@ const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
     if (!t.ExportChainOffset(pts, vals, norms, offset, ofsMode == 2))
         return nullptr;
 
-    // Read after the buttons' refresh, which may turn the mode off.
-    const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
-    const int type = nurbs && nurbs->IsData() ? nurbs->Int() : 0;
-    const Tag* boolMode = OptSetTag(Opt::kBoolOpt, BoolObjOpt::kBoolMode);
-    const e_RTBOOL mode = RtBoolMode(boolMode && boolMode->IsData() ? boolMode->Int() : 0);
-    const Tag* reduceTag = OptSetTag(Opt::kBoolOpt, BoolObjOpt::kReduce);
-    const int reduce = reduceTag && reduceTag->IsData() ? reduceTag->Int() : 0;
-    const double tol = DrawnViewThresh();
-    CSys<double> workCs;
-    if (const BUcs* work = t.WorkUcsC())
-        workCs = work->RCSysC();
-    st_UV_OPTIONS uvDefault{};
     OptLeg* leg = g_opt_leg.GetM();
-    st_UV_OPTIONS& uv = leg ? leg->UvBlock(OptLeg::kPrimUV) : uvDefault;
     const int railDiv = leg ? leg->GetInt(OptLeg::kRailDivisions) : kDefaultRailDiv;
 
+    const int rail = PipeInt(PipeObjOpt::kMode);
+    const bool closed = t.Int(NetTool::kLocked) != 0;
+    if (rail != pipe_build::kRailCurve && pipe_build::FoldsBack(pts, closed))
+        return kSolidFoldsBack;
     _PrimObj pipe(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
-    if (!pipe.AllocPipe(type, PipeInt(PipeObjOpt::kShapeType), PipeDbl(PipeObjOpt::kWidth),
-                        PipeInt(PipeObjOpt::kSides), PipeInt(PipeObjOpt::kMode), railDiv, pts, vals, workCs.K,
-                        t.Int(NetTool::kLocked) != 0, DrawnSketchColour(), get_active_UVmap_name(), uv, tol))
+    if (!pipe.AllocPipe(o.type, PipeInt(PipeObjOpt::kShapeType), PipeDbl(PipeObjOpt::kWidth),
+                        PipeInt(PipeObjOpt::kSides), rail, railDiv, pts, vals, o.workCs.K, closed, o.colour,
+                        o.uvName, *o.uv, o.tol))
         return nullptr;
-    return pipe.Draw(true, mode, 1.0, reduce, &data.Obj(), workCs, false, tol, nullptr) ? nullptr
-                                                                                        : kDrawnWriteError;
+    return pipe.Draw(true, o.mode, 1.0, o.reduce, &data.Obj(), o.workCs, false, o.tol, nullptr)
+               ? nullptr
+               : kDrawnWriteError;
 }

@@ -1,5 +1,7 @@
 #include "servers/primitives/PrimSolidTools.h"
 
+#include "objects/primitives/PipeObj.h"
+
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/PresetOpt.h"
@@ -160,6 +162,8 @@ st_PipeData::st_PipeData() : PrimToolRecord(NetTool::Create(), down_viewport_pip
     if (Tag* type = OptSetTag(Opt::kLine, ChainToolOpt::kLineType))
         t.SetLineType(*type);
     t.IniUcsChain(false);
+    // The handles edit what the rail mode asks for: weights, radii.
+    t.KeepValType(true);
     ConnectOpt(t.GetTagTM(NetTool::kRadius), OptSetTag(Opt::kPipe, PipeObjOpt::kPipeRadius));
     Tag* mode = OptSetTag(Opt::kPipe, PipeObjOpt::kMode);
     if (mode)
@@ -190,24 +194,11 @@ void st_PipeData::DrawHelpers(Viewport& vpt) {
 }
 
 void PipeRefreshToolVal(st_PipeData& data) {
-    // Adjust and range of the value handles by rail mode.
-    static constexpr int kAdjustRange[] = {-1, 1, 1};
     NetTool& t = data.Net();
     Tag* mode = OptSetTag(Opt::kPipe, PipeObjOpt::kMode);
     if (mode && mode->IsData() && mode->IsDirty()) {
         mode->Refresh();
-        const int m = mode->Int();
-        Tag* vt = t.GetTagTM(NetTool::kToolValType);
-        Cell* c = m >= 0 && m <= 2 && vt ? vt->GetDirt() : nullptr;
-        if (c && c->IsInherited(ValType::kCellKey)) {
-            ValType& v = static_cast<ValType&>(*c);
-            if (int* type = v.GetTagM(ValType::kType)->IntDirt())
-                *type = m - 1;
-            if (int* adjust = v.GetTagM(ValType::kAdjust)->IntDirt())
-                *adjust = kAdjustRange[m];
-            if (int* range = v.GetTagM(ValType::kRange)->IntDirt())
-                *range = kAdjustRange[m];
-        }
+        WritePipeValType(t.GetTagTM(NetTool::kToolValType), mode->Int());
     }
     t.Refresh();
 }

@@ -97,9 +97,16 @@ void PipeRefreshToolVal(st_PipeData& data);
 // The buttons follow the selection; all hidden for NURBS output.
 void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool);
 
+// Why a solid build wrote nothing, as the host shows it (the edit dropped).
+inline constexpr const char* kSolidTooSmall = "The box is smaller than the view tolerance: nothing was built";
+inline constexpr const char* kSolidNoShape = "The library shows no shape to build: choose a shape file";
+inline constexpr const char* kSolidPastTurns = "The arc section sweeps past 32 turns: nothing was built";
+inline constexpr const char* kSolidFoldsBack = "The pipe's rail folds back on itself: nothing was built";
+
 // The builds of the solid primitives: the solid written by "BoolMode" (off
 // without a selection); kDrawnWriteError when the mesh refused a write,
-// nothing removed then.
+// nothing removed then, and one of the texts above when the sketch was
+// refused.
 const char* BuildBox(st_BoxData& data, st_MeshEditOp* op);
 const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* op);
 const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* op);

@@ -13,35 +13,21 @@ constexpr uint32_t kCtlMode = 0x8014, kCtlCenter = 0x8015, kCtlRadius = 0x8016, 
                    kCtlDepthType = 0x8018, kCtlDepth = 0x801A, kCtlSpiral = 0x801B, kCtlRadiusEnd = 0x801C,
                    kCtlShowDim = 0x8021, kCtlShowAng = 0x8022;
 
-constexpr PanelRow kArcRows[] = {
-    kRowSketchColor,
-    kRowBoolGeom,
-    kRowBoolMode,
-    kRowPolygon,
-    {kCtlMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-    kRowFreezeErr,
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
-    {kCtlDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlSpiral, "Spiral", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT, HOST_XCTL_PERCENT},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-};
-constexpr PanelTables tablesArc{kArcRows};
-const HostXPanelHint hintsArc[] = {
-    ChoicesHint(kCtlSketchColor, kSketchColors),
-    ChoicesHint(kCtlBoolGeom, kBoolGeoms),
-    ChoicesHint(kCtlBoolMode, kDrawBoolModes),
-    ChoicesHint(kCtlMode, kArcModes),
-    ChoicesHint(kCtlDepthType, kDepthTypes),
-    DividerHint(kCtlPolygon),
-    DividerHint(kCtlFreezeErr),
-    DividerHint(kCtlRadiusEnd),
-    EndHint(),
-};
+constexpr auto kArcRows =
+    Join<PanelRow>(kDrawHead, {{kCtlMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                               kRowFreezeErr,
+                               {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+                               {kCtlRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                               {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+                               {kCtlDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                               {kCtlDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                               {kCtlSpiral, "Spiral", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                               {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT, HOST_XCTL_PERCENT},
+                               {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                               {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+constexpr PanelTables tablesArc{kArcRows.items};
+const auto hintsArc = DrawHints(
+    {ChoicesHint(kCtlMode, kArcModes), ChoicesHint(kCtlDepthType, kDepthTypes), DividerHint(kCtlRadiusEnd)});
 
 // The sketch's own option set is the global "Arc" set's focus: values go
 // through it, and the global set takes them at its refresh.
@@ -63,7 +49,7 @@ HostXPanelID st_ArcData::Panel() {
 
 HostXPanelID PanelArc(st_ArcData& data) {
     using namespace ArcPanel;
-    return OpenView(&data, tablesArc.controls, tablesArc.data, GetArc, SetArc, hintsArc);
+    return OpenView(&data, tablesArc.controls, tablesArc.data, GetArc, SetArc, hintsArc.items);
 }
 
 void* GetArc(void* inst, uint32_t vid) {
@@ -103,53 +89,47 @@ void* GetArc(void* inst, uint32_t vid) {
 
 int SetArc(void* inst, uint32_t vid, void* value) {
     using namespace ArcPanel;
-    return DrawPanelSet<st_ArcData>(inst, vid, tablesArc.controls, nullptr, [&](st_ArcData& d) {
-        ArcTool& t = d.Arc();
-        const int* iv = static_cast<const int*>(value);
-        const double* dv = static_cast<const double*>(value);
-        switch (vid) {
-            case kCtlMode:
-                if (iv)
-                    t.ChangeMode(*iv);
-                break;
-            case kCtlCenter:
-                CenterMove(t, value);
-                break;
-            case kCtlRadius:
-                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))
-                    t.Dirty();
-                break;
-            case kCtlArcAngle:
-                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kAngle), *dv))
-                    t.Dirty();
-                break;
-            case kCtlDepthType:
-                if (iv)
-                    WriteChoice(t.GetTagTM(CsTool::kDepthType), *iv);
-                break;
-            case kCtlDepth:
-                if (dv)
-                    WriteDbl(t.GetTagTM(CsTool::kDepth), *dv);
-                break;
-            case kCtlSpiral:
-                if (iv && WriteInt(SizeTag(t, ArcToolSize::kSpiral), *iv != 0 ? 1 : 0))
-                    t.Dirty();
-                break;
-            case kCtlRadiusEnd:
-                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadiusEnd), *dv))
-                    t.Dirty();
-                break;
-            case kCtlShowDim:
-                if (iv)
-                    WriteInt(OptTag(t, ArcToolOpt::kShowDim), *iv != 0 ? 1 : 0);
-                break;
-            case kCtlShowAng:
-                if (iv)
-                    WriteInt(OptTag(t, ArcToolOpt::kShowAng), *iv != 0 ? 1 : 0);
-                break;
-            default:
-                SetDrawShared(d, d.autoBool.GetM(), vid, value);
-                break;
-        }
-    });
+    return DrawnPanelSet<st_ArcData>(
+        inst, vid, value, tablesArc.controls, nullptr, [&](st_ArcData& d, const int* iv, const double* dv) {
+            ArcTool& t = d.Arc();
+            if (SetModeCenter(t, vid, kCtlMode, kCtlCenter, value))
+                return true;
+            switch (vid) {
+                case kCtlRadius:
+                    if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))
+                        t.Dirty();
+                    break;
+                case kCtlArcAngle:
+                    if (dv && WriteDbl(SizeTag(t, ArcToolSize::kAngle), *dv))
+                        t.Dirty();
+                    break;
+                case kCtlDepthType:
+                    if (iv)
+                        WriteChoice(t.GetTagTM(CsTool::kDepthType), *iv);
+                    break;
+                case kCtlDepth:
+                    if (dv)
+                        WriteDbl(t.GetTagTM(CsTool::kDepth), *dv);
+                    break;
+                case kCtlSpiral:
+                    if (iv && WriteInt(SizeTag(t, ArcToolSize::kSpiral), *iv != 0 ? 1 : 0))
+                        t.Dirty();
+                    break;
+                case kCtlRadiusEnd:
+                    if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadiusEnd), *dv))
+                        t.Dirty();
+                    break;
+                case kCtlShowDim:
+                    if (iv)
+                        WriteInt(OptTag(t, ArcToolOpt::kShowDim), *iv != 0 ? 1 : 0);
+                    break;
+                case kCtlShowAng:
+                    if (iv)
+                        WriteInt(OptTag(t, ArcToolOpt::kShowAng), *iv != 0 ? 1 : 0);
+                    break;
+                default:
+                    return false;
+            }
+            return true;
+        });
 }

@@ -13,29 +13,16 @@ using namespace primpanel;
 constexpr uint32_t kCtlBaseMode = 0x8010, kCtlCenter = 0x8011, kCtlRadiusA = 0x8012, kCtlRadiusB = 0x8013,
                    kCtlShowDim = 0x8015;
 
-constexpr PanelRow kCircleRows[] = {
-    kRowSketchColor,
-    kRowBoolGeom,
-    kRowBoolMode,
-    kRowPolygon,
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-    kRowFreezeErr,
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-    {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlShowDim, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER, "Show Dimension"},
-};
-constexpr PanelTables tablesCircle{kCircleRows};
-const HostXPanelHint hintsCircle[] = {
-    ChoicesHint(kCtlSketchColor, kSketchColors),
-    ChoicesHint(kCtlBoolGeom, kBoolGeoms),
-    ChoicesHint(kCtlBoolMode, kDrawBoolModes),
-    ChoicesHint(kCtlBaseMode, kCircleModes),
-    DividerHint(kCtlPolygon),
-    DividerHint(kCtlFreezeErr),
-    DividerHint(kCtlRadiusB),
-    EndHint(),
-};
+constexpr auto kCircleRows = Join<PanelRow>(
+    kDrawHead,
+    {{kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+     kRowFreezeErr,
+     {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+     {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+     {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+     {kCtlShowDim, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER, "Show Dimension"}});
+constexpr PanelTables tablesCircle{kCircleRows.items};
+const auto hintsCircle = DrawHints({ChoicesHint(kCtlBaseMode, kCircleModes), DividerHint(kCtlRadiusB)});
 
 Tag* SizeTag(CircTool& t, int i) {
     CircToolSize* s = t.SizeM();
@@ -50,7 +37,7 @@ HostXPanelID st_CircleData::Panel() {
 
 HostXPanelID PanelCircle(st_CircleData& data) {
     using namespace CirclePanel;
-    return OpenView(&data, tablesCircle.controls, tablesCircle.data, GetCircle, SetCircle, hintsCircle);
+    return OpenView(&data, tablesCircle.controls, tablesCircle.data, GetCircle, SetCircle, hintsCircle.items);
 }
 
 void* GetCircle(void* inst, uint32_t vid) {
@@ -83,32 +70,27 @@ void* GetCircle(void* inst, uint32_t vid) {
 
 int SetCircle(void* inst, uint32_t vid, void* value) {
     using namespace CirclePanel;
-    return DrawPanelSet<st_CircleData>(inst, vid, tablesCircle.controls, nullptr, [&](st_CircleData& d) {
-        CircTool& t = d.Circ();
-        const int* iv = static_cast<const int*>(value);
-        const double* dv = static_cast<const double*>(value);
-        switch (vid) {
-            case kCtlBaseMode:
-                if (iv)
-                    t.ChangeMode(*iv);
-                break;
-            case kCtlCenter:
-                CenterMove(t, value);
-                break;
-            case kCtlRadiusA:
-            case kCtlRadiusB:
-                if (dv &&
-                    WriteDbl(SizeTag(t, vid == kCtlRadiusA ? CircToolSize::kRadiusA : CircToolSize::kRadiusB),
-                             *dv))
-                    t.Dirty();
-                break;
-            case kCtlShowDim:
-                if (iv)
-                    WriteInt(SetTag(Opt::kCyl, CylObjOpt::kShowDim), *iv != 0 ? 1 : 0);
-                break;
-            default:
-                SetDrawShared(d, d.autoBool.GetM(), vid, value);
-                break;
-        }
-    });
+    return DrawnPanelSet<st_CircleData>(
+        inst, vid, value, tablesCircle.controls, nullptr,
+        [&](st_CircleData& d, const int* iv, const double* dv) {
+            CircTool& t = d.Circ();
+            if (SetModeCenter(t, vid, kCtlBaseMode, kCtlCenter, value))
+                return true;
+            switch (vid) {
+                case kCtlRadiusA:
+                case kCtlRadiusB:
+                    if (dv && WriteDbl(SizeTag(t, vid == kCtlRadiusA ? CircToolSize::kRadiusA
+                                                                     : CircToolSize::kRadiusB),
+                                       *dv))
+                        t.Dirty();
+                    break;
+                case kCtlShowDim:
+                    if (iv)
+                        WriteInt(SetTag(Opt::kCyl, CylObjOpt::kShowDim), *iv != 0 ? 1 : 0);
+                    break;
+                default:
+                    return false;
+            }
+            return true;
+        });
 }

@@ -12,54 +12,21 @@ using namespace primpanel;
 constexpr uint32_t kCtlMode = 0x8001, kCtlSmoothEnds = 0x8002, kCtlDegree = 0x8003, kCtlWeight = 0x8808,
                    kCtlShowId = 0x8021, kCtlShowDist = 0x8022, kCtlShowAng = 0x8023, kCtlShowWi = 0x8024;
 
-const HostXPanelControl ctlLine[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, nullptr},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlMode, "Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlSmoothEnds, "Smooth Ends", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlDegree, "max curve degree", HOST_XCTL_INTEGER, nullptr},
-    {kCtlLocked, "Locked", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlClose, "Close", HOST_XCTL_BUTTON, nullptr},
-    {kCtlDelete, "Delete", HOST_XCTL_BUTTON, nullptr},
-    {kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER, nullptr},
-    {kCtlPosition, "Position", HOST_XCTL_DISTANCE3, nullptr},
-    {kCtlWeight, "Weight", HOST_XCTL_FLOAT, nullptr},
-    {kCtlDistance, "Distance", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlAngle, "Angle", HOST_XCTL_ANGLE, nullptr},
-    {kCtlShowId, "Show Point Index", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowWi, "Show Weight", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
-};
-const HostXPanelData cdataLine[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_INTEGER},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_INTEGER},
-    {kCtlPolygon, "Polygon", HOST_XCTL_INTEGER},
-    {kCtlMode, "Mode", HOST_XCTL_INTEGER},
-    {kCtlSmoothEnds, "Smooth Ends", HOST_XCTL_INTEGER},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE},
-    {kCtlDegree, "max curve degree", HOST_XCTL_INTEGER},
-    {kCtlLocked, "Locked", HOST_XCTL_INTEGER},
-    {kCtlAutoLock, "Auto Lock", HOST_XCTL_INTEGER},
-    {kCtlClose, "Close", HOST_XCTL_BUTTON},
-    {kCtlDelete, "Delete", HOST_XCTL_BUTTON},
-    {kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER},
-    {kCtlPosition, "Position", HOST_XCTL_DISTANCE3},
-    {kCtlWeight, "Weight", HOST_XCTL_FLOAT},
-    {kCtlDistance, "Distance", HOST_XCTL_DISTANCE},
-    {kCtlAngle, "Angle", HOST_XCTL_FLOAT},
-    {kCtlShowId, "Show Point Index", HOST_XCTL_INTEGER},
-    {kCtlShowDist, "Show Distance", HOST_XCTL_INTEGER},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_INTEGER},
-    {kCtlShowWi, "Show Weight", HOST_XCTL_INTEGER},
-    {0, nullptr, nullptr},
-};
+constexpr auto kLineRows =
+    Join<PanelRow>(kDrawHead,
+                   {{kCtlMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                    {kCtlSmoothEnds, "Smooth Ends", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                    kRowFreezeErr,
+                    {kCtlDegree, "max curve degree", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER}},
+                   kChainRows,
+                   {{kCtlWeight, "Weight", HOST_XCTL_FLOAT, HOST_XCTL_FLOAT},
+                    kRowDistance,
+                    {kCtlAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_FLOAT},
+                    {kCtlShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                    {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                    {kCtlShowWi, "Show Weight", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+constexpr PanelTables tablesLine{kLineRows.items};
 
 int LineType() {
     return OptInt(Opt::kLine, ChainToolOpt::kLineType);
@@ -74,26 +41,21 @@ HostXPanelID st_LineData::Panel() {
 HostXPanelID PanelLine(st_LineData& data) {
     using namespace LinePanel;
     const HostXPanelHint attach[] = {DataHint(kCtlDelete, &data), EndHint()};
-    const HostXPanelHint hints[] = {
+    const auto hints = DrawHints({
         ButtonNotifyHint(kCtlClose, BtnLineCloseClickFunc),
         ButtonNotifyHint(kCtlDelete, BtnLineUndoClickFunc),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        ChoicesHint(kCtlBoolGeom, kBoolGeoms),
-        ChoicesHint(kCtlBoolMode, kDrawBoolModes),
         ChoicesHint(kCtlMode, kLineModes),
-        DividerHint(kCtlPolygon),
         DividerHint(kCtlDegree),
         DividerHint(kCtlDelete),
         DividerHint(kCtlWeight),
         DividerHint(kCtlAngle),
-        EndHint(),
-    };
-    return OpenView(&data, ctlLine, cdataLine, GetLine, SetLine, hints, attach);
+    });
+    return OpenView(&data, tablesLine.controls, tablesLine.data, GetLine, SetLine, hints.items, attach);
 }
 
 void* GetLine(void* inst, uint32_t vid) {
     using namespace LinePanel;
-    return DrawPanelGet<st_LineData>(inst, vid, ctlLine, [&](st_LineData& d) -> void* {
+    return DrawPanelGet<st_LineData>(inst, vid, tablesLine.controls, [&](st_LineData& d) -> void* {
         const int type = LineType();
         switch (vid) {
             case kCtlMode:
@@ -122,43 +84,43 @@ void* GetLine(void* inst, uint32_t vid) {
 
 int SetLine(void* inst, uint32_t vid, void* value) {
     using namespace LinePanel;
-    return DrawPanelSet<st_LineData>(inst, vid, ctlLine, nullptr, [&](st_LineData& d) {
-        const int* iv = static_cast<const int*>(value);
-        switch (vid) {
-            case kCtlMode:
-                if (iv)
-                    WriteChoice(SetTag(Opt::kLine, ChainToolOpt::kLineType), *iv);
-                break;
-            case kCtlSmoothEnds:
-                if (iv)
-                    WriteInt(SetTag(Opt::kLine, ChainToolOpt::kSmoothEnds), *iv != 0 ? 1 : 0);
-                break;
-            case kCtlDegree:
-                // Curves of degree 2 and 3 only.
-                if (iv)
-                    WriteInt(SetTag(Opt::kLine, ChainToolOpt::kDegree), *iv > 3 ? 3 : *iv <= 1 ? 2 : *iv);
-                break;
-            case kCtlWeight:
-                if (value)
-                    d.Net().ChangeValue(*static_cast<const double*>(value));
-                break;
-            case kCtlShowId:
-            case kCtlShowDist:
-            case kCtlShowAng:
-            case kCtlShowWi: {
-                const int tag = vid == kCtlShowId     ? ChainToolOpt::kShowId
-                                : vid == kCtlShowDist ? ChainToolOpt::kShowDist
-                                : vid == kCtlShowAng  ? ChainToolOpt::kShowAng
-                                                      : ChainToolOpt::kShowWi;
-                if (iv)
-                    WriteInt(SetTag(Opt::kLine, tag), *iv != 0 ? 1 : 0);
-                break;
+    return DrawnPanelSet<st_LineData>(
+        inst, vid, value, tablesLine.controls, nullptr, [&](st_LineData& d, const int* iv, const double* dv) {
+            switch (vid) {
+                case kCtlMode:
+                    if (iv)
+                        WriteChoice(SetTag(Opt::kLine, ChainToolOpt::kLineType), *iv);
+                    break;
+                case kCtlSmoothEnds:
+                    if (iv)
+                        WriteInt(SetTag(Opt::kLine, ChainToolOpt::kSmoothEnds), *iv != 0 ? 1 : 0);
+                    break;
+                case kCtlDegree:
+                    // Curves of degree 2 and 3 only.
+                    if (iv)
+                        WriteInt(SetTag(Opt::kLine, ChainToolOpt::kDegree), *iv > 3 ? 3 : *iv <= 1 ? 2 : *iv);
+                    break;
+                case kCtlWeight:
+                    if (dv)
+                        d.Net().ChangeValue(*dv);
+                    break;
+                case kCtlShowId:
+                case kCtlShowDist:
+                case kCtlShowAng:
+                case kCtlShowWi: {
+                    const int tag = vid == kCtlShowId     ? ChainToolOpt::kShowId
+                                    : vid == kCtlShowDist ? ChainToolOpt::kShowDist
+                                    : vid == kCtlShowAng  ? ChainToolOpt::kShowAng
+                                                          : ChainToolOpt::kShowWi;
+                    if (iv)
+                        WriteInt(SetTag(Opt::kLine, tag), *iv != 0 ? 1 : 0);
+                    break;
+                }
+                default:
+                    return false;
             }
-            default:
-                SetDrawShared(d, d.autoBool.GetM(), vid, value);
-                break;
-        }
-    });
+            return true;
+        });
 }
 
 void BtnLineCloseClickFunc(HostXPanelID panel, uint32_t /*cid*/) {

@@ -12,30 +12,18 @@ using namespace primpanel;
 constexpr uint32_t kCtlJoin = 0x8001, kCtlAlign = 0x8002, kCtlPolDelete = 0x8004, kCtlPolPosition = 0x8005,
                    kCtlPoint = 0x8006, kCtlShowDist = 0x8010, kCtlShowAng = 0x8011, kCtlShowId = 0x8012;
 
-const HostXPanelControl ctlPolygon[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
-    {kCtlJoin, "Join", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlAlign, "Align to view", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlPolDelete, "Delete", HOST_XCTL_BUTTON, nullptr},
-    {kCtlPoint, "Point", HOST_XCTL_INTEGER, nullptr},
-    {kCtlPolPosition, "Position", HOST_XCTL_DISTANCE3, nullptr},
-    {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowId, "show point indexes", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
+constexpr PanelRow kPolygonRows[] = {
+    kRowSketchColor,
+    {kCtlJoin, "Join", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlAlign, "Align to view", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlPolDelete, "Delete", HOST_XCTL_BUTTON, HOST_XCTL_INTEGER},
+    {kCtlPoint, "Point", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+    {kCtlPolPosition, "Position", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+    {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlShowId, "show point indexes", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-const HostXPanelData cdataPolygon[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
-    {kCtlJoin, "Join", HOST_XCTL_INTEGER},
-    {kCtlAlign, "Align to view", HOST_XCTL_INTEGER},
-    {kCtlPolDelete, "Delete", HOST_XCTL_INTEGER},
-    {kCtlPoint, "Point", HOST_XCTL_INTEGER},
-    {kCtlPolPosition, "Position", HOST_XCTL_DISTANCE3},
-    {kCtlShowDist, "Show Distance", HOST_XCTL_INTEGER},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_INTEGER},
-    {kCtlShowId, "show point indexes", HOST_XCTL_INTEGER},
-    {0, nullptr, nullptr},
-};
+constexpr PanelTables tablesPolygon{kPolygonRows};
 const HostXPanelHint hintsPolygon[] = {
     ButtonNotifyHint(kCtlPolDelete, BtnPolygonUndoClickFunc),
     ChoicesHint(kCtlSketchColor, kSketchColors),
@@ -72,12 +60,13 @@ HostXPanelID st_PolygonData::Panel() {
 HostXPanelID PanelPolygon(st_PolygonData& data) {
     using namespace PolygonPanel;
     const HostXPanelHint attach[] = {DataHint(kCtlPolDelete, &data), EndHint()};
-    return OpenView(&data, ctlPolygon, cdataPolygon, GetPolP, SetPolygon, hintsPolygon, attach);
+    return OpenView(&data, tablesPolygon.controls, tablesPolygon.data, GetPolP, SetPolygon, hintsPolygon,
+                    attach);
 }
 
 void* GetPolP(void* inst, uint32_t vid) {
     using namespace PolygonPanel;
-    return DrawPanelGet<st_PolygonData>(inst, vid, ctlPolygon, [&](st_PolygonData& d) -> void* {
+    return DrawPanelGet<st_PolygonData>(inst, vid, tablesPolygon.controls, [&](st_PolygonData& d) -> void* {
         bool known = false;
         if (const int tag = PolTag(vid); tag >= 0)
             return TagIntOut(SetTag(Opt::kPol, tag));
@@ -96,7 +85,7 @@ void* GetPolP(void* inst, uint32_t vid) {
 
 int SetPolygon(void* inst, uint32_t vid, void* value) {
     using namespace PolygonPanel;
-    return DrawPanelSet<st_PolygonData>(inst, vid, ctlPolygon, nullptr, [&](st_PolygonData& d) {
+    return DrawPanelSet<st_PolygonData>(inst, vid, tablesPolygon.controls, nullptr, [&](st_PolygonData& d) {
         const int* iv = static_cast<const int*>(value);
         if (const int tag = PolTag(vid); tag >= 0) {
             if (iv)

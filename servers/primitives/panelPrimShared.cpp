@@ -196,6 +196,14 @@ int EndSet(PrimToolRecord& rec, HostXPanelID view) {
 
 // ---- shared controls
 
+int SizePresetCount(Cell* set) {
+    return GuardEntry(0, [&] { return PresetCount(set); });
+}
+
+const char* SizePresetName(Cell* set, int index) {
+    return GuardEntry<const char*>(nullptr, [&] { return PresetName(set, index); });
+}
+
 void SetListedSketchColor(int v) {
     if (v >= 0 && v < kSketchColorCount)
         SetSketchColor(v);

@@ -114,6 +114,24 @@ int Taken(bool ok) {
     return ok ? kTaken : kRefused;
 }
 
+// The rows most solid panels open with, and every solid panel's UV rows.
+constexpr PanelRow kSolidHead[] = {kRowSketchColor, kRowSurface, kRowPolygonBoolean, kRowReduce};
+constexpr PanelRow kUvRows[] = {kRowMakeUV, kRowRealWorld, kRowUSize, kRowVSize};
+
+// The hints of every solid panel (its shared choices and popups, dividers
+// under "Surface", under divider and under "V Size"), then own's, ended.
+template <std::size_t N>
+Joined<HostXPanelHint, N + 8> SolidHints(const HostXPanelHint (&own)[N], uint32_t divider = kCtlReduce) {
+    const HostXPanelHint shared[] = {ChoicesHint(kCtlGeometryType, kGeometryTypes),
+                                     ChoicesHint(kCtlSketchColor, kSketchColors),
+                                     PopupHint(kCtlSurface, get_surfcount, get_surfname),
+                                     ChoicesHint(kCtlBoolMode, kBoolModes),
+                                     DividerHint(kCtlSurface),
+                                     DividerHint(divider),
+                                     DividerHint(kCtlVSize)};
+    return Join<HostXPanelHint>(shared, own, {EndHint()});
+}
+
 // ---- box
 
 constexpr uint32_t kBoxPrim = 0x8010, kBoxFreezeErr = 0x8409, kBoxThumb = 0x8510, kBoxShape = 0x8512,
@@ -258,6 +276,14 @@ constexpr uint32_t kCylPrim = 0x8000, kCylSides = 0x8001, kCylOffset = 0x8002, k
 
 const char* const kCylPrims[] = {"Cylinder", "Cone", "Tube", nullptr};
 
+// The circle rows the cylinder and sphere share.
+constexpr PanelRow kCircRows[] = {
+    {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+    {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+};
+
 // The circle controls the cylinder and sphere share.
 bool CircGet(CircTool& t, uint32_t vid, void*& out) {
     switch (vid) {
@@ -323,7 +349,8 @@ void* CylGetOwn(st_CylinderData& d, uint32_t vid) {
         case kCylDepthType:
             return IntOut(TagInt(SketchTag(t, CsTool::kDepthType)));
         case kCylDepth:
-            return t.RadiusC_MP();
+            // Typed before the first click and while the depth is 0 too.
+            return DepthTypeIs3D(t) ? DblOut(TagDbl(SketchTag(t, CsTool::kDepth))) : nullptr;
         case kCylShowDim:
             return Flag(Opt::kCyl, CylObjOpt::kShowDim);
         default:
@@ -363,7 +390,8 @@ void* SphGetOwn(st_SphereData& d, uint32_t vid) {
         case kSphSides:
             return IsPolygons() ? Flag(Opt::kSph, SphObjOpt::kSides) : nullptr;
         case kSphDepth:
-            return t.RadiusC_MP();
+            // The sphere takes the depth whatever its kind: always typed.
+            return DblOut(TagDbl(SketchTag(t, CsTool::kDepth)));
         case kSphShowRad:
             return Flag(Opt::kSph, SphObjOpt::kShowRad);
         default:
@@ -612,42 +640,34 @@ st_PipeData* PipeOfPanel(HostXPanelID panel) {
 
 int boxsize_popupcount(void* /*data*/) {
     using namespace primpanel;
-    return GuardEntry(0, [] { return PresetCount(s_boxSizeSet.Get()); });
+    return SizePresetCount(s_boxSizeSet.Get());
 }
 
 const char* boxsize_popupname(void* /*data*/, int index) {
     using namespace primpanel;
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_boxSizeSet.Get(), index); });
+    return SizePresetName(s_boxSizeSet.Get(), index);
 }
 
 HostXPanelID PanelBox(st_BoxData& data) {
     using namespace primpanel;
-    static constexpr PanelRow rows[] = {
-        kRowSketchColor,
-        kRowSurface,
-        kRowPolygonBoolean,
-        kRowReduce,
-        {kBoxPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        kRowGeometryType,
-        {kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
-        {kBoxShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-        {kBoxLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-        {kBoxRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kBoxCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-        {kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-        {kBoxWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kBoxHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kBoxDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kBoxDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        kRowMakeUV,
-        kRowRealWorld,
-        kRowUSize,
-        kRowVSize,
-        {kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    };
-    static constexpr PanelTables tables{rows};
+    static constexpr auto rows =
+        Join<PanelRow>(kSolidHead,
+                       {{kBoxPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        kRowGeometryType,
+                        {kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
+                        {kBoxShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                        {kBoxLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                        {kBoxRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                        {kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kBoxCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+                        {kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                        {kBoxWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kBoxHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kBoxDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kBoxDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}},
+                       kUvRows, {{kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+    static constexpr PanelTables tables{rows.items};
     // The size set whose presets the panel offers follows the sketch's.
     RectTool& t = data.Rect();
     BTag* size = t.GetTagM(RectTool::kSize);
@@ -660,27 +680,19 @@ HostXPanelID PanelBox(st_BoxData& data) {
     g_preset_lib_P = nullptr;
     g_param_obj_P = nullptr;
 
-    const HostXPanelHint hints[] = {
-        ChoicesHint(kCtlGeometryType, kGeometryTypes),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        ChoicesHint(kCtlBoolMode, kBoolModes),
+    const auto hints = SolidHints({
         ChoicesHint(kBoxPrim, kBoxPrims),
         ChoicesHint(kBoxBaseMode, kRectModes),
         ChoicesHint(kBoxDepthType, kDepthTypes),
-        PopupHint(kCtlSurface, get_surfcount, get_surfname),
         ThumbDrawHint(kBoxThumb, DrawFunc_libthumb_F),
         ThumbZoomHint(kBoxThumb, ZoomFunc_libthumb_F),
         PopupHint(kBoxShape, PopCnt_preset_F, PopFnc_preset_F),
         PopupHint(kBoxLibrary, PopCnt_dir_F, PopFnc_dir_F),
         DividerHint(kBoxRows),
         PopupHint(kBoxSizePreset, boxsize_popupcount, boxsize_popupname),
-        DividerHint(kCtlSurface),
-        DividerHint(kCtlReduce),
         DividerHint(kBoxDepth),
-        DividerHint(kCtlVSize),
-        EndHint(),
-    };
-    s_boxPanel = OpenPanel(data, tables.controls, tables.data, GetBox, SetBox, hints);
+    });
+    s_boxPanel = OpenPanel(data, tables.controls, tables.data, GetBox, SetBox, hints.items);
     return s_boxPanel;
 }
 
@@ -701,44 +713,28 @@ int SetBox(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelCylinder(st_CylinderData& data) {
     using namespace primpanel;
-    static constexpr PanelRow rows[] = {
-        {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, HOST_XCTL_POPUP},
-        kRowSurface,
-        kRowPolygonBoolean,
-        kRowReduce,
-        {kCylPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        kRowGeometryType,
-        {kCylSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kCylOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCylDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kCylDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        kRowMakeUV,
-        kRowRealWorld,
-        kRowUSize,
-        kRowVSize,
-        {kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    };
-    static constexpr PanelTables tables{rows};
-    const HostXPanelHint hints[] = {
-        ChoicesHint(kCtlGeometryType, kGeometryTypes),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        PopupHint(kCtlSurface, get_surfcount, get_surfname),
-        ChoicesHint(kCtlBoolMode, kBoolModes),
+    static constexpr auto rows =
+        Join<PanelRow>({{kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, HOST_XCTL_POPUP},
+                        kRowSurface,
+                        kRowPolygonBoolean,
+                        kRowReduce,
+                        {kCylPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        kRowGeometryType,
+                        {kCylSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                        {kCylOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}},
+                       kCircRows,
+                       {{kCylDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kCylDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}},
+                       kUvRows, {{kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+    static constexpr PanelTables tables{rows.items};
+    const auto hints = SolidHints({
         ChoicesHint(kCylPrim, kCylPrims),
         ChoicesHint(kCircBaseMode, kCircleModes),
         ChoicesHint(kCylDepthType, kDepthTypes),
-        DividerHint(kCtlSurface),
-        DividerHint(kCtlReduce),
         DividerHint(kCylOffset),
         DividerHint(kCylDepth),
-        DividerHint(kCtlVSize),
-        EndHint(),
-    };
-    return OpenPanel(data, tables.controls, tables.data, GetCylinder, SetCylinder, hints);
+    });
+    return OpenPanel(data, tables.controls, tables.data, GetCylinder, SetCylinder, hints.items);
 }
 
 void* GetCylinder(void* inst, uint32_t vid) {
@@ -755,38 +751,20 @@ int SetCylinder(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelSphere(st_SphereData& data) {
     using namespace primpanel;
-    static constexpr PanelRow rows[] = {
-        kRowSketchColor,
-        kRowSurface,
-        kRowPolygonBoolean,
-        kRowGeometryType,
-        {kSphSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kSphDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        kRowMakeUV,
-        kRowRealWorld,
-        kRowUSize,
-        kRowVSize,
-        {kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    };
-    static constexpr PanelTables tables{rows};
-    const HostXPanelHint hints[] = {
-        ChoicesHint(kCtlGeometryType, kGeometryTypes),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        PopupHint(kCtlSurface, get_surfcount, get_surfname),
-        ChoicesHint(kCtlBoolMode, kBoolModes),
-        ChoicesHint(kCircBaseMode, kCircleModes),
-        DividerHint(kCtlSurface),
-        DividerHint(kCtlBoolMode),
-        DividerHint(kSphSides),
-        DividerHint(kSphDepth),
-        DividerHint(kCtlVSize),
-        EndHint(),
-    };
-    return OpenPanel(data, tables.controls, tables.data, GetSphere, SetSphere, hints);
+    static constexpr auto rows =
+        Join<PanelRow>({kRowSketchColor,
+                        kRowSurface,
+                        kRowPolygonBoolean,
+                        kRowGeometryType,
+                        {kSphSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER}},
+                       kCircRows, {{kSphDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}}, kUvRows,
+                       {{kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+    static constexpr PanelTables tables{rows.items};
+    // No "Reduce": the divider stands under "Polygon Boolean".
+    const auto hints =
+        SolidHints({ChoicesHint(kCircBaseMode, kCircleModes), DividerHint(kSphSides), DividerHint(kSphDepth)},
+                   kCtlBoolMode);
+    return OpenPanel(data, tables.controls, tables.data, GetSphere, SetSphere, hints.items);
 }
 
 void* GetSphere(void* inst, uint32_t vid) {
@@ -808,44 +786,29 @@ int SetSphere(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelArcSection(st_ArcSectionData& data) {
     using namespace primpanel;
-    static constexpr PanelRow rows[] = {
-        kRowSketchColor,
-        kRowSurface,
-        kRowPolygonBoolean,
-        kRowReduce,
-        kRowGeometryType,
-        {kArcSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kArcMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kArcCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-        {kArcRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
-        {kArcDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kArcDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        kRowMakeUV,
-        kRowRealWorld,
-        kRowUSize,
-        kRowVSize,
-        {kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    };
-    static constexpr PanelTables tables{rows};
-    const HostXPanelHint hints[] = {
-        ChoicesHint(kCtlGeometryType, kGeometryTypes),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        PopupHint(kCtlSurface, get_surfcount, get_surfname),
-        ChoicesHint(kCtlBoolMode, kBoolModes),
+    static constexpr auto rows =
+        Join<PanelRow>(kSolidHead,
+                       {kRowGeometryType,
+                        {kArcSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                        {kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kArcMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kArcCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+                        {kArcRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+                        {kArcDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kArcDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}},
+                       kUvRows,
+                       {{kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+    static constexpr PanelTables tables{rows.items};
+    const auto hints = SolidHints({
         ChoicesHint(kArcMode, kArcModes),
         ChoicesHint(kArcDepthType, kDepthTypes),
-        DividerHint(kCtlSurface),
-        DividerHint(kCtlReduce),
         DividerHint(kArcInvRad),
         DividerHint(kArcDepth),
-        DividerHint(kCtlVSize),
-        EndHint(),
-    };
-    return OpenPanel(data, tables.controls, tables.data, GetArcSection, SetArcSection, hints);
+    });
+    return OpenPanel(data, tables.controls, tables.data, GetArcSection, SetArcSection, hints.items);
 }
 
 void* GetArcSection(void* inst, uint32_t vid) {
@@ -882,62 +845,45 @@ void BtnPipeUndoClickFunc(HostXPanelID panel, uint32_t /*cid*/) {
 
 HostXPanelID PanelPipe(st_PipeData& data) {
     using namespace primpanel;
-    static constexpr PanelRow rows[] = {
-        kRowSketchColor,
-        kRowSurface,
-        kRowGeometryType,
-        kRowPolygonBoolean,
-        kRowReduce,
-        {kPipeShape, "Shape Type", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kPipeMode, "Rail Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kPipeRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-        {kPipeOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCtlLocked, "Locked", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kCtlAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kCtlClose, "Close", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
-        {kCtlDelete, "Delete", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
-        {kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-        {kCtlPosition, "Position", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-        {kPipeWeight, "Weight", HOST_XCTL_FLOAT, HOST_XCTL_FLOAT},
-        {kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCtlDistance, "Distance", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-        {kCtlAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
-        kRowMakeUV,
-        kRowRealWorld,
-        kRowUSize,
-        kRowVSize,
-        {kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-        {kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-    };
-    static constexpr PanelTables tables{rows};
-    const HostXPanelHint hints[] = {
+    static constexpr auto rows =
+        Join<PanelRow>({kRowSketchColor,
+                        kRowSurface,
+                        kRowGeometryType,
+                        kRowPolygonBoolean,
+                        kRowReduce,
+                        {kPipeShape, "Shape Type", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                        {kPipeMode, "Rail Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                        {kPipeRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        {kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                        {kPipeOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE}},
+                       kChainRows,
+                       {{kPipeWeight, "Weight", HOST_XCTL_FLOAT, HOST_XCTL_FLOAT},
+                        {kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                        kRowDistance,
+                        kRowAngle},
+                       kUvRows,
+                       {{kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+                        {kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+    static constexpr PanelTables tables{rows.items};
+    const auto hints = SolidHints({
         ButtonHint(kCtlClose, BtnPipeCloseClickFunc),
         ButtonHint(kCtlDelete, BtnPipeUndoClickFunc),
-        ChoicesHint(kCtlGeometryType, kGeometryTypes),
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        PopupHint(kCtlSurface, get_surfcount, get_surfname),
-        ChoicesHint(kCtlBoolMode, kBoolModes),
         ChoicesHint(kPipeOfsMode, kPipeOfsModes),
         ChoicesHint(kPipeShape, kPipeShapes),
         ChoicesHint(kPipeMode, kPipeModes),
-        DividerHint(kCtlSurface),
-        DividerHint(kCtlReduce),
         DividerHint(kPipeSides),
         DividerHint(kPipeOffset),
         DividerHint(kCtlDelete),
         DividerHint(kPipeHndRadius),
         DividerHint(kCtlAngle),
-        DividerHint(kCtlVSize),
-        EndHint(),
-    };
-    return OpenPanel(data, tables.controls, tables.data, GetPipe, SetPipe, hints, kCtlDelete);
+    });
+    return OpenPanel(data, tables.controls, tables.data, GetPipe, SetPipe, hints.items, kCtlDelete);
 }
 
 void* GetPipe(void* inst, uint32_t vid) {

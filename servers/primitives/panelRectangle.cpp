@@ -21,25 +21,20 @@ constexpr uint32_t kCtlPrimitive = 0x8010, kCtlBaseMode = 0x8011, kCtlCenter = 0
 HostXPanelID s_rectPanel = nullptr;
 SSlave<Cell> s_rectSize;
 
-constexpr PanelRow kRectangleRows[] = {
-    kRowSketchColor,
-    kRowBoolGeom,
-    kRowBoolMode,
-    kRowPolygon,
-    {kCtlPrimitive, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-    kRowFreezeErr,
-    {kCtlThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
-    {kCtlShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-    {kCtlLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-    {kCtlRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-    {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
-    {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
-};
-constexpr PanelTables tablesRectangle{kRectangleRows};
+constexpr auto kRectangleRows =
+    Join<PanelRow>(kDrawHead, {{kCtlPrimitive, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                               kRowFreezeErr,
+                               {kCtlThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
+                               {kCtlShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                               {kCtlLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                               {kCtlRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+                               {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+                               {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+                               {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+                               {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                               {kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+                               {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER}});
+constexpr PanelTables tablesRectangle{kRectangleRows.items};
 
 // The rectangle's size set behind its "Size" tag; null while unbound.
 Cell* SizeSetOf(RectTool& t) {
@@ -71,10 +66,7 @@ HostXPanelID st_RectangleData::Panel() {
 
 HostXPanelID PanelRectangle(st_RectangleData& data) {
     using namespace RectanglePanel;
-    const HostXPanelHint hints[] = {
-        ChoicesHint(kCtlSketchColor, kSketchColors),
-        ChoicesHint(kCtlBoolGeom, kBoolGeoms),
-        ChoicesHint(kCtlBoolMode, kDrawBoolModes),
+    const auto hints = DrawHints({
         ChoicesHint(kCtlPrimitive, kRectPrims),
         ChoicesHint(kCtlBaseMode, kRectModes),
         ThumbDrawHint(kCtlThumb, DrawFunc_libthumb_F),
@@ -83,10 +75,8 @@ HostXPanelID PanelRectangle(st_RectangleData& data) {
         PopupHint(kCtlLibrary, PopCnt_dir_F, PopFnc_dir_F, nullptr),
         DividerHint(kCtlRows),
         PopupHint(kCtlSizePreset, rectsize_popupcount, rectsize_popupname, nullptr),
-        DividerHint(kCtlPolygon),
         DividerHint(kCtlHeight),
-        EndHint(),
-    };
+    });
     Cell* size = SizeSetOf(data.Rect());
     if (s_rectSize.Get() != size)
         s_rectSize = size;
@@ -95,19 +85,19 @@ HostXPanelID PanelRectangle(st_RectangleData& data) {
     g_shape_lib_F2 = nullptr;
     g_param_obj_P = nullptr;
     glv = PanelFuncs();
-    s_rectPanel =
-        OpenView(&data, tablesRectangle.controls, tablesRectangle.data, GetRectangle, SetRectangle, hints);
+    s_rectPanel = OpenView(&data, tablesRectangle.controls, tablesRectangle.data, GetRectangle, SetRectangle,
+                           hints.items);
     return s_rectPanel;
 }
 
 int rectsize_popupcount(void* /*data*/) {
     using namespace RectanglePanel;
-    return GuardEntry(0, [&] { return PresetCount(s_rectSize.Get()); });
+    return SizePresetCount(s_rectSize.Get());
 }
 
 const char* rectsize_popupname(void* /*data*/, int index) {
     using namespace RectanglePanel;
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_rectSize.Get(), index); });
+    return SizePresetName(s_rectSize.Get(), index);
 }
 
 void* GetRectangle(void* inst, uint32_t vid) {
@@ -147,11 +137,12 @@ void* GetRectangle(void* inst, uint32_t vid) {
 
 int SetRectangle(void* inst, uint32_t vid, void* value) {
     using namespace RectanglePanel;
-    return DrawPanelSet<st_RectangleData>(
-        inst, vid, tablesRectangle.controls, s_rectPanel, [&](st_RectangleData& d) {
+    return DrawnPanelSet<st_RectangleData>(
+        inst, vid, value, tablesRectangle.controls, s_rectPanel,
+        [&](st_RectangleData& d, const int* iv, const double* dv) {
             RectTool& t = d.Rect();
-            const int* iv = static_cast<const int*>(value);
-            const double* dv = static_cast<const double*>(value);
+            if (SetModeCenter(t, vid, kCtlBaseMode, kCtlCenter, value))
+                return true;
             switch (vid) {
                 case kCtlPrimitive: {
                     Tag* prim = TreeTag(Opt::kRectPrim);
@@ -167,13 +158,6 @@ int SetRectangle(void* inst, uint32_t vid, void* value) {
                 case kCtlRows:
                     if (iv)
                         SetShapeLib(d, vid, *iv);
-                    break;
-                case kCtlBaseMode:
-                    if (iv)
-                        t.ChangeMode(*iv);
-                    break;
-                case kCtlCenter:
-                    CenterMove(t, value);
                     break;
                 case kCtlSizePreset:
                     if (iv) {
@@ -191,8 +175,8 @@ int SetRectangle(void* inst, uint32_t vid, void* value) {
                         WriteInt(SetTag(Opt::kRect, RectToolOpt::kShowDim), *iv != 0 ? 1 : 0);
                     break;
                 default:
-                    SetDrawShared(d, d.autoBool.GetM(), vid, value);
-                    break;
+                    return false;
             }
+            return true;
         });
 }

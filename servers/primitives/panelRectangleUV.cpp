@@ -23,31 +23,22 @@ constexpr int kModePlane = 1, kModeProj = 2;
 HostXPanelID s_rectUVPanel = nullptr;
 SSlave<Cell> s_rectUVSize;
 
-const HostXPanelControl ctlRectangleUV[] = {
-    {kCtlApply, "Apply Surface", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlSurface, "Surface", HOST_XCTL_POPUP, nullptr},
-    {kCtlMapping, "Mapping Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlPlaneThresh, "Plane Thresh", HOST_XCTL_PERCENT, nullptr},
-    {kCtlProjAngle, "Project Angle", HOST_XCTL_ANGLE, nullptr},
-    {kCtlBack, "Back Projection", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlRectMode, "Rect Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlLinked, "Rect UV Linked", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, nullptr},
-    {kCtlSizeU, "Size U", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlSizeV, "Size V", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlFix, "Fix", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
+constexpr PanelRow kRectangleUVRows[] = {
+    {kCtlApply, "Apply Surface", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    kRowSurface,
+    {kCtlMapping, "Mapping Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kCtlPlaneThresh, "Plane Thresh", HOST_XCTL_PERCENT, HOST_XCTL_PERCENT},
+    {kCtlProjAngle, "Project Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+    {kCtlBack, "Back Projection", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlRectMode, "Rect Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kCtlLinked, "Rect UV Linked", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+    {kCtlSizeU, "Size U", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlSizeV, "Size V", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlFix, "Fix", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-const HostXPanelData cdataRectangleUV[] = {
-    {kCtlApply, "Apply Surface", HOST_XCTL_INTEGER},    {kCtlSurface, "Surface", HOST_XCTL_INTEGER},
-    {kCtlMapping, "Mapping Mode", HOST_XCTL_INTEGER},   {kCtlPlaneThresh, "Plane Thresh", HOST_XCTL_PERCENT},
-    {kCtlProjAngle, "Project Angle", HOST_XCTL_ANGLE},  {kCtlBack, "Back Projection", HOST_XCTL_INTEGER},
-    {kCtlRectMode, "Rect Mode", HOST_XCTL_INTEGER},     {kCtlLinked, "Rect UV Linked", HOST_XCTL_INTEGER},
-    {kCtlSizePreset, "Size Preset", HOST_XCTL_INTEGER}, {kCtlSizeU, "Size U", HOST_XCTL_DISTANCE},
-    {kCtlSizeV, "Size V", HOST_XCTL_DISTANCE},          {kCtlFix, "Fix", HOST_XCTL_INTEGER},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_INTEGER}, {0, nullptr, nullptr},
-};
+constexpr PanelTables tablesRectangleUV{kRectangleUVRows};
 const HostXPanelHint hintsRectangleUV[] = {
     ChoicesHint(kCtlMapping, kMappingModes),
     ChoicesHint(kCtlRectMode, kRectModes),
@@ -114,63 +105,64 @@ HostXPanelID PanelRectangleUV(st_RectangleUVData& data) {
     Cell* size = UvSizeSet();
     if (s_rectUVSize.Get() != size)
         s_rectUVSize = size;
-    s_rectUVPanel =
-        OpenView(&data, ctlRectangleUV, cdataRectangleUV, GetRectangleUV, SetRectangleUV, hintsRectangleUV);
+    s_rectUVPanel = OpenView(&data, tablesRectangleUV.controls, tablesRectangleUV.data, GetRectangleUV,
+                             SetRectangleUV, hintsRectangleUV);
     return s_rectUVPanel;
 }
 
 int rectUVsize_popupcount(void* /*data*/) {
     using namespace RectangleUVPanel;
-    return GuardEntry(0, [&] { return PresetCount(s_rectUVSize.Get()); });
+    return SizePresetCount(s_rectUVSize.Get());
 }
 
 const char* rectUVsize_popupname(void* /*data*/, int index) {
     using namespace RectangleUVPanel;
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_rectUVSize.Get(), index); });
+    return SizePresetName(s_rectUVSize.Get(), index);
 }
 
 void* GetRectangleUV(void* inst, uint32_t vid) {
     using namespace RectangleUVPanel;
-    return DrawPanelGet<st_RectangleUVData>(inst, vid, ctlRectangleUV, [&](st_RectangleUVData& d) -> void* {
-        RectTool& t = d.Rect();
-        switch (vid) {
-            case kCtlApply:
-                return TagIntOut(SetTag(Opt::kUtilUV, UVUtilOpt::kApply));
-            case kCtlSurface:
-                return OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0 ? get_surfindex(get_active_surface_name())
-                                                                    : nullptr;
-            case kCtlMapping:
-                return TagIntOut(UvTag(RectUVOpt::k_UvMode));
-            case kCtlPlaneThresh:
-                return UvMode() == kModePlane ? TagDblOut(UvTag(RectUVOpt::kDistPerc)) : nullptr;
-            case kCtlProjAngle:
-                return UvMode() == kModeProj ? TagDblOut(UvTag(RectUVOpt::kAngle)) : nullptr;
-            case kCtlBack:
-                return UvMode() == kModeProj ? TagIntOut(UvTag(RectUVOpt::kBack)) : nullptr;
-            case kCtlRectMode:
-                return IntOut(t.Mode());
-            case kCtlLinked:
-                return TagIntOut(UvTag(RectUVOpt::kLinked));
-            case kCtlSizePreset:
-                return IntOut(-1);
-            case kCtlSizeU:
-                return TagDblOut(UvSizeTag(RectToolSize::kX));
-            case kCtlSizeV:
-                return TagDblOut(UvSizeTag(RectToolSize::kY));
-            case kCtlFix:
-                return TagIntOut(t.GetTagM(CsTool::kFix));
-            case kCtlShowDim:
-                return TagIntOut(UvTag(RectUVOpt::kShowDim));
-            default:
-                return nullptr;
-        }
-    });
+    return DrawPanelGet<st_RectangleUVData>(
+        inst, vid, tablesRectangleUV.controls, [&](st_RectangleUVData& d) -> void* {
+            RectTool& t = d.Rect();
+            switch (vid) {
+                case kCtlApply:
+                    return TagIntOut(SetTag(Opt::kUtilUV, UVUtilOpt::kApply));
+                case kCtlSurface:
+                    return OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0 ? get_surfindex(chosen_surface_name())
+                                                                        : nullptr;
+                case kCtlMapping:
+                    return TagIntOut(UvTag(RectUVOpt::k_UvMode));
+                case kCtlPlaneThresh:
+                    return UvMode() == kModePlane ? TagDblOut(UvTag(RectUVOpt::kDistPerc)) : nullptr;
+                case kCtlProjAngle:
+                    return UvMode() == kModeProj ? TagDblOut(UvTag(RectUVOpt::kAngle)) : nullptr;
+                case kCtlBack:
+                    return UvMode() == kModeProj ? TagIntOut(UvTag(RectUVOpt::kBack)) : nullptr;
+                case kCtlRectMode:
+                    return IntOut(t.Mode());
+                case kCtlLinked:
+                    return TagIntOut(UvTag(RectUVOpt::kLinked));
+                case kCtlSizePreset:
+                    return IntOut(-1);
+                case kCtlSizeU:
+                    return TagDblOut(UvSizeTag(RectToolSize::kX));
+                case kCtlSizeV:
+                    return TagDblOut(UvSizeTag(RectToolSize::kY));
+                case kCtlFix:
+                    return TagIntOut(t.GetTagM(CsTool::kFix));
+                case kCtlShowDim:
+                    return TagIntOut(UvTag(RectUVOpt::kShowDim));
+                default:
+                    return nullptr;
+            }
+        });
 }
 
 int SetRectangleUV(void* inst, uint32_t vid, void* value) {
     using namespace RectangleUVPanel;
     return DrawPanelSet<st_RectangleUVData>(
-        inst, vid, ctlRectangleUV, s_rectUVPanel, [&](st_RectangleUVData& d) {
+        inst, vid, tablesRectangleUV.controls, s_rectUVPanel, [&](st_RectangleUVData& d) {
             RectTool& t = d.Rect();
             const int* iv = static_cast<const int*>(value);
             const double* dv = static_cast<const double*>(value);
@@ -180,7 +172,10 @@ int SetRectangleUV(void* inst, uint32_t vid, void* value) {
                         WriteInt(SetTag(Opt::kUtilUV, UVUtilOpt::kApply), *iv & 0xFF);
                     break;
                 case kCtlSurface:
-                    // The host offers no way to choose its current surface.
+                    // The choice is what the build applies (the host offers
+                    // no way to make a surface current).
+                    if (iv && OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0)
+                        SetSurface(*iv);
                     break;
                 case kCtlMapping:
                     if (iv)

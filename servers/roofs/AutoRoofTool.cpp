@@ -4,6 +4,7 @@
 
 #include "foundation/system/SysIO.h"
 #include "options/Opt.h"
+#include "options/OptSet.h"
 #include "options/building/RoofOpt.h"
 
 namespace auto_roof_tool {
@@ -39,10 +40,17 @@ bool st_AutoRoofData::MakeObject(const CSys<double>& frame) {
     const DblCell* freeze = tree ? tree->At<DblCell>(Opt::kFreezeErr) : nullptr;
     if (!roof || !limit)
         return false;
+    if (const char* why = OptBuildRefusal({data, roof})) {
+        refusal.SetString(why);
+        return false;
+    }
     AutoRoofObj::Report rep;
     if (!r.AllocAutoRoof(*ObjM(), kind ? kind->m_val : 0, roof->Slope(RoofOpt::kSideSlope), limit->m_val,
-                         freeze ? freeze->m_val : 0, ViewTol(), frame, &rep))
+                         freeze ? freeze->m_val : 0, ViewTol(), frame, &rep)) {
+        if (rep.refusal)
+            refusal.SetString(rep.refusal);
         return false;
+    }
     // A skeleton left open: the faces that closed are written, and the user
     // is told once for what this roof is.
     if (rep.unclosed > 0 && (rep.written != told.written || rep.faces != told.faces)) {

@@ -5,6 +5,7 @@
 #include "host/shell/ToolPanel.h"
 #include "objects/gobj/GObjGeom.h"
 #include "options/Opt.h"
+#include "options/OptSet.h"
 #include "options/building/RoofOpt.h"
 
 namespace {
@@ -41,6 +42,10 @@ bool st_ExtendRoofData::MakeObject(const CSys<double>& frame) {
     const DblCell* extend = data ? data->At<DblCell>(ExtendRoofObjOpt::kExtend) : nullptr;
     const DblCell* thickness = data ? data->At<DblCell>(ExtendRoofObjOpt::kThickness) : nullptr;
     const IntCell* reduce = data ? data->At<IntCell>(ExtendRoofObjOpt::kReduce) : nullptr;
+    if (const char* why = OptBuildRefusal({data})) {
+        refusal.SetString(why);
+        return false;
+    }
     return extend && thickness &&
            slab.AllocExtendRoof(m_used, *ObjM(), extend->m_val, thickness->m_val,
                                 reduce && reduce->m_val != 0, frame) &&

@@ -9,7 +9,9 @@
 #include "objects/gobj/GObjGeom.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/OptSet.h"
 #include "options/building/RoofOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/net/NetTool.h"
 #include "tools/sketch/RectTool.h"
@@ -47,6 +49,12 @@ bool ReadInputs(RoofInputs& in, const CsTool& sketch, st_UV_OPTIONS& fallback) {
     return true;
 }
 
+// The tree's set at tag i when it is of class T, else null.
+template <class T>
+const T* TreeSet(int i) {
+    return g_opt.IsNull() ? nullptr : g_opt.Get()->At<T>(i);
+}
+
 const char* Write(Roof& roof, GObj& background, const RoofInputs& in) {
     return roof.Draw(true, in.mode, 1.0, 1, &background, in.workCs, false, in.tol, nullptr) ? nullptr
                                                                                             : kRoofWriteError;
@@ -61,13 +69,22 @@ const char* BuildRoofLine(NetTool& chain, Elements& elems, GObj& background) {
     if (!ReadInputs(in, chain, uvDefault) || !chain.ExportChain(pts, nullptr, nullptr, nullptr) ||
         pts.Count() < 2)
         return nullptr;
+    const LineRoofObjOpt* line = TreeSet<LineRoofObjOpt>(Opt::kLineRoof);
+    if (const char* why = OptBuildRefusal({in.opt, line}, {}, {OptLeg::kRoofUV}))
+        return why;
+    if (const char* why = OptValueRefusal(line, LineRoofObjOpt::kWidth, chain.Dbl(NetTool::kWidth)))
+        return why;
     Roof roof(elems);
     if (chain.Int(NetTool::kLocked) != 0)
         pts.Add(pts[0], 1);
     elems.BuildBegin(lw_wrap.GetM());
     if (!roof.AllocLineRoofUV(*in.opt, pts, chain.Int(NetTool::kSide), chain.Dbl(NetTool::kWidth), in.colour,
-                              in.workCs, in.uvName, *in.uv))
-        return nullptr;
+                              in.workCs, in.uvName, *in.uv)) {
+        // The roof goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(roof.Refusal());
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
+    }
     return Write(roof, background, in);
 }
 
@@ -78,6 +95,14 @@ const char* BuildRoofRect(RectTool& rect, Elements& elems, GObj& background) {
     if (!ReadInputs(in, rect, uvDefault) || !(rect.SizeX() > in.tol) || !(rect.SizeY() > in.tol) ||
         !rect.IsPhased() || !rect.CalcToolRCSys(cs))
         return nullptr;
+    const RectRoofObjOpt* rectOpt = TreeSet<RectRoofObjOpt>(Opt::kRectRoof);
+    if (const char* why = OptBuildRefusal({in.opt, rectOpt}, {}, {OptLeg::kRoofUV}))
+        return why;
+    const RectToolSize* size = rectOpt ? rectOpt->At<RectToolSize>(RectRoofObjOpt::kSize) : nullptr;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kX, rect.SizeX()))
+        return why;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kY, rect.SizeY()))
+        return why;
     Roof roof(elems);
     elems.BuildBegin(lw_wrap.GetM());
     rect.Refresh();
@@ -103,11 +128,17 @@ const char* BuildRoofCirc(CircTool& circ, Elements& elems, GObj& background) {
         if (SysIO* sys = SysM())
             sys->MessageInfo(text, nullptr);
     }
+    if (const char* why = OptBuildRefusal({in.opt, ngon}, {}, {OptLeg::kRoofUV}))
+        return why;
     const EnumICell* tip = ngon->At<EnumICell>(NGonRoofObjOpt::kTipEdge);
     Roof roof(elems);
     elems.BuildBegin(lw_wrap.GetM());
     circ.Refresh();
     const double r2 = circ.RadiusB();
+    if (const char* why = OptLengthRefusal("Radius", circ.RadiusA()))
+        return why;
+    if (const char* why = OptLengthRefusal("Radius", r2))
+        return why;
     if (!roof.AllocCircRoofUV(*in.opt, circ.Mode(), tip ? tip->m_val : 0, circ.RadiusA(), &r2, ngon->Sides(),
                               in.colour, in.uvName, *in.uv))
         return nullptr;

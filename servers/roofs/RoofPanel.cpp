@@ -1,5 +1,6 @@
 #include "servers/roofs/RoofPanel.h"
 
+#include "servers/walls/ArchPanel.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/building/RoofOpt.h"
@@ -70,26 +71,12 @@ bool ShapeSet(uint32_t vid, const void* value, bool& ok) {
 }
 
 bool CommonGet(uint32_t vid, void*& out) {
-    using namespace toolpanel;
-    if (vid == kCtlSketchColor)
-        out = GetSketchColor();
-    else if (vid == kCtlSurface)
-        out = GetSurface();
-    else
-        return UvBlockGet(OptLeg::kRoofUV, vid, out);
-    return true;
+    return archpanel::SketchSurfaceGet(vid, out) || toolpanel::UvBlockGet(OptLeg::kRoofUV, vid, out);
 }
 
 bool CommonSet(uint32_t vid, void* value, bool& ok) {
-    using namespace toolpanel;
-    int i = 0;
-    if (vid == kCtlSketchColor)
-        ok = IntIn(value, i) && SetSketchColor(i);
-    else if (vid == kCtlSurface)
-        ok = IntIn(value, i) && SetSurface(i);
-    else
-        return UvBlockSet(OptLeg::kRoofUV, vid, value, ok);
-    return true;
+    return archpanel::SketchSurfaceSet(vid, value, ok) ||
+           toolpanel::UvBlockSet(OptLeg::kRoofUV, vid, value, ok);
 }
 
 void* LegSwitchGet(int at) {

@@ -81,8 +81,14 @@ void st_ShinglesData::ReadMesh(st_MeshEditOp* op) {
 const char* st_ShinglesData::BuildTool(st_MeshEditOp* /*op*/) {
     ShingleRoof& r = Roof();
     const GObjGeom* g = r.Geom();
-    if (!g || g->vols.Count() == 0 || !Click().Clicked() || !IsChosenPresetValid(presetLib.GetM()))
+    if (!g || g->vols.Count() == 0 || !Click().Clicked())
         return nullptr;
+    if (!IsChosenPresetValid(presetLib.GetM())) {
+        BShapeLibrary* lib = presetLib.GetM();
+        // A listed preset that did not read is refused aloud; no list builds nothing.
+        const bool listed = lib && lib->PresetCount() > 0 && lib->GetPresetMP();
+        return listed ? "The shingle preset could not be read: nothing is built." : nullptr;
+    }
     long long polygons = 0;
     for (int i = 0; i < g->vols.Count(); ++i)
         if (const Polys* v = g->vols.objects[i])

@@ -41,11 +41,10 @@ HostXPanelID PanelAutoRoof(st_AutoRoofData& data) {
 void* GetAutoRoof(void* inst, uint32_t vid) {
     using namespace AutoRoofPanel;
     return PanelGet<st_AutoRoofData>(inst, vid, kAutoRoofTables.controls, [&](st_AutoRoofData& d) -> void* {
+        void* out = nullptr;
+        if (groundpanel::Get(d, vid, out))
+            return out;
         switch (vid) {
-            case kCtlSurface:
-                return GetSurface();
-            case kCtlGroundView:
-                return groundpanel::GetGroundView(d);
             case kCtlSlope: {
                 const RoofOpt* r = d.Roof().RoofOptM();
                 return r ? DblOut(r->Slope(RoofOpt::kSideSlope)) : nullptr;
@@ -63,13 +62,12 @@ void* GetAutoRoof(void* inst, uint32_t vid) {
 int SetAutoRoof(void* inst, uint32_t vid, void* value) {
     using namespace AutoRoofPanel;
     return PanelSet<st_AutoRoofData>(inst, vid, kAutoRoofTables.controls, [&](st_AutoRoofData& d) {
+        bool ok = true;
+        if (groundpanel::Set(d, vid, value, ok))
+            return ok;
         int i = 0;
         double v = 0;
         switch (vid) {
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
-            case kCtlGroundView:
-                return groundpanel::SetGroundView(d, value);
             case kCtlSlope: {
                 RoofOpt* r = d.Roof().RoofOptM();
                 return r && DblIn(value, v) && r->SetSlope(RoofOpt::kSideSlope, v);

@@ -1,6 +1,5 @@
 #include "architecture/roofs/ExtendRoofObj.h"
 #include "servers/roofs/ExtendRoofTool.h"
-#include "foundation/ArrayHelpers.h"
 #include "host/shell/ToolPanel.h"
 #include "options/building/RoofOpt.h"
 
@@ -19,8 +18,8 @@ constexpr PanelRow kExtendRows[] = {
 };
 constexpr PanelTables kExtendTables{kExtendRows};
 
-// The six axis views.
-constexpr int kGroundViewCount = 6;
+// Only the six axis views are ground views.
+constexpr groundpanel::GroundView kGroundView{kCtlGroundView, 6};
 
 Tag* DataTag(st_ExtendRoofData& d, int i) {
     ExtendRoofObjOpt* data = d.Roof().DataM();
@@ -43,11 +42,10 @@ HostXPanelID PanelExtendRoof(st_ExtendRoofData& data) {
 void* GetExtendRoof(void* inst, uint32_t vid) {
     using namespace ExtendRoofPanel;
     return PanelGet<st_ExtendRoofData>(inst, vid, kExtendTables.controls, [&](st_ExtendRoofData& d) -> void* {
+        void* out = nullptr;
+        if (groundpanel::Get(d, vid, out, kGroundView))
+            return out;
         switch (vid) {
-            case kCtlSurface:
-                return GetSurface();
-            case kCtlGroundView:
-                return IntOut(d.groundView);
             case kCtlExtend:
                 return TagDblOut(DataTag(d, ExtendRoofObjOpt::kExtend));
             case kCtlThickness:
@@ -63,17 +61,12 @@ void* GetExtendRoof(void* inst, uint32_t vid) {
 int SetExtendRoof(void* inst, uint32_t vid, void* value) {
     using namespace ExtendRoofPanel;
     return PanelSet<st_ExtendRoofData>(inst, vid, kExtendTables.controls, [&](st_ExtendRoofData& d) {
+        bool ok = true;
+        if (groundpanel::Set(d, vid, value, ok, kGroundView))
+            return ok;
         int i = 0;
         double v = 0;
         switch (vid) {
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
-            case kCtlGroundView:
-                // Only the six axis views are ground views.
-                if (!IntIn(value, i))
-                    return false;
-                d.groundView = WrapIndex(i, kGroundViewCount);
-                return true;
             case kCtlExtend:
             case kCtlThickness:
                 return DblIn(value, v) &&

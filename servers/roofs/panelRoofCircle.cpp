@@ -2,6 +2,7 @@
 
 #include "servers/roofs/RoofPanel.h"
 #include "servers/roofs/RoofTools.h"
+#include "servers/walls/ArchPanel.h"
 #include "foundation/system/SysIO.h"
 #include "servers/primitives/PrimPanel.h"
 #include "options/Opt.h"
@@ -29,10 +30,7 @@ constexpr PanelRow kCircRows[] = {
     {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
     {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
     {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    kRowMakeUV,
-    kRowRealWorld,
-    kRowUSize,
-    kRowVSize,
+    ARCH_UV_ROWS,
     {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
 constexpr PanelTables kCircTables{kCircRows};

@@ -2,6 +2,7 @@
 
 #include "servers/roofs/RoofPanel.h"
 #include "servers/roofs/RoofTools.h"
+#include "servers/walls/ArchPanel.h"
 #include "options/OptLeg.h"
 #include "tools/sketch/net/NetTool.h"
 
@@ -23,18 +24,8 @@ constexpr PanelRow kLineRows[] = {
     kRowCustFrontBack,
     kRowFrontSlope,
     kRowBackSlope,
-    kRowLocked,
-    kRowAutoLock,
-    kRowClose,
-    kRowDelete,
-    kRowPointIndex,
-    kRowPosition,
-    kRowDistance,
-    kRowAngle,
-    kRowMakeUV,
-    kRowRealWorld,
-    kRowUSize,
-    kRowVSize,
+    ARCH_CHAIN_ROWS,
+    ARCH_UV_ROWS,
     {kCtlShowIndex, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlShowAngle, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
@@ -49,14 +40,6 @@ int LegAt(uint32_t vid) {
                                  : OptLeg::kRoofLineShowAngle;
 }
 
-void CloseClick(HostXPanelID panel, uint32_t /*cid*/) {
-    ChainButton(panel, kCtlDelete, true);
-}
-
-void DeleteClick(HostXPanelID panel, uint32_t /*cid*/) {
-    ChainButton(panel, kCtlDelete, false);
-}
-
 }  // namespace RoofLinePanel
 
 HostXPanelID PanelRoofLine(st_RoofLineData& data) {
@@ -66,8 +49,8 @@ HostXPanelID PanelRoofLine(st_RoofLineData& data) {
         SurfaceHint(),
         ChoicesHint(kCtlSide, kLineSides),
         ChoicesHint(kCtlRoofType, kRoofTypes),
-        ButtonNotifyHint(kCtlClose, CloseClick),
-        ButtonNotifyHint(kCtlDelete, DeleteClick),
+        ButtonNotifyHint(kCtlClose, archpanel::CloseClick),
+        ButtonNotifyHint(kCtlDelete, archpanel::DeleteClick),
         DividerHint(kCtlSurface),
         DividerHint(kCtlWidth),
         DividerHint(kCtlBackSlope),

@@ -1,5 +1,6 @@
 #include "servers/roofs/RoofPanel.h"
 #include "servers/roofs/RoofTools.h"
+#include "servers/walls/ArchPanel.h"
 #include "options/OptLeg.h"
 #include "options/drawing/SketchOpt.h"
 #include "tools/sketch/RectTool.h"
@@ -24,33 +25,19 @@ constexpr PanelRow kRectRows[] = {
     {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
     {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
     {kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    kRowMakeUV,
-    kRowRealWorld,
-    kRowUSize,
-    kRowVSize,
+    ARCH_UV_ROWS,
     {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
 constexpr PanelTables kRectTables{kRectRows};
 
 const char* const kRectModes[] = {"Center", "Corner", "Rotate", nullptr};
 
+constexpr archpanel::SizeIds kSizeIds{kCtlSizePreset, kCtlWidth, kCtlHeight};
+
 // The panel shown last (its view is refreshed after a set) and the size set
 // whose presets "Size Preset" offers.
 HostXPanelID s_panel = nullptr;
-SSlave<Cell> s_size;
-
-Cell* SizeSetOf(RectTool& t) {
-    BTag* size = RectTool::kSize < t.TagCount() ? t.GetTagM(RectTool::kSize) : nullptr;
-    return size ? size->GetM() : nullptr;
-}
-
-int SizePresetCount(void* /*data*/) {
-    return GuardEntry(0, [&] { return PresetCount(s_size.Get()); });
-}
-
-const char* SizePresetName(void* /*data*/, int index) {
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_size.Get(), index); });
-}
+archpanel::SizePresets s_size;
 
 }  // namespace RoofRectanglePanel
 
@@ -61,16 +48,14 @@ HostXPanelID PanelRoofRectangle(st_RoofRectangleData& data) {
         SurfaceHint(),
         ChoicesHint(kCtlRoofType, kRoofTypes),
         ChoicesHint(kCtlBaseMode, kRectModes),
-        PopupHint(kCtlSizePreset, SizePresetCount, SizePresetName),
+        s_size.Hint(kCtlSizePreset),
         DividerHint(kCtlSurface),
         DividerHint(kCtlBackSlope),
         DividerHint(kCtlHeight),
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    Cell* size = SizeSetOf(data.Rect());
-    if (s_size.Get() != size)
-        s_size = size;
+    s_size.Hold(archpanel::SizeSetOf(data.Rect()));
     s_panel =
         OpenPanel(data, kRectTables.controls, kRectTables.data, GetRoofRectangle, SetRoofRectangle, hints);
     return s_panel;
@@ -82,19 +67,11 @@ void* GetRoofRectangle(void* inst, uint32_t vid) {
                                           [&](st_RoofRectangleData& d) -> void* {
                                               RectTool& t = d.Rect();
                                               void* out = nullptr;
+                                              if (archpanel::SizeGet(t, kSizeIds, vid, out))
+                                                  return out;
                                               switch (vid) {
-                                                  case kCtlSketchColor:
-                                                      return GetSketchColor();
-                                                  case kCtlSurface:
-                                                      return GetSurface();
                                                   case kCtlBaseMode:
                                                       return IntOut(t.Mode());
-                                                  case kCtlSizePreset:
-                                                      return IntOut(-1);
-                                                  case kCtlWidth:
-                                                      return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-                                                  case kCtlHeight:
-                                                      return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
                                                   case kCtlShowDim:
                                                       return LegSwitchGet(OptLeg::kRoofRectShowDim);
                                                   default:
@@ -111,30 +88,15 @@ int SetRoofRectangle(void* inst, uint32_t vid, void* value) {
         PanelSet<st_RoofRectangleData>(inst, vid, kRectTables.controls, [&](st_RoofRectangleData& d) {
             RectTool& t = d.Rect();
             int i = 0;
-            double v = 0;
             bool ok = true;
+            if (archpanel::SizeSet(t, s_size, kSizeIds, vid, value, ok))
+                return ok;
             switch (vid) {
-                case kCtlSketchColor:
-                    return IntIn(value, i) && SetSketchColor(i);
-                case kCtlSurface:
-                    return IntIn(value, i) && SetSurface(i);
                 case kCtlBaseMode:
                     if (!IntIn(value, i))
                         return false;
                     t.ChangeMode(i);
                     return true;
-                case kCtlSizePreset:
-                    if (!IntIn(value, i))
-                        return false;
-                    PresetPick(s_size.Get(), i);
-                    t.GetTagM(RectTool::kSize)->Dirty();
-                    return true;
-                case kCtlWidth:
-                case kCtlHeight: {
-                    RectToolSize* s = DblIn(value, v) ? t.SizeDirtSynap() : nullptr;
-                    return s &&
-                           WriteDbl(s->GetTagTM(vid == kCtlWidth ? RectToolSize::kX : RectToolSize::kY), v);
-                }
                 case kCtlShowDim:
                     return LegSwitchSet(OptLeg::kRoofRectShowDim, value);
                 default:

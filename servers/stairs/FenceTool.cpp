@@ -13,6 +13,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "servers/primitives/PrimDrawBuild.h"
 #include "servers/primitives/PrimTool.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/drawing/SketchOpt.h"
@@ -130,6 +131,9 @@ const char* st_FenceData::BuildTool(st_MeshEditOp* /*op*/) {
     CSys<double> frame;
     if (!t.ExportChainCS(pts, ends) || !t.CalcToolRCSys(frame))
         return nullptr;
+    const FenceObjOpt* opt = g_opt.IsNull() ? nullptr : g_opt.Get()->At<FenceObjOpt>(Opt::kFence);
+    if (const char* why = OptBuildRefusal({opt}, {OptLeg::kFenceDepth, OptLeg::kFenceColumnDepth}))
+        return why;
     elems.BuildBegin(lw_wrap.GetM());
     FenceObj fence(elems);
     if (t.Int(NetTool::kLocked) != 0 && pts.Count() > 0)

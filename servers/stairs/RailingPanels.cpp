@@ -5,6 +5,7 @@
 
 #include "servers/stairs/RailingPresets.h"
 #include "servers/stairs/RailingTools.h"
+#include "servers/walls/ArchPanel.h"
 #include "data_structures/cell/Tag.h"
 #include "foundation/ArrayHelpers.h"
 #include "host/shell/ToolPanel.h"
@@ -240,11 +241,9 @@ bool IsCount(uint32_t vid) {
 // The shared controls' values; known tells whether vid is one.
 void* RailingGet(uint32_t vid, bool& known) {
     known = true;
+    if (void* out = nullptr; archpanel::SketchSurfaceGet(vid, out))
+        return out;
     switch (vid) {
-        case kCtlSketchColor:
-            return GetSketchColor();
-        case kCtlSurface:
-            return GetSurface();
         case kCtlPortAxis:
             return TagIntOut(PortAxisTag());
         case kCtlPreset:
@@ -268,13 +267,11 @@ void* RailingGet(uint32_t vid, bool& known) {
 // The shared controls' writes: false when refused; known as above.
 bool RailingSet(uint32_t vid, void* value, bool& known) {
     known = true;
+    if (bool ok = true; archpanel::SketchSurfaceSet(vid, value, ok))
+        return ok;
     int i = 0;
     double d = 0;
     switch (vid) {
-        case kCtlSketchColor:
-            return IntIn(value, i) && SetSketchColor(i);
-        case kCtlSurface:
-            return IntIn(value, i) && SetSurface(i);
         case kCtlPortAxis:
             return IntIn(value, i) && WriteChoiceOf(PortAxisTag(), i, 6);
         case kCtlPreset:

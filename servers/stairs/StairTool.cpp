@@ -11,6 +11,7 @@
 #include "host/shell/ToolPanel.h"
 #include "objects/gobj/GObjGeom.h"
 #include "servers/primitives/PrimTool.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/building/RailingOpt.h"
@@ -165,6 +166,12 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
     const StepsOpt* opt = stair.StepsC();
     if (!opt)
         return nullptr;
+    if (const char* why = OptBuildRefusal({StairStairsOpt()}, {OptLeg::kSidesPerSeg}, {OptLeg::kStairUV})) {
+        refusal = why;
+        if (SysIO* sys = SysM())
+            sys->MessageInfo(why, nullptr);
+        return nullptr;
+    }
     stair.BuildStair(fixedHeight, heightTag, orient, StairRailingOpt(), tol);
     // Past a limit nothing is written, and the user is told why.
     if (ReportStairRefusal(stair, refusal))
@@ -174,6 +181,8 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
         return nullptr;
     Polys& p = geom->polys;
     ConvertStairPolys(p, w, StairPolygonMode(), StairSidesPerSeg(), tol);
+    if (const OptLeg* leg = g_opt_leg.Get())
+        Stair::MapFacesUV(p, get_active_UVmap_name(), leg->UvBlock(OptLeg::kStairUV));
     const IntCell* reduce = opt->At<IntCell>(StepsOpt::kReduce);
     if (reduce && reduce->m_val != 0) {
         p.ResetTopo();

@@ -2,6 +2,7 @@
 // browsers with their switches and sizes, the chain controls, and the
 // legacy switches of the last segment, the terrain and the labels.
 
+#include "servers/walls/ArchPanel.h"
 #include "servers/walls/LibPanel.h"
 #include "servers/walls/LibTools.h"
 #include "options/OptLeg.h"
@@ -31,14 +32,7 @@ constexpr PanelRow kFenceRows[] = {
     kRowShape2,
     kRowLibrary2,
     kRowRows2,
-    kRowLocked,
-    kRowAutoLock,
-    kRowClose,
-    kRowDelete,
-    kRowPointIndex,
-    kRowPosition,
-    kRowDistance,
-    kRowAngle,
+    ARCH_CHAIN_ROWS,
     {kCtlLastOnly, "Last segment only", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlTerrain, "Project to terrain", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
@@ -71,14 +65,6 @@ bool IsOn(int at) {
     return leg && leg->GetInt(at) != 0;
 }
 
-void CloseClick(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { ChainButton(panel, kCtlDelete, true); });
-}
-
-void DeleteClick(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { ChainButton(panel, kCtlDelete, false); });
-}
-
 }  // namespace FencePanel
 
 HostXPanelID PanelFence(st_FenceData& d) {
@@ -97,8 +83,8 @@ HostXPanelID PanelFence(st_FenceData& d) {
         col.shape,
         col.library,
         DividerHint(kCtlRows + 1),
-        ButtonNotifyHint(kCtlClose, CloseClick),
-        ButtonNotifyHint(kCtlDelete, DeleteClick),
+        ButtonNotifyHint(kCtlClose, archpanel::CloseClick),
+        ButtonNotifyHint(kCtlDelete, archpanel::DeleteClick),
         DividerHint(kCtlDelete),
         DividerHint(kCtlPosition),
         DividerHint(kCtlAngle),

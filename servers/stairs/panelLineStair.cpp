@@ -6,6 +6,7 @@
 
 #include "servers/stairs/StairPanel.h"
 #include "servers/stairs/StairTools.h"
+#include "servers/walls/ArchPanel.h"
 #include "foundation/system/EntryGuard.h"
 #include "options/Opt.h"
 #include "options/building/StepOpt.h"
@@ -110,14 +111,6 @@ bool Set(st_LineStairData& d, uint32_t vid, void* value) {
     }
 }
 
-void CloseClick(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { ChainButton(panel, kCtlDelete, true); });
-}
-
-void DeleteClick(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { ChainButton(panel, kCtlDelete, false); });
-}
-
 }  // namespace LineStairPanel
 
 HostXPanelID PanelLineStair(st_LineStairData& data) {
@@ -127,8 +120,8 @@ HostXPanelID PanelLineStair(st_LineStairData& data) {
     hints[n++] = DividerHint(kCtlReduce);
     hints[n++] = ChoicesHint(kCtlPlatforms, kPlatforms);
     hints[n++] = ChoicesHint(kCtlSide, kSides);
-    hints[n++] = ButtonHint(kCtlClose, CloseClick);
-    hints[n++] = ButtonHint(kCtlDelete, DeleteClick);
+    hints[n++] = ButtonHint(kCtlClose, archpanel::CloseClick);
+    hints[n++] = ButtonHint(kCtlDelete, archpanel::DeleteClick);
     hints[n++] = DividerHint(kCtlDelete);
     hints[n++] = DividerHint(kCtlAngle);
     hints[n++] = EndHint();

@@ -2,10 +2,9 @@
 // size preset, width and length, the flat or solid switch, the height and
 // the dimension switch.
 
-#include <cmath>
-
 #include "servers/stairs/RectStairTool.h"
 #include "servers/stairs/StairPanel.h"
+#include "servers/walls/ArchPanel.h"
 #include "foundation/system/EntryGuard.h"
 #include "options/Opt.h"
 #include "options/drawing/SketchOpt.h"
@@ -39,29 +38,15 @@ constexpr PanelRow kRows[] = {
 constexpr PanelTables kTables{kRows};
 
 // The size set whose presets "Size Preset" offers, held weakly.
-SSlave<Cell> s_size;
-
-Cell* SizeSetOf(RectTool& t) {
-    BTag* size = RectTool::kSize < t.TagCount() ? t.GetTagM(RectTool::kSize) : nullptr;
-    return size ? size->GetM() : nullptr;
-}
-
-// A typed side is kept by its length; one that is not finite is refused.
-bool SetSide(RectTool& t, int tag, const void* value) {
-    double v;
-    if (!DblIn(value, v))
-        return false;
-    RectToolSize* s = t.SizeDirtSynap();
-    return s && WriteDbl(s->GetTagTM(tag), std::abs(v));
-}
+archpanel::SizePresets rectangle_sizeSL;
+// A typed side is kept by its length.
+constexpr archpanel::SizeIds kSizeIds{kCtlSizePreset, kCtlWidth, kCtlLength, true};
 
 }  // namespace RectangleStairPanel
 
 HostXPanelID PanelRectangleStair(st_RectangleStairData& data) {
     using namespace RectangleStairPanel;
-    Cell* size = SizeSetOf(data.Rect());
-    if (s_size.Get() != size)
-        s_size = size;
+    rectangle_sizeSL.Hold(archpanel::SizeSetOf(data.Rect()));
     HostXPanelHint hints[24];
     int n = SharedHints(hints, SharedRows{});
     hints[n++] = DividerHint(kCtlReduce);
@@ -74,12 +59,12 @@ HostXPanelID PanelRectangleStair(st_RectangleStairData& data) {
 
 int rectstarsize_popupcount(void* /*data*/) {
     using namespace RectangleStairPanel;
-    return GuardEntry(0, [&] { return PresetCount(s_size.Get()); });
+    return GuardEntry(0, [&] { return rectangle_sizeSL.Count(); });
 }
 
 const char* rectstarsize_popupname(void* /*data*/, int index) {
     using namespace RectangleStairPanel;
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_size.Get(), index); });
+    return GuardEntry<const char*>(nullptr, [&] { return rectangle_sizeSL.Name(index); });
 }
 
 void* GetRectangleStair(void* inst, uint32_t vid) {
@@ -90,15 +75,11 @@ void* GetRectangleStair(void* inst, uint32_t vid) {
             if (StairGet(&d.Sub(), vid, out))
                 return out;
             RectTool& t = d.Rect();
+            if (archpanel::SizeGet(t, kSizeIds, vid, out))
+                return out;
             switch (vid) {
                 case kCtlRectMode:
                     return IntOut(t.Mode());
-                case kCtlSizePreset:
-                    return IntOut(-1);
-                case kCtlWidth:
-                    return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-                case kCtlLength:
-                    return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
                 case kCtlShowDim:
                     return TagIntOut(SetTag(Opt::kStairs, StairsOpt::kRectShowDim));
                 default:
@@ -115,6 +96,8 @@ int SetRectangleStair(void* inst, uint32_t vid, void* value) {
             if (StairSet(&d.Sub(), vid, value, ok))
                 return ok;
             RectTool& t = d.Rect();
+            if (archpanel::SizeSet(t, rectangle_sizeSL, kSizeIds, vid, value, ok))
+                return ok;
             int v = 0;
             switch (vid) {
                 case kCtlRectMode:
@@ -122,18 +105,6 @@ int SetRectangleStair(void* inst, uint32_t vid, void* value) {
                         return false;
                     t.ChangeMode(v);
                     return true;
-                case kCtlSizePreset:
-                    if (!IntIn(value, v))
-                        return false;
-                    PresetPick(SizeSetOf(t), v);
-                    if (BTag* size = t.GetTagM(RectTool::kSize))
-                        size->Dirty();
-                    t.Refresh();
-                    return true;
-                case kCtlWidth:
-                    return SetSide(t, RectToolSize::kX, value);
-                case kCtlLength:
-                    return SetSide(t, RectToolSize::kY, value);
                 case kCtlShowDim:
                     return IntIn(value, v) && WriteInt(SetTag(Opt::kStairs, StairsOpt::kRectShowDim), v != 0);
                 default:

@@ -6,6 +6,7 @@
 #include "servers/stairs/RailingPresets.h"
 #include "servers/stairs/StairPanel.h"
 #include "servers/stairs/StairTool.h"
+#include "servers/walls/ArchPanel.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/building/RailingOpt.h"
@@ -102,13 +103,9 @@ bool StairGet(CsTool* sketch, uint32_t vid, void*& out) {
     const bool steps = StepsInt(StepsOpt::kType) == 2;
     const int rail = StepsInt(StepsOpt::kRail);
     out = nullptr;
+    if (archpanel::SketchSurfaceGet(vid, out))
+        return true;
     switch (vid) {
-        case kCtlSketchColor:
-            out = GetSketchColor();
-            return true;
-        case kCtlSurface:
-            out = GetSurface();
-            return true;
         case kCtlGeometryType:
             out = flat ? nullptr : TagIntOut(TreeTag(Opt::kPolygonsNurbs));
             return true;
@@ -177,14 +174,10 @@ bool StairGet(CsTool* sketch, uint32_t vid, void*& out) {
 }
 
 bool StairSet(CsTool* sketch, uint32_t vid, void* value, bool& ok) {
+    if (archpanel::SketchSurfaceSet(vid, value, ok))
+        return true;
     int v = 0;
     switch (vid) {
-        case kCtlSketchColor:
-            ok = IntIn(value, v) && SetSketchColor(v);
-            return true;
-        case kCtlSurface:
-            ok = IntIn(value, v) && SetSurface(v);
-            return true;
         case kCtlGeometryType:
             ok = IntIn(value, v) && WriteChoiceOf(TreeTag(Opt::kPolygonsNurbs), v, 2);
             return true;

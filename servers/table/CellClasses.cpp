@@ -8,6 +8,8 @@
 #include "host/nurbs/FreezeNurbs.h"
 #include "library/LibraryCells.h"
 #include "modify/clone/CloneCells.h"
+#include "modify/edit/EditCells.h"
+#include "modify/edit/TripleNurbs.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
 #include "tools/sketch/SketchCells.h"
@@ -21,11 +23,13 @@ bool RegisterCellClasses() {
     ok = RegisterFrameworkCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterCloneCellClasses() && ok;
+    ok = RegisterEditCellClasses() && ok;
     ok = RegisterLibraryCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterRoofCellClasses() && ok;
     ok = RegisterStairCellClasses() && ok;
     // Edit operations on the NURBS model.
     Cell::Register<FreezeNurbs<double>>();
+    Cell::Register<TripleNurbs<double>>();
     return ok;
 }

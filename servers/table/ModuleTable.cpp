@@ -13,6 +13,8 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstanceCmds.h"
+#include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
 #include "host/nurbs/NurbSurfaceType.h"
 #include "host/nurbs/NurbsFileCmd.h"
@@ -24,113 +26,106 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/MeasureTools.h"
+#include "servers/modify/ModifyTools.h"
+#include "servers/vr/ViewerProcess.h"
+#include "servers/vr/VrSend.h"
+#include "servers/modify/nurbsedit/NurbsEditTools.h"
 
-static const HostTagInfo kTagsPoint[] = KEMDO_TAGS("Point", "Primitives", "Point");
-static const HostTagInfo kTagsLine[] = KEMDO_TAGS("Line", "Primitives", "Line");
-static const HostTagInfo kTagsRectangle[] = KEMDO_TAGS("Rectangle", "Primitives", "Rectangle");
-static const HostTagInfo kTagsArc[] = KEMDO_TAGS("Arc", "Primitives", "Arc");
-static const HostTagInfo kTagsCircle[] = KEMDO_TAGS("Circle", "Primitives", "Circle");
-static const HostTagInfo kTagsPolygon[] = KEMDO_TAGS("Polygon", "Primitives", "Polygon");
-static const HostTagInfo kTagsBox[] = KEMDO_TAGS("Box", "Primitives", "Box");
-static const HostTagInfo kTagsArcSection[] = KEMDO_TAGS("Arc Section", "Primitives", "Arc Section");
-static const HostTagInfo kTagsCylinder[] = KEMDO_TAGS("Cylinder", "Primitives", "Cylinder");
-static const HostTagInfo kTagsSphere[] = KEMDO_TAGS("Sphere", "Primitives", "Sphere");
-static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
-static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
-static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
-static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
-static const HostTagInfo kTagsElement[] = KEMDO_TAGS("Element", "Windows", "Element");
-static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
-static const HostTagInfo kTagsWinDoor[] = KEMDO_TAGS("WinDoor", "Windows", "WinDoor");
-static const HostTagInfo kTagsRoofLine[] = KEMDO_TAGS("Line Roof", "Roofing", "Line Roof");
-static const HostTagInfo kTagsRoofRectangle[] = KEMDO_TAGS("Rect Roof", "Roofing", "Rect Roof");
-static const HostTagInfo kTagsRoofCircle[] = KEMDO_TAGS("NGon Roof", "Roofing", "NGon Roof");
-static const HostTagInfo kTagsExtendRoof[] = KEMDO_TAGS("Extend Roof", "Roofing", "Extend Roof");
-static const HostTagInfo kTagsRailing[] = KEMDO_TAGS("Railing", "Railing", "Railing");
-static const HostTagInfo kTagsEdgToRailing[] = KEMDO_TAGS("Edge To Railing", "Railing", "Edge To Railing");
-static const HostTagInfo kTagsFloor[] = KEMDO_TAGS("Floor", "Walls", "Floor");
-static const HostTagInfo kTagsAutoRoof[] = KEMDO_TAGS("Auto Roof", "Roofing", "Auto Roof");
-static const HostTagInfo kTagsShingles[] = KEMDO_TAGS("Shingles", "Roofing", "Shingles");
-static const HostTagInfo kTagsFence[] = KEMDO_TAGS("Fence", "Railing", "Fence");
-static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
-static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
-static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
-static const HostTagInfo kTagsNurbSurfaceType[] = KEMDO_TAGS_TYPE("NurbSurfaceType");
-static const HostTagInfo kTagsLoadNurbsToLyr[] =
-    KEMDO_TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer");
-static const HostTagInfo kTagsSaveNurbsSel[] = KEMDO_TAGS_POL("Save Nurbs Sel", "IO", "Save Nurbs Sel");
-static const HostTagInfo kTagsSnap[] = KEMDO_TAGS("Snap Panel", "Options", "Snap Panel");
-static const HostTagInfo kTagsUcsAuto[] = KEMDO_TAGS("UCS auto", "UCS", "UCS auto");
-static const HostTagInfo kTagsUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off");
-static const HostTagInfo kTagsUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
-static const HostTagInfo kTagsUcsFace[] = KEMDO_TAGS("UCS face", "UCS", "UCS face");
-static const HostTagInfo kTagsUcsMagnet[] = KEMDO_TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet");
-static const HostTagInfo kTagsEdgToStair[] = KEMDO_TAGS("Edge To Stair", "Stair", "Edge To Stair");
-static const HostTagInfo kTagsLineStair[] = KEMDO_TAGS("Line Stair", "Stair", "Line Stair");
-static const HostTagInfo kTagsRectStair[] = KEMDO_TAGS("Rect Stair", "Stair", "Rect Stair");
-static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc Stair");
-static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
+// One row a server, in the host's table order (rows are added as their
+// servers are built): its class, its name after the prefix, its activation
+// and its tag list (servers/table/ServerTable.h's KEMDO_TAGS, KEMDO_TAGS_POL
+// or KEMDO_TAGS_TYPE, less the KEMDO_).
+// clang-format off
+#define KEMDO_SERVER_ROWS(F) \
+    F(TOOL, "PointTool", Activate_q_PointTool, TAGS("Point", "Primitives", "Point")) \
+    F(TOOL, "LineTool", Activate_q_LineTool, TAGS("Line", "Primitives", "Line")) \
+    F(TOOL, "RectangleTool", Activate_q_RectangleTool, TAGS("Rectangle", "Primitives", "Rectangle")) \
+    F(TOOL, "ArcTool", Activate_q_ArcTool, TAGS("Arc", "Primitives", "Arc")) \
+    F(TOOL, "CircleTool", Activate_q_CircleTool, TAGS("Circle", "Primitives", "Circle")) \
+    F(TOOL, "PolygonTool", Activate_q_PolygonTool, TAGS("Polygon", "Primitives", "Polygon")) \
+    F(TOOL, "BoxTool", Activate_q_BoxTool, TAGS("Box", "Primitives", "Box")) \
+    F(TOOL, "ArcSectionTool", Activate_q_ArcSectionTool, TAGS("Arc Section", "Primitives", "Arc Section")) \
+    F(TOOL, "CylinderTool", Activate_q_CylinderTool, TAGS("Cylinder", "Primitives", "Cylinder")) \
+    F(TOOL, "SphereTool", Activate_q_SphereTool, TAGS("Sphere", "Primitives", "Sphere")) \
+    F(TOOL, "PipeTool", Activate_q_PipeTool, TAGS("Pipe", "Primitives", "Pipe")) \
+    F(TOOL, "RectangleUVTool", Activate_q_RectangleUVTool, TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV")) \
+    F(TOOL, "WallTool", Activate_q_WallTool, TAGS("Wall", "Walls", "Wall")) \
+    F(TOOL, "WallsTool", Activate_q_Walls, TAGS("Walls", "Walls", "Walls")) \
+    F(TOOL, "FloorTool", Activate_q_FloorTool, TAGS("Floor", "Walls", "Floor")) \
+    F(TOOL, "WindowTool", Activate_q_WindowTool, TAGS("Window", "Windows", "Window")) \
+    F(TOOL, "WinDoorTool", Activate_q_WinDoorTool, TAGS("WinDoor", "Windows", "WinDoor")) \
+    F(TOOL, "ElementTool", Activate_q_ElementTool, TAGS("Element", "Windows", "Element")) \
+    F(TOOL, "AutoRoof", Activate_q_AutoRoof, TAGS("Auto Roof", "Roofing", "Auto Roof")) \
+    F(TOOL, "RoofLineTool", Activate_q_RoofLineTool, TAGS("Line Roof", "Roofing", "Line Roof")) \
+    F(TOOL, "RoofRectangleTool", Activate_q_RoofRectangleTool, TAGS("Rect Roof", "Roofing", "Rect Roof")) \
+    F(TOOL, "RoofCircleTool", Activate_q_RoofCircleTool, TAGS("NGon Roof", "Roofing", "NGon Roof")) \
+    F(TOOL, "ExtendRoof", Activate_q_ExtendRoof, TAGS("Extend Roof", "Roofing", "Extend Roof")) \
+    F(TOOL, "ShinglesTool", Activate_q_ShinglesTool, TAGS("Shingles", "Roofing", "Shingles")) \
+    F(TOOL, "FenceTool", Activate_q_FenceTool, TAGS("Fence", "Railing", "Fence")) \
+    F(TOOL, "Railing", Activate_q_Railing, TAGS("Railing", "Railing", "Railing")) \
+    F(TOOL, "EdgToRailing", Activate_q_EdgToRailing, TAGS("Edge To Railing", "Railing", "Edge To Railing")) \
+    F(TOOL, "LineStairTool", Activate_q_LineStairTool, TAGS("Line Stair", "Stair", "Line Stair")) \
+    F(TOOL, "RectangleStairTool", Activate_q_RectangleStairTool, TAGS("Rect Stair", "Stair", "Rect Stair")) \
+    F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
+    F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
+    F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
+    F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
+    F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
+    F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
+    F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
+    F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
+    F(TOOL, "EdgeExplode", EdgeExplodeActivate, TAGS_POL("Explode Edge", "Connect", "Explode Edge")) \
+    F(TOOL, "Refine", RefineActivate, TAGS_POL("Refine", "Detail", "Refine")) \
+    F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
+    F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
+    F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
+    F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
+    F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
+    F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
+    F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
+    F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
+    F(CMD, "UCS3pnt", Activate_q_UCS3pnt, TAGS("UCS 3pnt", "UCS", "UCS 3pnt")) \
+    F(CMD, "UCSoff", Activate_q_UCSoff, TAGS("UCS off", "UCS", "UCS off")) \
+    F(CMD, "UCSauto", Activate_q_UCSauto, TAGS("UCS auto", "UCS", "UCS auto")) \
+    F(TOOL, "MoveTool", Activate_q_MoveTool, TAGS("Move snap", "Modify", "Move snap")) \
+    F(TOOL, "Drag", Activate_Drag, TAGS("Drag & Weight", "Modify", "Drag & Weight")) \
+    F(TOOL, "RotTool", Activate_q_RotTool, TAGS("Rotate snap", "Modify", "Rotate snap")) \
+    F(TOOL, "ScaleTool", Activate_q_ScaleTool, TAGS("Scale snap", "Modify", "Scale snap")) \
+    F(TOOL, "MirrorTool", Activate_q_MirrorTool, TAGS_POL("Mirror snap", "Modify", "Mirror snap")) \
+    F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
+    F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
+    F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
+    F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
+    F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
+    F(TOOL, "DistanceTool", Activate_q_DistanceTool, TAGS("Distance", "Dimensions", "Distance")) \
+    F(TOOL, "AngleTool", Activate_q_AngleTool, TAGS("Angle", "Dimensions", "Angle")) \
+    F(TOOL, "AreaTool", Activate_q_AreaTool, TAGS("Area", "Dimensions", "Area")) \
+    F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
+    F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
+    F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
+    F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
+    F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
+    F(TYPE, "InstanceType", Activate_q_InstanceType, TAGS_TYPE("InstanceType")) \
+    F(TYPE, "NurbCurveType2", Activate_q_NurbCurveType2, TAGS_TYPE("NurbCurveType2")) \
+    F(TYPE, "NurbSurfaceType", Activate_q_NurbSurfaceType, TAGS_TYPE("NurbSurfaceType")) \
+    F(CMD, "Load Nurbs To Lyr", Activate_LoadNurbsToLyr, TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer")) \
+    F(CMD, "Save Nurbs Sel", Activate_SaveNurbsSel, TAGS_POL("Save Nurbs Sel", "IO", "Save Nurbs Sel"))
 
-// Rows are added as their servers are built, in the host's table order.
+#define KEMDO_CLASS_TOOL HOST_CLASS_MESH_EDIT_TOOL
+#define KEMDO_CLASS_CMD HOST_CLASS_COMMAND_SEQUENCE
+#define KEMDO_CLASS_TYPE HOST_CLASS_POLYGON_HANDLER
+
+// Each row's tag list, named by its activation, then the table.
+#define KEMDO_ROW_TAGS(cls, name, activate, tags) static const HostTagInfo kTags_##activate[] = KEMDO_##tags;
+KEMDO_SERVER_ROWS(KEMDO_ROW_TAGS)
+
+#define KEMDO_ROW(cls, name, activate, tags) {KEMDO_CLASS_##cls, KEMDO_SERVER_PREFIX name, activate, kTags_##activate},
 const HostServerRecord g_server_table[] = {
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PointTool", Activate_q_PointTool, kTagsPoint},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineTool", Activate_q_LineTool, kTagsLine},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleTool", Activate_q_RectangleTool,
-     kTagsRectangle},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcTool", Activate_q_ArcTool, kTagsArc},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "CircleTool", Activate_q_CircleTool, kTagsCircle},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PolygonTool", Activate_q_PolygonTool, kTagsPolygon},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "BoxTool", Activate_q_BoxTool, kTagsBox},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcSectionTool", Activate_q_ArcSectionTool,
-     kTagsArcSection},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "CylinderTool", Activate_q_CylinderTool, kTagsCylinder},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "SphereTool", Activate_q_SphereTool, kTagsSphere},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PipeTool", Activate_q_PipeTool, kTagsPipe},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleUVTool", Activate_q_RectangleUVTool,
-     kTagsRectangleUV},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ElementTool", Activate_q_ElementTool, kTagsElement},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WinDoorTool", Activate_q_WinDoorTool, kTagsWinDoor},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofRectangleTool", Activate_q_RoofRectangleTool,
-     kTagsRoofRectangle},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofCircleTool", Activate_q_RoofCircleTool,
-     kTagsRoofCircle},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ExtendRoof", Activate_q_ExtendRoof, kTagsExtendRoof},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ShinglesTool", Activate_q_ShinglesTool, kTagsShingles},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToStair", Activate_q_EdgToStairTool, kTagsEdgToStair},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineStairTool", Activate_q_LineStairTool,
-     kTagsLineStair},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleStairTool", Activate_q_RectangleStairTool,
-     kTagsRectStair},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcStairTool", Activate_q_ArcStairTool, kTagsArcStair},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "SpiralStairTool", Activate_q_SpiralStairTool,
-     kTagsSpiralStair},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Railing", Activate_q_Railing, kTagsRailing},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToRailing", Activate_q_EdgToRailing,
-     kTagsEdgToRailing},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FenceTool", Activate_q_FenceTool, kTagsFence},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
-     kTagsKemdoOptions},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kTagsSnap},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kTagsUcsAuto},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kTagsUcsOff},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kTagsUcs3pnt},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSface", Activate_q_UCSface, kTagsUcsFace},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSMagnetTool", Activate_q_UCSMagnetTool,
-     kTagsUcsMagnet},
-    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2,
-     kTagsNurbCurveType2},
-    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
-     kTagsNurbSurfaceType},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Load Nurbs To Lyr", Activate_LoadNurbsToLyr,
-     kTagsLoadNurbsToLyr},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Save Nurbs Sel", Activate_SaveNurbsSel,
-     kTagsSaveNurbsSel},
+    KEMDO_SERVER_ROWS(KEMDO_ROW)
     {nullptr, nullptr, nullptr, nullptr},
 };
+// clang-format on

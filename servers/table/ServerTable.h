@@ -27,6 +27,14 @@
             "", 0                                                                 \
         }                                                                         \
     }
+// A command whose enable condition is there but empty ("VR ReStart").
+#define KEMDO_TAGS_ANY(user, group, button)                                       \
+    {                                                                             \
+        {user, HOST_TAG_USERNAME}, {KEMDO_GROUP_PREFIX group, HOST_TAG_CMDGROUP}, \
+            {button, HOST_TAG_BUTTONNAME}, {"", HOST_TAG_ENABLE}, {               \
+            "", 0                                                                 \
+        }                                                                         \
+    }
 // Polygon types carry only their user name.
 #define KEMDO_TAGS_TYPE(user)        \
     {                                \

@@ -13,11 +13,22 @@
 #include "geometry/surface/nurbs/NurbsSurfaceElemType.h"
 #include "servers/table/CellClasses.h"
 #include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/adapters/LwSysIO.h"
 #include "servers/snap/SnapPanel.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+
+void RegisterModelElemTypes() {
+    RegisterCurveElemType();
+    RegisterTriangleElemType();
+    RegisterQuadElemType();
+    RegisterPolygonIslandElemType();
+    RegisterFlatSurfaceElemType();
+    RegisterBezierSurfaceElemType();
+    RegisterNurbsSurfaceElemType();
+}
 
 namespace {
 
@@ -30,14 +41,7 @@ void* StartupBody() {
     GateTableStartup();
     // Before any cell is created, imported, cloned or tested.
     RegisterCellClasses();
-    // The element kinds the model reader can build.
-    RegisterCurveElemType();
-    RegisterTriangleElemType();
-    RegisterQuadElemType();
-    RegisterPolygonIslandElemType();
-    RegisterFlatSurfaceElemType();
-    RegisterBezierSurfaceElemType();
-    RegisterNurbsSurfaceElemType();
+    RegisterModelElemTypes();
     // Grid surfaces divide through the offset layer.
     RegisterGridSurfaceDivision();
     g_opt_leg.MoveObj(new OptLeg);
@@ -57,6 +61,8 @@ void ShutdownBody(void* /*value*/) {
     // module is unloaded.
     GateTableShutdown();
     ForgetSnapPanel();
+    // A panel's surface choice belongs to the session that made it.
+    set_chosen_surface_name(nullptr);
     g_opt_leg.ResetObj();
     g_opt.ResetObj();
     lw_scene.ResetObj();

@@ -7,3 +7,6 @@
 void* Startup();
 // Called once by the host before unloading; the argument is ignored.
 void Shutdown(void* value);
+// The element kinds the model reader can build (curves, faces, surfaces),
+// registered with the model; start-up calls it before any model is read.
+void RegisterModelElemTypes();

@@ -10,6 +10,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/OptSet.h"
 #include "options/building/WallOpt.h"
 
 namespace floor_tool {
@@ -109,6 +110,10 @@ bool st_FloorData::MakeObject(const CSys<double>& frame) {
     if (!tree || !leg || !o)
         return false;
     FloorCountCheck(f);
+    if (const char* why = OptBuildRefusal({o}, {OptLeg::kOffsetTolerance}, {OptLeg::kFloorUV})) {
+        refusal.SetString(why);
+        return false;
+    }
     const EnumICell* kind = tree->At<EnumICell>(Opt::kPolygonsNurbs);
     const DblCell* freeze = tree->At<DblCell>(Opt::kFreezeErr);
     const EnumICell* mode = o->At<EnumICell>(FloorObjOpt::kMode);
@@ -116,8 +121,10 @@ bool st_FloorData::MakeObject(const CSys<double>& frame) {
                       IntOf(o, FloorObjOpt::kReduce) != 0, o->StoreyCount(), DblOf(o, FloorObjOpt::kOffset),
                       IntOf(o, FloorObjOpt::kMode2D3D), DblOf(o, FloorObjOpt::kThickness),
                       freeze ? freeze->m_val : 0, leg->GetDouble(OptLeg::kOffsetTolerance), ViewTol(), frame,
-                      get_active_UVmap_name(), &leg->UvBlock(OptLeg::kFloorUV)))
+                      get_active_UVmap_name(), &leg->UvBlock(OptLeg::kFloorUV))) {
+        refusal.SetString(f.Refusal());
         return false;
+    }
     const IntCell* colour = tree->At<IntCell>(Opt::kSketchColor);
     f.Geom()->polys.SetSketchColor(colour ? colour->m_val : -1);
     return true;

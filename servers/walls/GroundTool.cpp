@@ -1,5 +1,6 @@
 #include "servers/walls/GroundTool.h"
 
+#include "servers/walls/ArchPanel.h"
 #include "foundation/ArrayHelpers.h"
 #include "host/adapters/LwScene.h"
 #include "objects/gobj/GObjGeom.h"
@@ -116,8 +117,9 @@ const char* LwGroundToolRecord::BuildTool(st_MeshEditOp* op) {
     CSys<double> frame;
     frame.AllocRCSysInLeft(groundView);
     Target().ResetGeom();
+    refusal.SetString("");
     if (!MakeObject(frame) || !Target().Geom())
-        return nullptr;
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
     return WriteObject();
 }
 
@@ -127,26 +129,24 @@ const char* LwGroundToolRecord::WriteObject() {
 
 namespace groundpanel {
 
-namespace {
-
-// Views are stored modulo this (the axis views and the two 3D ones).
-constexpr int kViewCount = 8;
-
-}  // namespace
-
 HostXPanelHint GroundViewHint() {
     return toolpanel::ChoicesHint(kCtlGroundView, toolpanel::kAxisViewNames);
 }
 
-void* GetGroundView(const LwGroundToolRecord& rec) {
-    return toolpanel::IntOut(rec.groundView);
+bool Get(const LwGroundToolRecord& rec, uint32_t vid, void*& out, GroundView view) {
+    if (vid != view.ctl)
+        return archpanel::SketchSurfaceGet(vid, out);
+    out = toolpanel::IntOut(rec.groundView);
+    return true;
 }
 
-bool SetGroundView(LwGroundToolRecord& rec, const void* value) {
+bool Set(LwGroundToolRecord& rec, uint32_t vid, const void* value, bool& ok, GroundView view) {
+    if (vid != view.ctl)
+        return archpanel::SketchSurfaceSet(vid, value, ok);
     int i = 0;
-    if (!toolpanel::IntIn(value, i))
-        return false;
-    rec.groundView = WrapIndex(i, kViewCount);
+    ok = toolpanel::IntIn(value, i);
+    if (ok)
+        rec.groundView = WrapIndex(i, view.count);
     return true;
 }
 

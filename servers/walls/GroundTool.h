@@ -6,6 +6,7 @@
 // ("Top" for a perspective one). Presses, drags and panel changes ask for a
 // build; host events 1 and 2 (and 0 once started) and the end reset it.
 
+#include "foundation/DynamicString.h"
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
 #include "host/shell/LwToolRecord.h"
@@ -54,13 +55,17 @@ protected:
     virtual void OnDown(const HostToolEvent* /*e*/) {}
     // A drag step.
     virtual void OnMove(const HostToolEvent* /*e*/) {}
-    // The object made in frame; false when there is nothing to write.
+    // The object made in frame; false when there is nothing to write (with
+    // refusal set when the user is to be told why).
     virtual bool MakeObject(const CSys<double>& frame) = 0;
     // The object written into the set: null, or WriteError() when the set
     // refused a part (the host then drops the edit).
     virtual const char* WriteObject();
     // The text a refused write gives the host, so that it drops the edit.
     virtual const char* WriteError() const = 0;
+
+    // Why the last MakeObject built nothing; empty when it was no refusal.
+    DynamicString<char> refusal;
 };
 
 // ---- the panels' "Ground Viewport" control (0x8403): a popup of the six
@@ -72,7 +77,16 @@ inline constexpr uint32_t kCtlGroundView = 0x8403;
 inline constexpr toolpanel::PanelRow kRowGroundView{kCtlGroundView, "Ground Viewport", HOST_XCTL_POPUP,
                                                     HOST_XCTL_INTEGER};
 HostXPanelHint GroundViewHint();
-void* GetGroundView(const LwGroundToolRecord& rec);
-bool SetGroundView(LwGroundToolRecord& rec, const void* value);
+
+// A panel's ground-view control and the count of views its value wraps
+// over.
+struct GroundView {
+    uint32_t ctl = kCtlGroundView;
+    int count = 8;
+};
+// "Sketch Color", "Surface" and the ground view: true when vid is one of
+// them, out its value; a set: ok whether the value was taken.
+bool Get(const LwGroundToolRecord& rec, uint32_t vid, void*& out, GroundView view = {});
+bool Set(LwGroundToolRecord& rec, uint32_t vid, const void* value, bool& ok, GroundView view = {});
 
 }  // namespace groundpanel

@@ -5,6 +5,7 @@
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/drawing/PrimOpt.h"
@@ -69,6 +70,14 @@ const char* st_WallPanData::BuildTool(st_MeshEditOp* /*op*/) {
     if (!scene || !t.ExportChain(pts, nullptr, nullptr, &ends))
         return nullptr;
     const double width = DblOf(&t, NetTool::kWidth);
+    const double height = t.GetTag(CsTool::kDepthType)->Int() == 1 ? DblOf(&t, CsTool::kDepth) : 0.0;
+    const WallObjOpt* opt = WallOptOfTree();
+    if (const char* why = OptBuildRefusal({opt}, {}, {OptLeg::kWallUV}))
+        return why;
+    if (const char* why = OptValueRefusal(opt, WallObjOpt::kWidth, width))
+        return why;
+    if (const char* why = OptValueRefusal(opt, WallObjOpt::kHeight, height))
+        return why;
     if (!(width != 0))
         return nullptr;
     Wall wall(elems);
@@ -76,7 +85,6 @@ const char* st_WallPanData::BuildTool(st_MeshEditOp* /*op*/) {
         pts.Add(Vec3<double>(pts[0]), 1);
     elems.BuildBegin(lw_wrap.GetM());
     const int side = t.GetTag(NetTool::kSide)->Int();
-    const double height = t.GetTag(CsTool::kDepthType)->Int() == 1 ? DblOf(&t, CsTool::kDepth) : 0.0;
     const Tag* colour = toolpanel::TreeTag(Opt::kSketchColor);
     const bool named = WallFlag(WallObjOpt::kCustSurf);
     CSys<double> cs;
@@ -90,8 +98,12 @@ const char* st_WallPanData::BuildTool(st_MeshEditOp* /*op*/) {
         uv = g_opt_leg.GetM()->UvBlock(OptLeg::kWallUV);
     if (!wall.AllocWallUV(pts, ends, side, width, height, colour && colour->IsData() ? colour->Int() : -1,
                           named ? kLeftSurface : nullptr, named ? kRightSurface : nullptr, cs, tol,
-                          get_active_UVmap_name(), &uv))
-        return nullptr;
+                          get_active_UVmap_name(), &uv)) {
+        // The wall goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(wall.Refusal());
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
+    }
     const e_RTBOOL mode = RtBoolMode(toolpanel::OptInt(Opt::kBoolOpt, BoolObjOpt::kBoolMode));
     if (!wall.Draw(true, mode, 1.0, 1, ObjM(), cs, false, tol, nullptr))
         return kWriteError;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "servers/walls/ArchPanel.h"
 #include "architecture/walls/Walls2dNurbs.h"
 #include "architecture/walls/WallsNurbs.h"
 #include "data_structures/cell/ValueCells.h"
@@ -12,6 +13,7 @@
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/building/WallOpt.h"
@@ -138,6 +140,13 @@ const char* st_WallsData::Build(st_MeshEditOp* op) {
     const char* error = nullptr;
     const WallsOpt* opt = OptC();
     if (testCode != HOST_TOOL_TEST_NOTHING && opt && model.Get()->elems.Count() > 0) {
+        if (const char* why = OptBuildRefusal({opt})) {
+            s_error = why;
+            if (SysIO* sys = SysM())
+                sys->MessageWarning(s_error.c_str(), nullptr);
+            testCode = HOST_TOOL_TEST_NOTHING;
+            return nullptr;
+        }
         Walls2dNurbs<double> outline;
         outline.tol = kWallsTol;
         outline.ProcessObj(*model.Get()).ReleaseFromRef();
@@ -171,11 +180,9 @@ const char* st_WallsData::Build(st_MeshEditOp* op) {
 void* GetWalls(void* inst, uint32_t vid) {
     return PanelGet<st_WallsData>(inst, vid, kTables.controls, [&](st_WallsData&) -> void* {
         const int type = WallType();
+        if (void* out = nullptr; archpanel::SketchSurfaceGet(vid, out))
+            return out;
         switch (vid) {
-            case kCtlSketchColor:
-                return GetSketchColor();
-            case kCtlSurface:
-                return GetSurface();
             case kWallsCtlAxis: {
                 const int a = ((OptInt(Opt::kWalls, WallsOpt::kAxis) % 8) + 8) % 8;
                 return IntOut(a > 5 ? 1 : a);
@@ -203,13 +210,11 @@ void* GetWalls(void* inst, uint32_t vid) {
 
 int SetWalls(void* inst, uint32_t vid, void* value) {
     return PanelSet<st_WallsData>(inst, vid, kTables.controls, [&](st_WallsData&) -> bool {
+        if (bool ok = true; archpanel::SketchSurfaceSet(vid, value, ok))
+            return ok;
         int i = 0;
         double d = 0;
         switch (vid) {
-            case kCtlSketchColor:
-                return IntIn(value, i) && SetSketchColor(i);
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
             case kWallsCtlAxis:
                 return IntIn(value, i) && WriteChoiceOf(OptTag(WallsOpt::kAxis), i, 6);
             case kWallsCtlGeomType:

@@ -17,9 +17,11 @@
 #include "library/ShapeLibCorn.h"
 #include "objects/gobj/GObjGeom.h"
 #include "servers/primitives/PrimDrawBuild.h"
+#include "options/OptSet.h"
 #include "options/GlobalOpt.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/building/WindowOpt.h"
 #include "options/drawing/SketchOpt.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"
@@ -228,6 +230,11 @@ const char* st_WinDoorData::BuildTool(st_MeshEditOp* /*op*/) {
     GObj* bg = ObjM();
     const double tol = DrawnViewThresh();
     const char* error = nullptr;
+    const WinDoorObjOpt* opt = g_opt.IsNull() ? nullptr : g_opt.Get()->At<WinDoorObjOpt>(Opt::kWinDoor);
+    if (const char* why = OptBuildRefusal(
+            {opt}, {OptLeg::kWinOffset, OptLeg::kWinOffset + 8, OptLeg::kWinOffset + 16, OptLeg::kWinDepth},
+            {OptLeg::kWallUV}))
+        return why;
     if (bg && t.IsPhased() && t.SizeX() > tol && t.SizeY() > tol) {
         elems.BuildBegin(lw_wrap.GetM());
         Shape3D* shapes[kPlacements] = {};

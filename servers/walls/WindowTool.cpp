@@ -10,6 +10,7 @@
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
 #include "objects/gobj/GObjGeom.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/PresetOpt.h"
@@ -152,6 +153,12 @@ const char* st_WindowData::BuildTool(st_MeshEditOp* /*op*/) {
         HoldCount(*shape, WindowShapeOpt::kVCount, "V Count");
     }
     const int divisions = Divisions(*win);
+    if (const char* why = OptBuildRefusal({opt}))
+        return why;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kX, t.SizeX()))
+        return why;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kY, t.SizeY()))
+        return why;
     const CSys<double> frame(cs.I, cs.J, -cs.K, cs.O);
 
     CVolumes& vols = bg->GeomM()->vols;
@@ -161,7 +168,12 @@ const char* st_WindowData::BuildTool(st_MeshEditOp* /*op*/) {
         corn->ShowCorners(probe.leftEnd, probe.rightEnd);
 
     WindowObj window(elems);
-    window.AllocWindow(*win, *size, DblOf(opt, WindowObjOpt::kOffset), probe, tol);
+    if (window.AllocWindow(*win, *size, DblOf(opt, WindowObjOpt::kOffset), probe, tol) < 0) {
+        // The window goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(window.Refusal());
+        return refusal.GetString();
+    }
     if (GObjGeom* g = window.Geom()) {
         if (corn && corn->IsLeftCorn())
             probe.BuildCorners(g->polys, t.SizeX(), 0);

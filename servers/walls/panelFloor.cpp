@@ -117,13 +117,9 @@ void* GetFloor(void* inst, uint32_t vid) {
         void* uv = nullptr;
         if (UvBlockGet(OptLeg::kFloorUV, vid, uv))
             return IsPolygons() ? uv : nullptr;
+        if (groundpanel::Get(d, vid, uv))
+            return uv;
         switch (vid) {
-            case kCtlSketchColor:
-                return GetSketchColor();
-            case kCtlSurface:
-                return GetSurface();
-            case kCtlGroundView:
-                return groundpanel::GetGroundView(d);
             case kCtlGeometryType:
                 return IntOut(GeometryType());
             case kCtlFreezeErr:
@@ -158,15 +154,11 @@ int SetFloor(void* inst, uint32_t vid, void* value) {
         bool ok = true;
         if (UvBlockSet(OptLeg::kFloorUV, vid, value, ok))
             return ok && IsPolygons();
+        if (groundpanel::Set(d, vid, value, ok))
+            return ok;
         int i = 0;
         double v = 0;
         switch (vid) {
-            case kCtlSketchColor:
-                return IntIn(value, i) && SetSketchColor(i);
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
-            case kCtlGroundView:
-                return groundpanel::SetGroundView(d, value);
             case kCtlGeometryType:
                 return IntIn(value, i) && WriteChoiceOf(TreeTag(Opt::kPolygonsNurbs), i, 2);
             case kCtlFreezeErr:

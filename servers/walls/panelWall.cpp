@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "servers/walls/WallTool.h"
+#include "servers/walls/ArchPanel.h"
 #include "architecture/walls/Wall.h"
 #include "data_structures/cell/Tag.h"
 #include "foundation/SRef.h"
@@ -32,18 +33,8 @@ constexpr PanelRow kRows[] = {
     {kCtlWallWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
     {kCtlWallDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
     {kCtlWallHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
-    kRowLocked,
-    kRowAutoLock,
-    kRowClose,
-    kRowDelete,
-    kRowPointIndex,
-    kRowPosition,
-    kRowDistance,
-    kRowAngle,
-    kRowMakeUV,
-    kRowRealWorld,
-    kRowUSize,
-    kRowVSize,
+    ARCH_CHAIN_ROWS,
+    ARCH_UV_ROWS,
     {kCtlWallShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlWallShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlWallShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
@@ -69,13 +60,10 @@ bool IsDepth3D(NetTool& t) {
 void* Get(st_WallPanData& d, uint32_t vid) {
     NetTool& t = Net(d);
     void* out = nullptr;
-    if (ChainGet(t, vid, out) || UvBlockGet(OptLeg::kWallUV, vid, out))
+    if (ChainGet(t, vid, out) || UvBlockGet(OptLeg::kWallUV, vid, out) ||
+        archpanel::SketchSurfaceGet(vid, out))
         return out;
     switch (vid) {
-        case kCtlSketchColor:
-            return GetSketchColor();
-        case kCtlSurface:
-            return GetSurface();
         case kCtlWallSideSurfaces:
             return TagIntOut(WallTag(WallObjOpt::kCustSurf));
         case kCtlBoolMode:
@@ -108,7 +96,8 @@ void* Get(st_WallPanData& d, uint32_t vid) {
 bool Set(st_WallPanData& d, uint32_t vid, void* value) {
     NetTool& t = Net(d);
     bool ok = true;
-    if (ChainSet(t, vid, value, ok) || UvBlockSet(OptLeg::kWallUV, vid, value, ok))
+    if (ChainSet(t, vid, value, ok) || UvBlockSet(OptLeg::kWallUV, vid, value, ok) ||
+        archpanel::SketchSurfaceSet(vid, value, ok))
         return ok;
     int i = 0;
     double v = 0;
@@ -116,12 +105,6 @@ bool Set(st_WallPanData& d, uint32_t vid, void* value) {
     if (isInt ? !IntIn(value, i) : !DblIn(value, v))
         return false;
     switch (vid) {
-        case kCtlSketchColor:
-            SetSketchColor(i);
-            return true;
-        case kCtlSurface:
-            SetSurface(i);
-            return true;
         case kCtlWallSideSurfaces:
             WriteInt(WallTag(WallObjOpt::kCustSurf), i != 0);
             return true;
@@ -173,12 +156,12 @@ const char* WallWidthPresetName(void* /*data*/, int index) {
         nullptr, [&] { return toolpanel::PresetName(wallpanel::s_widthPopup.Get(), index); });
 }
 
-void BtnWallCloseClickFunc(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { toolpanel::ChainButton(panel, toolpanel::kCtlDelete, true); });
+void BtnWallCloseClickFunc(HostXPanelID panel, uint32_t cid) {
+    archpanel::CloseClick(panel, cid);
 }
 
-void BtnWallDeleteClickFunc(HostXPanelID panel, uint32_t /*cid*/) {
-    GuardEntry([&] { toolpanel::ChainButton(panel, toolpanel::kCtlDelete, false); });
+void BtnWallDeleteClickFunc(HostXPanelID panel, uint32_t cid) {
+    archpanel::DeleteClick(panel, cid);
 }
 
 void* GetWall(void* inst, uint32_t vid) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "servers/walls/WinDoorTool.h"
+#include "servers/walls/ArchPanel.h"
 #include "foundation/system/EntryGuard.h"
 #include "host/adapters/LwPanelCallbacks.h"
 #include "host/shell/ToolPanel.h"
@@ -64,10 +65,7 @@ constexpr PanelRow kRows[] = {
     {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
     {kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
     {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
-    kRowMakeUV,
-    kRowRealWorld,
-    kRowUSize,
-    kRowVSize,
+    ARCH_UV_ROWS,
     {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
 constexpr PanelTables kTables{kRows};
@@ -80,7 +78,7 @@ const char* const kLayers[] = {"1", "2", "3", nullptr};
 constexpr int kGridUcs = 2;
 
 // The size set the "Size Preset" popup lists, and the panel shown last.
-SSlave<Cell> windoor_sizeSL;
+archpanel::SizePresets windoor_sizeSL;
 HostXPanelID s_panel = nullptr;
 
 OptLeg* LegM() {
@@ -158,18 +156,13 @@ bool OffsetApplies(st_WinDoorData& d) {
     return s && s->variant != 1;
 }
 
-int SizePresetCount(void*) {
-    return GuardEntry(0, [&] { return PresetCount(windoor_sizeSL.Get()); });
-}
-const char* SizePresetName(void*, int i) {
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(windoor_sizeSL.Get(), i); });
-}
+constexpr archpanel::SizeIds kSizeIds{kCtlSizePreset, kCtlWidth, kCtlHeight};
 
 void* Get(st_WinDoorData& d, uint32_t vid) {
     RectTool& t = d.Rect();
     const int j = windoor::CurrentPlacement();
     void* uv = nullptr;
-    if (UvBlockGet(OptLeg::kWallUV, vid, uv))
+    if (UvBlockGet(OptLeg::kWallUV, vid, uv) || archpanel::SizeGet(t, kSizeIds, vid, uv))
         return uv;
     switch (vid) {
         case kCtlShapeInstances:
@@ -198,12 +191,6 @@ void* Get(st_WinDoorData& d, uint32_t vid) {
         case kCtlLibrary:
         case kCtlRows:
             return primpanel::GetShapeLib(g_shape_lib_F, vid);
-        case kCtlSizePreset:
-            return IntOut(-1);
-        case kCtlWidth:
-            return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-        case kCtlHeight:
-            return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
         case kCtlCenter:
             return primpanel::CenterGet(t);
         case kCtlShowDim:
@@ -217,7 +204,8 @@ bool Set(st_WinDoorData& d, uint32_t vid, void* value) {
     RectTool& t = d.Rect();
     const int j = windoor::CurrentPlacement();
     bool ok = true;
-    if (UvBlockSet(OptLeg::kWallUV, vid, value, ok))
+    if (UvBlockSet(OptLeg::kWallUV, vid, value, ok) ||
+        archpanel::SizeSet(t, windoor_sizeSL, kSizeIds, vid, value, ok))
         return ok;
     int i = 0;
     switch (vid) {
@@ -272,16 +260,6 @@ bool Set(st_WinDoorData& d, uint32_t vid, void* value) {
             primpanel::SetShapeLib(g_shape_lib_F, vid, i);
             d.StoreSlots();
             return true;
-        case kCtlSizePreset:
-            if (!IntIn(value, i))
-                return false;
-            PresetPick(windoor_sizeSL.Get(), i);
-            t.SizeDirtSynap();
-            return true;
-        case kCtlWidth:
-            return WriteSizeSide(t, RectToolSize::kX, value);
-        case kCtlHeight:
-            return WriteSizeSide(t, RectToolSize::kY, value);
         case kCtlCenter:
             return t.PivotHnd() && primpanel::CenterSet(t, value);
         case kCtlShowDim:
@@ -293,9 +271,7 @@ bool Set(st_WinDoorData& d, uint32_t vid, void* value) {
 
 HostXPanelID Open(st_WinDoorData& data) {
     Tag* sizeTag = TreeTag(Opt::kRectSize);
-    Cell* size = sizeTag ? sizeTag->GetM() : nullptr;
-    if (windoor_sizeSL.Get() != size)
-        windoor_sizeSL = size;
+    windoor_sizeSL.Hold(sizeTag ? sizeTag->GetM() : nullptr);
     RefreshPanelShapeLibrary(data);
     const HostXPanelHint hints[] = {
         ChoicesHint(kCtlShapeInstances, kInstances),
@@ -308,7 +284,7 @@ HostXPanelID Open(st_WinDoorData& data) {
         ThumbZoomHint(kCtlThumb, ZoomFunc_libthumb_F),
         PopupHint(kCtlShape, PopCnt_preset_F, PopFnc_preset_F),
         PopupHint(kCtlLibrary, PopCnt_dir_F, PopFnc_dir_F),
-        PopupHint(kCtlSizePreset, SizePresetCount, SizePresetName),
+        windoor_sizeSL.Hint(kCtlSizePreset),
         DividerHint(kCtlRows),
         DividerHint(kCtlDepth),
         DividerHint(kCtlGridValue),

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "servers/walls/WindowTool.h"
+#include "servers/walls/ArchPanel.h"
 #include "data_structures/cell/BMaterial.h"
 #include "foundation/system/EntryGuard.h"
 #include "host/adapters/LwSysIO.h"
@@ -102,7 +103,8 @@ const char* const kTops[] = {"Flat",          "Triangle",   "Arch",      "Triang
 const char* const kDepthFrom[] = {"Window", "Wall", nullptr};
 
 // The size set the "Size Preset" popup lists.
-SSlave<Cell> window_sizeSL;
+archpanel::SizePresets window_sizeSL;
+constexpr archpanel::SizeIds kSizeIds{kCtlSizePreset, kCtlWidth, kCtlHeight};
 
 BTag* ObjTag(int i) {
     return SetTag(Opt::kWindow, i);
@@ -145,12 +147,6 @@ bool WriteCount(BTag* t, const void* value, const char* what) {
     return WriteInt(t, v < 1 ? 1 : v);
 }
 
-int SizePresetCount(void*) {
-    return GuardEntry(0, [&] { return PresetCount(window_sizeSL.Get()); });
-}
-const char* SizePresetName(void*, int i) {
-    return GuardEntry<const char*>(nullptr, [&] { return PresetName(window_sizeSL.Get(), i); });
-}
 int WindowPresetCount(void*) {
     return GuardEntry(0, [&] { return PresetCount(WindowPresetM()); });
 }
@@ -164,9 +160,10 @@ void* Get(st_WindowData& d, uint32_t vid) {
     const bool curves = geom == 0;
     const int top = ShapeTag(WindowShapeOpt::kTopType) ? ShapeTag(WindowShapeOpt::kTopType)->Int() : 0;
     auto when = [](bool on, void* v) { return on ? v : nullptr; };
+    if (void* out = nullptr;
+        archpanel::SizeGet(t, kSizeIds, vid, out) || archpanel::SketchSurfaceGet(vid, out))
+        return out;
     switch (vid) {
-        case kCtlSketchColor:
-            return GetSketchColor();
         case kCtlDrillMode:
             return TagIntOut(ObjTag(WindowObjOpt::kDrillMode));
         case kCtlDrillDepth:
@@ -174,13 +171,8 @@ void* Get(st_WindowData& d, uint32_t vid) {
                         TagDblOut(ObjTag(WindowObjOpt::kDrillDepth)));
         case kCtlOffset:
             return TagDblOut(ObjTag(WindowObjOpt::kOffset));
-        case kCtlSizePreset:
         case kCtlWindowPreset:
             return IntOut(-1);
-        case kCtlWidth:
-            return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-        case kCtlHeight:
-            return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
         case kCtlFix:
             return TagIntOut(t.GetTagTM(CsTool::kFix));
         case kCtlGeomType:
@@ -250,29 +242,18 @@ void* Get(st_WindowData& d, uint32_t vid) {
 
 bool Set(st_WindowData& d, uint32_t vid, void* value) {
     RectTool& t = d.Rect();
+    if (bool ok = true; archpanel::SizeSet(t, window_sizeSL, kSizeIds, vid, value, ok) ||
+                        archpanel::SketchSurfaceSet(vid, value, ok))
+        return ok;
     int i = 0;
     double v = 0;
     switch (vid) {
-        case kCtlSketchColor:
-            return IntIn(value, i) && SetSketchColor(i);
         case kCtlDrillMode:
             return IntIn(value, i) && WriteChoice(ObjTag(WindowObjOpt::kDrillMode), i);
         case kCtlDrillDepth:
             return DblIn(value, v) && WriteDbl(ObjTag(WindowObjOpt::kDrillDepth), v);
         case kCtlOffset:
             return DblIn(value, v) && WriteDbl(ObjTag(WindowObjOpt::kOffset), v);
-        case kCtlSizePreset: {
-            if (!IntIn(value, i))
-                return false;
-            Cell* size = window_sizeSL.Get();
-            PresetPick(size, i);
-            t.SizeDirtSynap();
-            return true;
-        }
-        case kCtlWidth:
-            return WriteSizeSide(t, RectToolSize::kX, value);
-        case kCtlHeight:
-            return WriteSizeSide(t, RectToolSize::kY, value);
         case kCtlFix:
             return IntIn(value, i) && WriteInt(t.GetTagTM(CsTool::kFix), i);
         case kCtlWindowPreset:
@@ -349,9 +330,7 @@ bool Set(st_WindowData& d, uint32_t vid, void* value) {
 
 HostXPanelID Open(st_WindowData& data) {
     Tag* sizeTag = SetTag(Opt::kWindow, WindowObjOpt::kSize);
-    Cell* size = sizeTag ? sizeTag->GetM() : nullptr;
-    if (window_sizeSL.Get() != size)
-        window_sizeSL = size;
+    window_sizeSL.Hold(sizeTag ? sizeTag->GetM() : nullptr);
     const HostXPanelHint hints[] = {
         SketchColorHint(),
         ChoicesHint(kCtlDrillMode, kDrillModes),
@@ -359,7 +338,7 @@ HostXPanelID Open(st_WindowData& data) {
         ChoicesHint(kCtlTop, kTops),
         ChoicesHint(kCtlOutFrameDepthFrom, kDepthFrom),
         ChoicesHint(kCtlSillDepthFrom, kDepthFrom),
-        PopupHint(kCtlSizePreset, SizePresetCount, SizePresetName),
+        window_sizeSL.Hint(kCtlSizePreset),
         PopupHint(kCtlWindowPreset, WindowPresetCount, WindowPresetName),
         DividerHint(kCtlOffset),
         DividerHint(kCtlFix),

@@ -87,8 +87,7 @@ ArcTool::ArcTool() {
 }
 
 ArcTool::~ArcTool() {
-    for (int i = kHndCount - 1; i >= 0; --i)
-        m_hnds[i].ResetObj();
+    DeleteSlotHnds();
 }
 
 void ArcTool::AllocTags() {
@@ -186,33 +185,6 @@ void ArcTool::ChangeMode(int m) {
 
 // --- handles ---------------------------------------------------------------
 
-bool ArcTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    return IterHndOf(link, state, first,
-                     {m_hnds[kCentre].Get(), m_hnds[kStart].Get(), m_hnds[kEnd].Get(), m_hnds[kMid].Get(),
-                      m_hnds[kStartOut].Get(), m_hnds[kStartTan].Get(), m_hnds[kEndOut].Get(),
-                      m_hnds[kEndTan].Get(), m_origin.Get(), m_depth.Get()});
-}
-
-HndLeg* ArcTool::NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags) {
-    return NewSlotHnd(m_hnds[slot], p, number, flags);
-}
-
-void ArcTool::UcsConstrain(int slot) {
-    UcsConstrainSlot(m_hnds[slot]);
-}
-
-void ArcTool::PivotConstrain(int slot, int pivot) {
-    PivotConstrainSlot(m_hnds[slot], m_hnds[pivot], nullptr);
-}
-
-bool ArcTool::IsActive(int slot) const {
-    return IsCurSlot(m_hnds[slot]);
-}
-
-void ArcTool::SetActive(int slot) {
-    SetCurSlot(m_hnds[slot]);
-}
-
 V3 ArcTool::PosOf(int slot) const {
     const HndLeg* h = m_hnds[slot].Get();
     return h ? h->Pos() : V3();
@@ -223,11 +195,7 @@ bool ArcTool::Same(int a, int b) const {
 }
 
 void ArcTool::ResetArcHnd() {
-    for (SObject<HndLeg>& h : m_hnds) {
-        if (h.Get() && CurHnd() == h.Get())
-            ReleaseCurHnd();
-        h.ResetObj();
-    }
+    ResetSlotHnds();
 }
 
 void ArcTool::Reset() {
@@ -290,13 +258,17 @@ void ArcTool::RefreshMode() {
     RefreshAngle();
 }
 
+bool ArcTool::RefreshSizeTag(int tag, CSys<double>& cs) {
+    Tag* t = SizeTag(tag);
+    if (!IsPhased() || !t || !t->IsDirty())
+        return false;
+    t->Refresh();
+    return CalcFreshToolCsys(cs);
+}
+
 void ArcTool::RefreshRadius() {
-    Tag* tag = SizeTag(ArcToolSize::kRadius);
-    if (!IsPhased() || !tag || !tag->IsDirty())
-        return;
-    tag->Refresh();
     CSys<double> cs;
-    if (!CalcFreshToolCsys(cs))
+    if (!RefreshSizeTag(ArcToolSize::kRadius, cs))
         return;
     const double r = Radius(), a = Angle();
     const V3 c = m_hnds[kCentre].Get() ? PosOf(kCentre) : cs.O;
@@ -314,12 +286,8 @@ void ArcTool::RefreshRadius() {
 }
 
 void ArcTool::RefreshAngle() {
-    Tag* tag = SizeTag(ArcToolSize::kAngle);
-    if (!IsPhased() || !tag || !tag->IsDirty())
-        return;
-    tag->Refresh();
     CSys<double> cs;
-    if (!CalcFreshToolCsys(cs))
+    if (!RefreshSizeTag(ArcToolSize::kAngle, cs))
         return;
     const double a = Angle();
     const auto turned = [&](int slot, double by) {

@@ -10,7 +10,7 @@
 
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
-#include "tools/sketch/cs/CsTool.h"
+#include "tools/sketch/cs/CsSlotTool.h"
 #include "view/DrawTypes.h"
 
 class ArcToolOpt;
@@ -25,14 +25,17 @@ bool completeIsoscelesTriangleC_AC(const Vec3<double>& a, const Vec3<double>& b,
 bool completeIsoscelesTriangleC_CA(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& c,
                                    Vec3<double>& out);
 
-class ArcTool : public CsTool {
+// The arc sketcher's handle slots, in the order IterHnd hands them out.
+struct ArcToolSlots {
+    enum : int { kCentre, kStart, kEnd, kMid, kStartOut, kStartTan, kEndOut, kEndTan, kHndCount };
+};
+
+class ArcTool : public CsSlotTool<ArcToolSlots, ArcToolSlots::kCentre> {
     CELL_DECLARE_KEYS(CsTool, "ArcTool")
     static ArcTool* Create() { return new ArcTool; }
 
     enum : int { kOpt = CsTool::kTagCount, kSize, kArcTagCount };
     enum : int { kMode3Pnt, kModeTan, kModeAngl };
-    // Handle slots, in the order IterHnd hands them out.
-    enum : int { kCentre, kStart, kEnd, kMid, kStartOut, kStartTan, kEndOut, kEndTan, kHndCount };
     // The single-precision value of 1e-5: radii and angles at or below it
     // make no arc, and positions closer than it in every coordinate count
     // as one.
@@ -72,24 +75,16 @@ class ArcTool : public CsTool {
     int Mode() const;
     double Radius() const;
     double Angle() const;
-    const HndLeg* HndAt(int slot) const {
-        return slot >= 0 && slot < kHndCount ? m_hnds[slot].Get() : nullptr;
-    }
 
     // While dirty and phased: the handle set of a changed mode, handles
     // moved to a changed radius and angle; then the base.
     void Refresh() override;
     void Reset() override;
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const override;
     // The base drag, then the arc from the dragged handle; the base's
     // answer, 8 for its -1.
     int MouseMove(BEvent& event, BScene& scene) override;
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-
-    // The centre handle.
-    bool IsPivotHnd() const override { return m_hnds[kCentre].Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_hnds[kCentre].Get(); }
 
     // The signed sweep from s through m to e about c in the work UCS plane:
     // positive anticlockwise; e on s gives a full turn in the sense of m; 0
@@ -126,17 +121,13 @@ class ArcTool : public CsTool {
     void ChangeActiveHnd();
 
 protected:
-    HndLeg* NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags);
-    void UcsConstrain(int slot);
-    void PivotConstrain(int slot, int pivot);
-    bool IsActive(int slot) const;
-    void SetActive(int slot);
     Vec3<double> PosOf(int slot) const;
     bool Same(int a, int b) const;
     // Writes "Radius" or "Angle": dirty (own tag and linked ones), or only
     // the linked ones so that the handles stay where they are.
     void SetSize(int tag, double v, bool own);
     Tag* SizeTag(int tag);
-
-    SObject<HndLeg> m_hnds[kHndCount];
+    // A dirty "Radius" or "Angle" of a phased tool refreshed, then the fresh
+    // tool system in cs; false when there is nothing to move.
+    bool RefreshSizeTag(int tag, CSys<double>& cs);
 };

@@ -97,12 +97,6 @@ bool ArrayTool::IsSizeHnd() const {
     return c && GetTag(kSizeHnd)->Int() != 0;
 }
 
-bool ArrayTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    return IterHndOf(link, state, first,
-                     {m_hnds[kPivHnd].Get(), m_hnds[kXHnd].Get(), m_hnds[kYHnd].Get(), m_hnds[kRotHnd].Get(),
-                      m_origin.Get(), m_depth.Get()});
-}
-
 // --- handles and buttons ---------------------------------------------------
 
 void ArrayTool::ResetHnds() {

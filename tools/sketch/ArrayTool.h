@@ -10,17 +10,21 @@
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
-#include "tools/sketch/cs/CsTool.h"
+#include "tools/sketch/cs/CsSlotTool.h"
 
 class Viewport;
 
-class ArrayTool : public CsTool {
+// The array sketcher's handle slots, the pivot first: pivot, X size, Y
+// size, rotation (IterHnd hands them out in this order).
+struct ArrayToolSlots {
+    enum : int { kPivHnd, kXHnd, kYHnd, kRotHnd, kHndCount };
+};
+
+class ArrayTool : public CsSlotTool<ArrayToolSlots, ArrayToolSlots::kPivHnd> {
     CELL_DECLARE_KEYS(CsTool, "ArrayTool")
     static ArrayTool* Create() { return new ArrayTool; }
 
     enum : int { kSizeX = CsTool::kTagCount, kSizeY, kSizeHnd, kArrayTagCount };
-    // The handle slots, the pivot first.
-    enum : int { kPivHnd, kXHnd, kYHnd, kRotHnd, kHndCount };
     // The button links: X " - ", X " + ", Y " - ", Y " + ".
     enum : int { kXMinus, kXPlus, kYMinus, kYPlus, kButCount };
 
@@ -37,15 +41,11 @@ class ArrayTool : public CsTool {
     void Refresh() override;
     // The four handles, then the base reset.
     void Reset() override;
-    // Pivot, X size, Y size, rotation, then the base's origin and depth.
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const override;
     // The base drag, then the dragged handle's size or turn; 8 always.
     int MouseMove(BEvent& event, BScene& scene) override;
-    bool IsPivotHnd() const override { return m_hnds[kPivHnd].Get() != nullptr; }
     // The base click, phase 1, the pivot at the snapped point and, with
     // "SizeHnd" on, the size and rotation handles on it.
     void FirstMouseClick(BEvent& event, BScene& scene) override;
-    const HndLeg* PivotHnd() const override { return m_hnds[kPivHnd].Get(); }
 
     // Makes the missing count buttons on countX and countY (countZ is not
     // used) and shows every one.
@@ -64,5 +64,4 @@ protected:
     void ResetHnds();
 
     SSlave<UcsBut> m_buts[kButCount];
-    SObject<HndLeg> m_hnds[kHndCount];
 };

@@ -50,8 +50,7 @@ CircTool::CircTool() {
 }
 
 CircTool::~CircTool() {
-    for (int i = kHndCount - 1; i >= 0; --i)
-        m_hnds[i].ResetObj();
+    DeleteSlotHnds();
 }
 
 void CircTool::AllocTags() {
@@ -137,38 +136,8 @@ double* CircTool::RadiusC_MP() {
 
 // --- handles ---------------------------------------------------------------
 
-bool CircTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    return IterHndOf(link, state, first,
-                     {m_hnds[kCentre].Get(), m_hnds[kRadA].Get(), m_hnds[kRadB].Get(), m_hnds[kPnt1].Get(),
-                      m_hnds[kPnt2].Get(), m_hnds[kPnt3].Get(), m_origin.Get(), m_depth.Get()});
-}
-
-HndLeg* CircTool::NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags) {
-    return NewSlotHnd(m_hnds[slot], p, number, flags);
-}
-
-void CircTool::UcsConstrain(int slot) {
-    UcsConstrainSlot(m_hnds[slot]);
-}
-
-void CircTool::PivotConstrain(int slot, int pivot) {
-    PivotConstrainSlot(m_hnds[slot], m_hnds[pivot], nullptr);
-}
-
-bool CircTool::IsActive(int slot) const {
-    return IsCurSlot(m_hnds[slot]);
-}
-
-void CircTool::SetActive(int slot) {
-    SetCurSlot(m_hnds[slot]);
-}
-
 void CircTool::ResetCircHnds() {
-    for (SObject<HndLeg>& h : m_hnds) {
-        if (h.Get() && CurHnd() == h.Get())
-            ReleaseCurHnd();
-        h.ResetObj();
-    }
+    ResetSlotHnds();
 }
 
 void CircTool::Reset() {

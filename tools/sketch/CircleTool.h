@@ -9,21 +9,24 @@
 
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
-#include "tools/sketch/cs/CsTool.h"
+#include "tools/sketch/cs/CsSlotTool.h"
 #include "view/DrawTypes.h"
 
 class CircToolOpt;
 class CircToolSize;
 class Viewport;
 
-class CircTool : public CsTool {
+// The circle sketcher's handle slots, in the order IterHnd hands them out.
+struct CircToolSlots {
+    enum : int { kCentre, kRadA, kRadB, kPnt1, kPnt2, kPnt3, kHndCount };
+};
+
+class CircTool : public CsSlotTool<CircToolSlots, CircToolSlots::kCentre> {
     CELL_DECLARE_KEYS(CsTool, "CircTool")
     static CircTool* Create() { return new CircTool; }
 
     enum : int { kOpt = CsTool::kTagCount, kGeom, kSize, kCircTagCount };
     enum : int { kModeRad, kModeDiam, kMode3Pnt, kModeElps };
-    // Handle slots, in the order IterHnd hands them out.
-    enum : int { kCentre, kRadA, kRadB, kPnt1, kPnt2, kPnt3, kHndCount };
     // Two positions coincide when every coordinate differs by less than
     // the single-precision 1e-5.
     static constexpr double kSame = double(1e-5f);
@@ -52,24 +55,16 @@ class CircTool : public CsTool {
     int Mode() const;
     double RadiusA() const;
     double RadiusB() const;
-    const HndLeg* HndAt(int slot) const {
-        return slot >= 0 && slot < kHndCount ? m_hnds[slot].Get() : nullptr;
-    }
 
     // While dirty and phased: the handle set of a changed mode, handles
     // moved to changed radii, the centre back on a moved system; then the
     // base.
     void Refresh() override;
     void Reset() override;
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const override;
     // The base drag, then the radii and axis from the dragged handle; 8.
     int MouseMove(BEvent& event, BScene& scene) override;
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-
-    // The centre handle.
-    bool IsPivotHnd() const override { return m_hnds[kCentre].Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_hnds[kCentre].Get(); }
 
     // The panel's mode switch: a different n is wrapped into the four modes,
     // an ellipse gets its second radius from the first; refreshes either way.
@@ -106,13 +101,5 @@ class CircTool : public CsTool {
     void ChangeActiveHnd();
 
 protected:
-    // A handle in slot at p, the tool's UCS handle.
-    HndLeg* NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags);
-    void UcsConstrain(int slot);
-    void PivotConstrain(int slot, int pivot);
-    bool IsActive(int slot) const;
-    void SetActive(int slot);
     void SetRadius(int tag, double v);
-
-    SObject<HndLeg> m_hnds[kHndCount];
 };

@@ -59,8 +59,7 @@ RectTool::RectTool() {
 }
 
 RectTool::~RectTool() {
-    for (int i = kHndCount - 1; i >= 0; --i)
-        m_hnds[i].ResetObj();
+    DeleteSlotHnds();
 }
 
 void RectTool::AllocTags() {
@@ -158,21 +157,6 @@ bool RectTool::StepOn(bool alongX, double& step) const {
 
 // --- handles ---------------------------------------------------------------
 
-bool RectTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    return IterHndOf(link, state, first,
-                     {m_hnds[kC0].Get(), m_hnds[kC1].Get(), m_hnds[kC2].Get(), m_hnds[kC3].Get(),
-                      m_hnds[kE0].Get(), m_hnds[kE1].Get(), m_hnds[kE2].Get(), m_hnds[kE3].Get(),
-                      m_hnds[kPivot].Get(), m_origin.Get(), m_depth.Get()});
-}
-
-HndLeg* RectTool::NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags) {
-    return NewSlotHnd(m_hnds[slot], p, number, flags);
-}
-
-void RectTool::UcsConstrain(int slot) {
-    UcsConstrainSlot(m_hnds[slot]);
-}
-
 void RectTool::PivotConstrain(int slot, int pivot, const CSys<double>* frame) {
     const BUcs* ucs = WorkUcsC();
     HndLeg* h = m_hnds[slot].GetM();
@@ -184,14 +168,6 @@ void RectTool::PivotConstrain(int slot, int pivot, const CSys<double>* frame) {
     }
     const SSlave<HndLeg> piv(m_hnds[pivot].Get());
     h->constr.MoveObj(new CornUcsConstr(*ucs, frame, piv, SSlave<Tag>(GetTagTM(kOrientHV)), ShapeLib()));
-}
-
-bool RectTool::IsActive(int slot) const {
-    return IsCurSlot(m_hnds[slot]);
-}
-
-void RectTool::SetActive(int slot) {
-    SetCurSlot(m_hnds[slot]);
 }
 
 V3 RectTool::PosAt(int slot) const {
@@ -209,11 +185,7 @@ void RectTool::PlaceHnd(int slot, const V3& p, int keep) {
 
 void RectTool::ResetRectHnd() {
     m_index = -1;
-    for (SObject<HndLeg>& h : m_hnds) {
-        if (h.Get() && CurHnd() == h.Get())
-            ReleaseCurHnd();
-        h.ResetObj();
-    }
+    ResetSlotHnds();
 }
 
 void RectTool::Reset() {
@@ -741,10 +713,20 @@ void RectTool::CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, cons
     CSys<double> t;
     t.O = t.I = t.J = t.K = V3();
     CalcTransfCS(t, true);
-    const V3 i = t.I.Normalized() * uv.SizeU, j = t.J.Normalized() * uv.SizeV;
+    V3 i = t.I.Normalized() * uv.SizeU, j = t.J.Normalized() * uv.SizeV;
     V3 o = t.O;
     if (Mode() != kModeCent && m_index >= 0 && m_index < 4 && m_hnds[m_index].Get())
         o = PosAt(m_index);
+    // From an anchor on the far side the axes would run away from the
+    // rectangle (the tile beside it, and mirrored): they run into it.
+    VectorArray<V3, double> c;
+    if (CalcRectangle(c) && c.Count() == 4) {
+        const V3 in = (c[0] + c[1] + c[2] + c[3]) * 0.25 - o;
+        if (in.Dot(i) < 0)
+            i = i * -1.0;
+        if (in.Dot(j) < 0)
+            j = j * -1.0;
+    }
     if (frame) {
         V3 lo, li, lj;
         frame->CalcPntWorldToIjk(lo, o);

@@ -12,7 +12,7 @@
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
-#include "tools/sketch/cs/CsTool.h"
+#include "tools/sketch/cs/CsSlotTool.h"
 #include "options/OptLeg.h"
 #include "view/DrawTypes.h"
 
@@ -20,16 +20,19 @@ class RectToolOpt;
 class RectToolSize;
 class Viewport;
 
-class RectTool : public CsTool {
+// The rectangle sketcher's handle slots, in the order IterHnd hands them
+// out: corners c0..c3 at -I-J, +I-J, +I+J, -I+J of the signed rectangle,
+// edges e0 (c0-c1), e1 (c1-c2), e2 (c3-c2), e3 (c0-c3), the centre.
+struct RectToolSlots {
+    enum : int { kC0, kC1, kC2, kC3, kE0, kE1, kE2, kE3, kPivot, kHndCount };
+};
+
+class RectTool : public CsSlotTool<RectToolSlots, RectToolSlots::kPivot> {
     CELL_DECLARE_KEYS(CsTool, "RectTool")
     static RectTool* Create() { return new RectTool; }
 
     enum : int { kMode = CsTool::kTagCount, kCorn, kSize, kRectTagCount };
     enum : int { kModeCent, kModeCorn, kModeRot, kModeCount };
-    // Handle slots, in the order IterHnd hands them out: corners c0..c3 at
-    // -I-J, +I-J, +I+J, -I+J of the signed rectangle, edges e0 (c0-c1), e1
-    // (c1-c2), e2 (c3-c2), e3 (c0-c3), the centre.
-    enum : int { kC0, kC1, kC2, kC3, kE0, kE1, kE2, kE3, kPivot, kHndCount };
     // Sides below this make no rectangle.
     static constexpr double kMinSide = 1e-10;
     // Two positions coincide when every coordinate differs by less than
@@ -63,23 +66,16 @@ class RectTool : public CsTool {
     int Mode() const { return GetTag(kMode)->Int(); }
     int32_t AnchorCorner() const { return m_index; }
     const SSlave<UcsBut>& OrientBut(int value) const { return m_links[value == 0 ? 0 : 1]; }
-    const HndLeg* HndAt(int slot) const {
-        return slot >= 0 && slot < kHndCount ? m_hnds[slot].Get() : nullptr;
-    }
 
     // While dirty and phased: the handle set of a changed mode, "Def"
     // cleared, typed sizes, the handles back around a moved system; then
     // the base.
     void Refresh() override;
     void Reset() override;
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const override;
     // The base drag, then the rectangle from the dragged handle; 8.
     int MouseMove(BEvent& event, BScene& scene) override;
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-
-    bool IsPivotHnd() const override { return m_hnds[kPivot].Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_hnds[kPivot].Get(); }
 
     // Binds "Mode" both ways to the option set's; with addButtons a new
     // right-down group of the "Cent", "Corn", "Rot" choices and the "Dim"
@@ -127,8 +123,10 @@ class RectTool : public CsTool {
     void CalcTransfCS(CSys<double>& out, bool noDepth);
     // The planar UV frame: origin, U and V points of the placement frame's
     // unit axes times the UV sizes, from the anchor corner when one is set
-    // outside "Cent"; expressed in frame when given. All zero (or at the
-    // anchor) without a rectangle.
+    // outside "Cent"; each axis turned, where it must, to run from the
+    // origin into the rectangle, so the first tile lies on the rectangle;
+    // expressed in frame when given. All zero (or at the anchor) without a
+    // rectangle.
     void CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, const CSys<double>* frame = nullptr);
 
     // The closed outline, solid or dashed 5 on 5 pixels.
@@ -144,11 +142,9 @@ class RectTool : public CsTool {
     bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
 
 protected:
-    HndLeg* NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags);
-    void UcsConstrain(int slot);
+    // The slot's handle on the work plane, moving with pivot (in frame when
+    // set); with a frame and a library shape, the corner constraint.
     void PivotConstrain(int slot, int pivot, const CSys<double>* frame);
-    bool IsActive(int slot) const;
-    void SetActive(int slot);
     void PlaceHnd(int slot, const Vec3<double>& p, int keep);
     Vec3<double> PosAt(int slot) const;
     // Writes a size value, marked for the next refresh or in place.
@@ -164,7 +160,6 @@ protected:
     // The "%-" and "%|" buttons.
     SSlave<UcsBut> m_links[2];
     int32_t m_index = -1;
-    SObject<HndLeg> m_hnds[kHndCount];
     // The frame the corner constraints turn in, taken at the mode refresh.
     CSys<double> m_frame;
 };

@@ -290,16 +290,37 @@ TEST(AutoRoofObj, FlatAndVerticalSlopes) {
                 EXPECT_TRUE(std::isfinite(f->CornerPos(k).x) && std::isfinite(f->CornerPos(k).z));
             }
     }
-    // Vertical (or beyond): nothing.
+    // Vertical (or beyond): nothing, and the user is told.
     for (const double slope : {std::numbers::pi / 2, 3.0}) {
         Scene s;
         s.Prism(UShape(), 0, 3);
         EXPECT_FALSE(s.Build(slope));
         EXPECT_TRUE(!s.roof.Geom() || s.P().pols.Count() == 0);
+        EXPECT_STREQ(s.rep.refusal, "A roof slope of 90 degrees makes no roof: nothing is built.");
     }
-    // Nothing to roof.
+    // Nothing to roof: no refusal.
     Scene e;
     EXPECT_FALSE(e.Build(0.5));
+    EXPECT_EQ(e.rep.refusal, nullptr);
+}
+
+// An outline of no area (a face whose corners lie on one line) has neither
+// roof nor underside: refused aloud, not written as one degenerate face.
+TEST(AutoRoofObj, AnOutlineOfNoAreaIsRefused) {
+    Scene s;
+    const int a = s.es.AddPnt(V(0, 3, 0)), b = s.es.AddPnt(V(2, 3, 0)), c = s.es.AddPnt(V(4, 3, 0));
+    s.es.Elem({a, b, c});
+    EXPECT_FALSE(s.Build(0.6));
+    EXPECT_TRUE(!s.roof.Geom() || s.P().pols.Count() == 0);
+    EXPECT_STREQ(s.rep.refusal, "The outline has no area: nothing is built.");
+    // Beside a real outline the sliver is left out and the box is roofed.
+    Scene t;
+    t.es.Box(V(10, 0, 0), V(14, 3, 2));
+    const int d = t.es.AddPnt(V(0, 3, 0)), e = t.es.AddPnt(V(2, 3, 0)), f = t.es.AddPnt(V(4, 3, 0));
+    t.es.Elem({d, e, f});
+    ASSERT_TRUE(t.Build(0.6));
+    EXPECT_EQ(primtest::OpenEdges(t.P()), 0);
+    EXPECT_EQ(t.P().pols.Count(), 5);
 }
 
 TEST(AutoRoofObj, MaterialFollowsTheCustomSwitch) {
@@ -321,4 +342,53 @@ TEST(AutoRoofObj, MaterialFollowsTheCustomSwitch) {
 
 }  // namespace
 
+}  // namespace AutoRoofObjTest
+
+namespace AutoRoofObjTest {
+// A rectangle whose sides are 30 pieces each, their corners moved by up to
+// 1e-7 (an outline drawn in pieces, or rounded): within the build tolerance
+// the pieces are one eave each, so the roof is the hip roof of the
+// rectangle, not faces folded back over the ridge.
+TEST(AutoRoofObj, EavesStraightWithinTheToleranceMerge) {
+    const double W = 10, H = 4, slope = std::numbers::pi / 4;
+    for (uint64_t seed : {1, 2, 6, 15}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 rng(seed);
+        std::uniform_real_distribution<double> moved(-1e-7, 1e-7);
+        Outline o;
+        const int n = 30;
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < n; ++k) {
+                const double t = double(k) / n;
+                const double dx = moved(rng), dy = moved(rng);
+                const P2 p = side == 0   ? P2{W * t, 0}
+                             : side == 1 ? P2{W, H * t}
+                             : side == 2 ? P2{W - W * t, H}
+                                         : P2{0, H - H * t};
+                o.push_back({p.x + dx, p.y + dy});
+            }
+        Scene s;
+        s.Prism(o, 0, 3);
+        s.es.Users();
+        ASSERT_TRUE(s.bg.AllocObjectTopo(false));
+        ASSERT_TRUE(s.roof.AllocAutoRoof(s.bg, 0, slope, 10000, 0.01, 1e-6, Top(), &s.rep));
+        EXPECT_EQ(s.rep.unclosed, 0);
+        EXPECT_EQ(primtest::OpenEdges(s.P()), 0);
+        ASSERT_EQ(s.P().pols.Count(), 5);
+        // Four faces at the slope and the underside, each tiling the plan
+        // once (to the size of the corners' moves).
+        double up = 0, down = 0;
+        for (const Pol* f : s.P().pols) {
+            const V n = Normal(*f);
+            if (n.y < 0) {
+                down += PlanArea(*f);
+                continue;
+            }
+            EXPECT_NEAR(n.y, std::cos(slope), 1e-6);
+            up += PlanArea(*f);
+        }
+        EXPECT_NEAR(up, W * H, 1e-5);
+        EXPECT_NEAR(down, W * H, 1e-5);
+    }
+}
 }  // namespace AutoRoofObjTest

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "architecture/roofs/tests/RoofTestUtil.h"
 
@@ -240,6 +241,28 @@ TEST_F(RoofLine, FlatAndVerticalSlopesAndDegenerateInput) {
 // repeated points, rings; every slope from flat to almost vertical, tiny and
 // huge widths. Every body closes and stays finite, its eaves keep the width
 // from the chain's legs and lie in the chain's plane.
+// A hairpin of 10 degrees whose legs are shorter than the mitre: the eaves
+// would run past the other leg and the roof cross itself, so it is refused
+// with a message; the same hairpin on long legs mitres soundly.
+TEST_F(RoofLine, AHairpinTooSharpForTheWidthIsRefused) {
+    const double a = 10 * kPi / 180;
+    for (double leg : {4.0, 20.0}) {
+        SCOPED_TRACE(leg);
+        RoofGen g;
+        g.Shape(0, kQuarterPi);
+        const Chain chain = Pts({V(0, 0, 0), V(leg, 0, 0), V(leg - leg * std::cos(a), 0, leg * std::sin(a))});
+        const bool built = g.roof.AllocLineRoofUV(g.opt, chain, 2, 1.0, 0, Top(), nullptr, g.uv);
+        EXPECT_EQ(built, leg > 10);
+        if (built) {
+            EXPECT_EQ(primtest::OpenEdges(g.P()), 0);
+            EXPECT_STREQ(g.roof.Refusal(), "");
+        } else {
+            EXPECT_STREQ(g.roof.Refusal(), "The chain turns back within the roof's width: nothing is built.");
+            EXPECT_EQ(g.P().pols.Count(), 0);
+        }
+    }
+}
+
 TEST_F(RoofLine, RandomChainsCloseAndKeepTheirWidth) {
     std::mt19937 rng(20250611);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -281,8 +304,11 @@ TEST_F(RoofLine, RandomChainsCloseAndKeepTheirWidth) {
         g.Shape(type, slope, custom, front, back);
         g.uv.Active = trial % 3 == 0;
         if (!g.roof.AllocLineRoofUV(g.opt, chain, side, width, 0, cs, nullptr, g.uv)) {
-            // Only a chain of one place or a hip with a flat end over a
-            // rising roof builds nothing here.
+            // A turn back within the width is refused aloud.
+            if (std::string(g.roof.Refusal()) != "")
+                continue;
+            // Otherwise only a chain of one place or a hip with a flat end
+            // over a rising roof builds nothing here.
             const bool hips = (type == 1 || (type == 2 && custom)) && slope > 0;
             const bool flatEnd = (custom ? (front == 0 || back == 0) : false) && hips;
             bool onePlace = true;
@@ -334,8 +360,10 @@ TEST_F(RoofLine, RandomChainsCloseAndKeepTheirWidth) {
             }
         }
     }
-    EXPECT_GT(built, 300);
-    EXPECT_GT(rings, 40);
+    // Chains far narrower than the roof turn back within its width at most
+    // turns and are refused.
+    EXPECT_GT(built, 150);
+    EXPECT_GT(rings, 20);
 }
 
 }  // namespace RoofLineTest

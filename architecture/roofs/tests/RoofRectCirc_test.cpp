@@ -60,8 +60,9 @@ TEST_F(RoofRect, RidgeRiseAndHips) {
         ASSERT_TRUE(g.roof.AllocRectRoofUV(g.opt, c.mode, c.orient, c.x, c.y, 3, nullptr, g.uv));
         const Polys& p = g.P();
         EXPECT_FALSE(g.roof.m_is2d);
-        // Ridge ends that meet are one point (the table keeps the other).
+        // Ridge ends that meet are one point, in the table too.
         EXPECT_EQ(UsedPoints(p), 4 + int(c.ridge.size()));
+        EXPECT_EQ(p.pnts.Count(), 4 + int(c.ridge.size()));
         for (const V& r : c.ridge)
             EXPECT_TRUE(HasPoint(p, r)) << r.x << " " << r.y << " " << r.z;
         EXPECT_EQ(p.pols.Count(), 5);

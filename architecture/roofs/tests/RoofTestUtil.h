@@ -12,6 +12,7 @@
 #include "geometry/polys/Polys.h"
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/tests/PrimGenCheck.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 #include "options/building/RoofOpt.h"
 
@@ -54,15 +55,7 @@ inline Chain Pts(std::initializer_list<V> l) {
 
 // Signed volume by the right-hand rule: positive when the faces face out.
 inline double Volume(const Polys& p) {
-    double v = 0;
-    for (const Pol* f : p.pols) {
-        if (!f)
-            continue;
-        const V a = f->CornerPos(0);
-        for (int k = 1; k + 1 < f->Count(); ++k)
-            v += a.Dot(f->CornerPos(k).Cross(f->CornerPos(k + 1)));
-    }
-    return v / 6;
+    return primtest::SignedVolume(p);
 }
 
 inline int CountCorners(const Polys& p, int corners) {

@@ -9,13 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "architecture/stairs/tests/ShapeFiles.h"
 #include "data_structures/cell/ValueCells.h"
 #include "servers/table/CellClasses.h"
 #include "library/Shape3D.h"
@@ -35,19 +33,15 @@ struct Fence : ::testing::Test {
     // Cells are told apart by their registered classes.
     static void SetUpTestSuite() { ASSERT_TRUE(RegisterCellClasses()); }
 
-    std::string dir;
-    ShapeElements elems;
-    std::vector<std::unique_ptr<Shape3D>> owned;
+    fencetest::ShapeFiles files;
+    ShapeElements& elems = files.elems;
     FenceObjOpt opt;
     Shape3D* picket = nullptr;
     Shape3D* column = nullptr;
 
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        dir = std::string(t && *t ? t : "/tmp") + "/FenceObj/" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        files.Open(std::string("FenceObj/") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         libfix::S3dDesc p = libfix::UnitBox(V(2, 1, 0.05));
         p.pattern[0] = 0.1;
         p.pattern[1] = 0.9;
@@ -59,14 +53,7 @@ struct Fence : ::testing::Test {
         c.surfaces = {"Column"};
         column = Shape(c, 6);
     }
-    Shape3D* Shape(libfix::S3dDesc desc, int kind) {
-        desc.hostWound = true;
-        const std::string path = dir + "/" + std::to_string(owned.size()) + ".s3d";
-        libfix::WriteText(path, libfix::S3dText(desc));
-        owned.push_back(std::make_unique<Shape3D>(&elems, kind));
-        EXPECT_TRUE(owned.back()->LoadPath(path.c_str()));
-        return owned.back().get();
-    }
+    Shape3D* Shape(const libfix::S3dDesc& desc, int kind) { return files.Load(desc, kind); }
     Tag* StepDist() { return opt.GetTagTM(FenceObjOpt::kFenceStepDist); }
     Tag* StepOffset() { return opt.GetTagTM(FenceObjOpt::kFenceStepOffset); }
     double Dbl(Tag* t) { return static_cast<const DblCell*>(t->Get())->m_val; }

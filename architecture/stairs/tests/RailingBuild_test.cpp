@@ -239,7 +239,8 @@ TEST_F(RailingBuildTest, LimitsBuildNothingAtAll) {
     const Case cases[] = {
         {"sub-rails", RailingObj::kMaxSubRails + 1, 1, 0.1, 3, RailingBuild::kTooManySubRails},
         {"absolute, tiny spacing", 1, 0, 1e-9, 3, RailingBuild::kTooManySubPosts},
-        {"relative, huge count", 1, 1, 0.1, 1 << 30, RailingBuild::kTooManySubPosts},
+        {"relative, two lines past the limit", 1, 1, 0.1, 6000, RailingBuild::kTooManySubPosts},
+        {"relative, count out of range", 1, 1, 0.1, 1 << 30, RailingBuild::kOutOfRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,7 +379,8 @@ TEST_F(RailingBuildTest, RailsAndSlabsFaceOut) {
             SetI(r.opt, RailingOpt::kRailProfile, c.rail);
             SetI(r.opt, RailingOpt::kPost, c.fillH == 2 ? 1 : 0);
             SetI(r.opt, RailingOpt::kFill, c.fillH >= 0);
-            SetI(r.opt, RailingOpt::kFillH, c.fillH);
+            if (c.fillH >= 0)
+                SetI(r.opt, RailingOpt::kFillH, c.fillH);
             SetD(r.opt, RailingOpt::kFillThickness, c.thickness);
             ASSERT_EQ(r.Build(), RailingBuild::kBuilt);
             Polys& p = r.P();
@@ -453,6 +455,51 @@ TEST_F(RailingBuildTest, CurvedLinesKeepTheRailOnTheCurve) {
         r.P().SurfToPolys(3);
         EXPECT_TRUE(primtest::IsClosedOriented(r.P()));
     }
+}
+
+}  // namespace RailingBuildTest
+
+namespace RailingBuildTest {
+
+// A repeated point (a segment of no length) is no break in the line: the
+// railing is the one of the line without it, not two railings meeting
+// there with their end posts twice.
+TEST_F(RailingBuildTest, ARepeatedPointKeepsTheLineWhole) {
+    auto build = [](Chain* line) {
+        SCOPED_TRACE(line->Count());
+        Railing r;
+        r.lines.Add(line, 1);
+        SetI(r.opt, RailingOpt::kPost, 3);
+        SetI(r.opt, RailingOpt::kSubPost, 3);
+        EXPECT_EQ(r.Build(), RailingBuild::kBuilt);
+        std::string why;
+        EXPECT_TRUE(IsClosed(r.P(), &why)) << why;
+        return r.Surfaces();
+    };
+    const int plain = build(Line({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 1)}));
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(build(Line({V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 0), V3(2, 0, 1)})), plain);
+    EXPECT_EQ(build(Line({V3(0, 0, 0), V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 1), V3(2, 0, 1)})), plain);
+}
+
+// "RailExtend" past the lengths a build takes is refused with its name (a
+// tube a million kilometres long has no shape left in single precision);
+// the longest it takes still closes.
+TEST_F(RailingBuildTest, RailExtendOutOfRangeIsRefused) {
+    for (double extend : {1e9, -1e9, std::nan("")}) {
+        Railing r;
+        r.lines.Add(Line({V3(0, 0, 0), V3(1, 0, 0)}), 1);
+        SetD(r.opt, RailingOpt::kRailExtend, extend);
+        EXPECT_EQ(r.Build(), RailingBuild::kOutOfRange);
+        EXPECT_NE(std::string(RailingBuildMessage(r.result)).find("\"RailExtend\""), std::string::npos);
+        EXPECT_EQ(r.Surfaces(), 0);
+    }
+    Railing r;
+    r.lines.Add(Line({V3(0, 0, 0), V3(1, 0, 0)}), 1);
+    SetD(r.opt, RailingOpt::kRailExtend, kOptMaxLength);
+    ASSERT_EQ(r.Build(), RailingBuild::kBuilt);
+    std::string why;
+    EXPECT_TRUE(IsClosed(r.P(), &why)) << why;
 }
 
 }  // namespace RailingBuildTest

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "architecture/stairs/tests/StairTestUtil.h"
@@ -271,7 +272,7 @@ TEST(Stair, BuildsPastALimitWriteNothing) {
         f.st.AllocRectangle(0, 0, 1000.0, 1.0, 3.0, &kFlat);
         f.Build(false);
         EXPECT_EQ(f.st.steps.Count(), 0);
-        EXPECT_NE(std::string(f.st.Refusal()).find("512"), std::string::npos);
+        EXPECT_NE(std::string(f.st.Refusal()).find("4096"), std::string::npos);
         EXPECT_EQ(f.P().surfs.Count(), 0);
         EXPECT_DOUBLE_EQ(f.o.H(), 0.0);
     }
@@ -285,6 +286,92 @@ TEST(Stair, BuildsPastALimitWriteNothing) {
         EXPECT_STRNE(f.st.Refusal(), "");
         EXPECT_EQ(f.P().surfs.Count(), 0);
         EXPECT_EQ(f.st.GeomM()->curs.CurCount(), 0);
+    }
+}
+
+// Values read from an option file outside their ranges: the build refuses
+// with the value named, builds nothing and stores nothing (the saved
+// heights and the step options stay).
+TEST(Stair, ValuesOutOfRangeAreRefusedAndNeverStored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        const char* tag;
+        void (*set)(Opts&, double);
+        double value;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"stringers", "BeamCount", [](Opts& o, double v) { o.SetInt(StepsOpt::kBeamCount, int(v)); }, -5,
+         false},
+        {"huge rise", "StepHeight", [](Opts& o, double v) { o.Set(StepsOpt::kStepHeight, v); }, 1e300, false},
+        {"no rise", "StepHeight", [](Opts& o, double v) { o.Set(StepsOpt::kStepHeight, v); }, nan, false},
+        {"no thickness", "Thickness", [](Opts& o, double v) { o.Set(StepsOpt::kThickness, v); }, nan, false},
+        {"type", "Type", [](Opts& o, double v) { o.SetInt(StepsOpt::kType, int(v)); }, 7, false},
+        {"rail", "High", [](Opts& o, double v) { o.SetRail(RailingOpt::kHigh, v); }, -1e9, false},
+        {"total height", "Height", [](Opts& o, double v) { o.H() = v; }, nan, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.o.SetInt(StepsOpt::kType, 2);
+        f.o.SetInt(StepsOpt::kBeam, 1);
+        f.o.SetInt(StepsOpt::kRail, 3);
+        f.o.H() = c.fixed ? c.value : 1.0;
+        c.set(f.o, c.value);
+        StepsOpt before;
+        before.CopyData(f.o.S());
+        const double height = f.o.H();
+        f.st.AllocRectangle(0, 0, 3.0, 1.0, 1.0, &kFlat);
+        f.Build(c.fixed);
+        EXPECT_NE(std::string(f.st.Refusal()).find(std::string("\"") + c.tag + "\""), std::string::npos)
+            << f.st.Refusal();
+        EXPECT_EQ(f.P().surfs.Count() + f.P().pols.Count(), 0);
+        EXPECT_EQ(f.st.GeomM()->curs.CurCount(), 0);
+        EXPECT_TRUE(f.o.S().IsEqual(before));
+        EXPECT_TRUE(IsSameCellValue(f.o.H(), height));
+    }
+}
+
+// Builds that used to make nothing and say nothing: a chain turning back
+// more sharply than its width allows is refused aloud, a jog of a
+// micrometre merges into the straight stair it stands for, and steps
+// without rise are refused with the heights left as they were.
+TEST(Stair, EmptyBuildsAreRefusedAloudOrMerged) {
+    const double d = 3.141592653589793 / 180;
+    for (int side : {0, 2}) {
+        SCOPED_TRACE(side);
+        Fixture f;
+        VectorArray<V3, double> pts;
+        for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4 - 4 * std::cos(10 * d), 4 * std::sin(10 * d), 0)})
+            pts.Add(p, 4);
+        EXPECT_FALSE(f.st.AllocChain(pts, side, 1.0, 1.0, &kFlat, kTol));
+        EXPECT_STREQ(f.st.Refusal(), "The chain turns back within the stair's width: nothing is built");
+    }
+    {
+        Fixture f;
+        VectorArray<V3, double> pts;
+        for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 1e-6, 0), V3(8, 1e-6, 0)})
+            pts.Add(p, 4);
+        ASSERT_TRUE(f.st.AllocChain(pts, 2, 1.0, 1.0, &kFlat, kTol));
+        EXPECT_STREQ(f.st.Refusal(), "");
+        f.Build(false);
+        EXPECT_GT(f.st.steps.Count(), 0);
+        Freeze(f.P());
+        f.P().ResetTopo();
+        EXPECT_TRUE(f.P().IsPolVolumeByEdges());
+    }
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        Fixture f;
+        f.o.Set(StepsOpt::kStepHeight, 0.0);
+        f.o.H() = 0.0;
+        f.st.AllocRectangle(0, 0, 3.0, 1.0, 0.0, &kFlat);
+        f.Build(fixed);
+        EXPECT_STREQ(f.st.Refusal(), "A step height of 0 makes no stair: nothing is built");
+        EXPECT_EQ(f.P().surfs.Count() + f.P().pols.Count(), 0);
+        EXPECT_EQ(f.o.H(), 0.0);
+        EXPECT_EQ(f.o.S().At<DistCell>(StepsOpt::kStepHeight)->m_val, 0.0);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "architecture/stairs/tests/StairsNurbsTestModel.h"
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
+#include "geometry/mesh/nurbs/tests/NurbsCloneCheck.h"
 #include "modify/edit/VaultObj.h"
 
 namespace StairsNurbsTest {
@@ -638,6 +639,22 @@ TEST(StairsNurbs, VaultAndCacheClones) {
     F.s->Alloc();
     EXPECT_EQ(RecordBytes(*F.s), before);
     EXPECT_TRUE(F.s->IsSrcNurbs());
+}
+
+// A clone (a tag copy's, the clipboard's) keeps the option link, copies of
+// the marks and of the merged source, and builds the same stairs again.
+// Before, it was an empty model without options, marks or source.
+TEST(StairsNurbs, ACloneKeepsWhatTheBuildWasGiven) {
+    RegisterCellClasses();
+    Flight F(1, 1.2, {});
+    ExpectCloneBuildsAlike(*F.s);
+    std::unique_ptr<Cell> c(static_cast<const Cell&>(*F.s).Clone());
+    const auto& clone = static_cast<const StairsNurbs<double>&>(*c);
+    EXPECT_EQ(clone.OptC(), F.s->OptC());
+    ASSERT_NE(clone.CacheC(), nullptr);
+    EXPECT_NE(clone.CacheC(), F.s->CacheC());
+    EXPECT_TRUE(clone.CacheC()->IsEqual(*F.s->CacheC()));
+    EXPECT_NE(clone.SrcNurbs(), F.s->SrcNurbs());
 }
 
 }  // namespace

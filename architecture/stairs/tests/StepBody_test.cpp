@@ -8,6 +8,7 @@
 #include <random>
 
 #include "architecture/stairs/tests/StairTestUtil.h"
+#include "options/OptLeg.h"
 #include "tools/sketch/net/NetTool.h"
 
 namespace StepBodyTest {
@@ -141,6 +142,99 @@ TEST(StepBody, RandomChainsWithLandingsAreClosed) {
         EXPECT_GT(primtest::SignedVolume(b.P()), 0);
     }
     EXPECT_GT(built, 30);
+}
+
+}  // namespace StepBodyTest
+
+namespace StepBodyTest {
+
+// A box body has five faces a step and the back: a tread, its floor, its
+// riser and one wall a side from the floor up (bands one step high would
+// be a number of faces growing with the square of the steps); it closes and
+// holds the volume of the step prisms.
+TEST(StepBody, BoxBodiesGrowWithTheSteps) {
+    for (int n : {1, 10, 100}) {
+        SCOPED_TRACE(n);
+        Built b;
+        b.o.Set(StepsOpt::kStepDepth, 0.3);
+        b.o.Set(StepsOpt::kStepHeight, 0.15);
+        b.st.AllocRectangle(0, 0, 0.3 * n, 1.0, 1.0, &kFlatFrame);
+        b.st.BuildStair(false, *b.o.height, e_CwAcw_Acw, &b.o.R(), kTol);
+        ASSERT_EQ(b.st.steps.Count(), n);
+        EXPECT_EQ(b.P().surfs.Count(), 5 * n + 1);
+        Freeze(b.P(), 4);
+        EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+        EXPECT_NEAR(primtest::SignedVolume(b.P()), BoxVolume(n, 1.0, 0.3, 0.15), 1e-9);
+    }
+}
+
+// Stairs that come round onto themselves: a chain round a closed square
+// ends on its first step's front, spirals of one and two whole turns stand
+// their later steps over their earlier ones. Each pass round closes by
+// itself, for every kind.
+TEST(StepBody, StairsComingRoundOntoThemselvesClose) {
+    const double turn = 2 * 3.141592653589793;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int type : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "stair " << kind << " type " << type);
+            Built b;
+            b.o.SetInt(StepsOpt::kType, type);
+            b.o.Set(StepsOpt::kStepDepth, 0.4);
+            b.o.H() = 3.0;
+            if (kind == 0) {
+                VectorArray<V3, double> pts;
+                for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0), V3(0, 0, 0)})
+                    pts.Add(p, 8);
+                ASSERT_TRUE(b.st.AllocChain(pts, 2, 1.0, 3.0, &kFlatFrame, kTol));
+            } else {
+                ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.5, kind * turn, 3.0, &kFlatFrame, kTol));
+            }
+            b.Build(true);
+            ASSERT_GT(b.st.steps.Count(), 10);
+            EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+            EXPECT_GT(primtest::SignedVolume(b.P()), 0);
+        }
+}
+
+// The faces of a built stair take a UV map when the stair's UV block asks
+// for one: every corner of every face mapped in the face's own plane, a
+// tread of 1 by 0.3 m spanning that many real-world units. No map otherwise.
+TEST(StepBody, FacesTakeTheUvMapTheBlockAsksFor) {
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        Built b;
+        b.o.Set(StepsOpt::kStepDepth, 0.3);
+        b.st.AllocRectangle(0, 0, 0.9, 1.0, 0.45, &kFlatFrame);
+        b.Build(false);
+        Polys& p = b.P();
+        p.FSurfToPolys();
+        ASSERT_GT(p.pols.Count(), 0);
+        st_UV_OPTIONS uv;
+        uv.Active = active;
+        uv.RealWorld = 1;
+        Stair::MapFacesUV(p, "Stair UV", uv);
+        ASSERT_EQ(p.uvMaps.Count(), active);
+        if (!active)
+            continue;
+        const auto& map = *p.uvMaps[0];
+        EXPECT_STREQ(map.Name(), "Stair UV");
+        bool tread = false;
+        for (int i = 0; i < p.pols.Count(); ++i) {
+            const DynamicArray<int>* list = map.List(i);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Count(), p.pols[i]->Count());
+            double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+            for (int k = 0; k < list->Count(); ++k) {
+                ASSERT_GE((*list)[k], 0);
+                const Vec2<double> t = map.uvs[(*list)[k]];
+                lo[0] = std::min(lo[0], t.x), hi[0] = std::max(hi[0], t.x);
+                lo[1] = std::min(lo[1], t.y), hi[1] = std::max(hi[1], t.y);
+            }
+            const double a = hi[0] - lo[0], c = hi[1] - lo[1];
+            tread = tread || (std::abs(std::max(a, c) - 1.0) < 1e-9 && std::abs(std::min(a, c) - 0.3) < 1e-9);
+        }
+        EXPECT_TRUE(tread);
+    }
 }
 
 }  // namespace StepBodyTest

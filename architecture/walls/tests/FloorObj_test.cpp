@@ -19,6 +19,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "objects/gobj/tests/GObjCoreScene.h"
 #include "objects/primitives/tests/PrimGenCheck.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 #include "options/building/WallOpt.h"
 
@@ -83,18 +84,10 @@ double OutlineLength(const GObj& o, std::set<double>* levels = nullptr) {
     return len;
 }
 
-// Signed volume of closed faces (outward in the host's left-handed view of
-// the top frame is what primtest's volume measures).
+// Volume of closed faces (outward in the host's left-handed view of the
+// top frame is what primtest's volume measures).
 double Volume(const Polys& p) {
-    double v = 0;
-    for (const Pol* f : p.pols) {
-        if (!f)
-            continue;
-        const V a = f->CornerPos(0);
-        for (int k = 1; k + 1 < f->Count(); ++k)
-            v += a.Dot(f->CornerPos(k).Cross(f->CornerPos(k + 1)));
-    }
-    return std::abs(v) / 6;
+    return std::abs(primtest::SignedVolume(p));
 }
 
 std::pair<double, double> YRange(const Polys& p) {
@@ -192,6 +185,39 @@ TEST(FloorObj, StoreysOfABox) {
         else
             EXPECT_EQ(tops, (std::set<double>{3.2, 6.2, 9.2, 3, 6, 9}));
     }
+}
+
+// Storeys thinner than the slab would overlap: "Count" 1000 over a box 9
+// high (9 mm apart) under a 0.2 slab is refused, as is an outline of no
+// area; a slab as thick as its storey still builds.
+TEST(FloorObj, OverlappingStoreysAndNoAreaAreRefused) {
+    {
+        Scene s;
+        s.es.Box(V(0, 0, 0), V(4, 9, 5));
+        s.Read();
+        EXPECT_FALSE(s.Build(0, FloorObjOpt::kMaxCount));
+        EXPECT_STREQ(s.floor.Refusal(),
+                     "1000 storeys of 0.009 are thinner than the slab of 0.2: nothing is built.");
+        EXPECT_TRUE(!s.floor.Geom() || s.Slab().pols.Count() == 0);
+    }
+    {
+        Scene s;
+        s.es.Box(V(0, 0, 0), V(4, 9, 5));
+        s.Read();
+        EXPECT_TRUE(s.Build(0, 45));
+        EXPECT_STREQ(s.floor.Refusal(), "");
+        // Flat slabs have no thickness to overlap.
+        Scene f;
+        f.es.Box(V(0, 0, 0), V(4, 9, 5));
+        f.Read();
+        EXPECT_TRUE(f.Build(0, FloorObjOpt::kMaxCount, 0, 0, 0));
+    }
+    Scene line;
+    const int a = line.es.AddPnt(V(0, 3, 0)), b = line.es.AddPnt(V(2, 3, 0)), c = line.es.AddPnt(V(4, 3, 0));
+    line.es.Elem({a, b, c});
+    line.Read();
+    EXPECT_FALSE(line.Build(0));
+    EXPECT_STREQ(line.floor.Refusal(), "The outline has no area: nothing is built.");
 }
 
 TEST(FloorObj, SlabsOfRandomBlocksAndNestedRooms) {

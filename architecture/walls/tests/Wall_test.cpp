@@ -356,6 +356,39 @@ TEST(Wall, RefusedInput) {
     }
 }
 
+// A chain that turns back within the wall's width has no band that closes:
+// it is refused with a message rather than built as nothing (a hairpin of
+// 2 degrees, a U narrower than the wall). Nothing trivial is a refusal.
+TEST(Wall, TurnsBackWithinTheWidthAreRefusedAloud) {
+    const double a = 2 * 3.141592653589793 / 180;
+    struct Case {
+        const char* name;
+        V3Arr pts;
+        int side;
+    } cases[] = {
+        {"hairpin", Chain({V(0, 0, 0), V(4, 0, 0), V(4 - 4 * std::cos(a), 0, 4 * std::sin(a))}), 2},
+        {"U", Chain({V(0, 0, 0), V(4, 0, 0), V(4, 0, 0.014), V(0, 0, 0.014)}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b;
+        Build(b, c.pts, c.side, 0.2, 2.5);
+        EXPECT_FALSE(b.ok);
+        EXPECT_STREQ(b.wall.Refusal(),
+                     "The wall's chain turns back within the wall's width: nothing is built.");
+        EXPECT_TRUE(!b.wall.Geom() || b.P().pols.Count() == 0);
+    }
+    Built trivial;
+    Build(trivial, Chain({V(0, 0, 0)}), 2, 0.2, 2.5);
+    EXPECT_STREQ(trivial.wall.Refusal(), "");
+    // A jog far narrower than the wall still builds a closed wall.
+    Built jog;
+    Build(jog, Chain({V(0, 0, 0), V(4, 0, 0), V(4, 0, 0.014), V(8, 0, 0.014)}), 2, 0.2, 2.5);
+    ASSERT_TRUE(jog.ok);
+    std::string why;
+    EXPECT_TRUE(jog.Watertight(why)) << why;
+}
+
 // With the UV options on, the walls get a map of the given name, "1"
 // without one.
 TEST(Wall, UvMapNamed) {

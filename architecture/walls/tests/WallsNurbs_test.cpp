@@ -7,6 +7,7 @@
 #include <string>
 
 #include "architecture/walls/tests/WallsTestModel.h"
+#include "geometry/mesh/nurbs/tests/NurbsCloneCheck.h"
 
 namespace WallsNurbsTest {
 
@@ -93,6 +94,30 @@ TEST(WallsNurbs, OneStraightLineIsAClosedBoxOfSixSurfaces) {
     EXPECT_EQ(w.walls->faces[0]->Count(), 4);
 }
 
+// Clones of both stages (a tag copy's, the clipboard's) keep their model,
+// the walls their drawn curves, and build the same again. Before, they were
+// empty models.
+TEST(WallsNurbs, ClonesOfBothStagesKeepTheirBuild) {
+    RegisterCellClasses();
+    Built b = BuildLines({{{0, 0}, {4, 0}, {4, 3}}}, 0.2, 0.1, 2.6);
+    ExpectCloneBuildsAlike(*b.w.outline);
+    ExpectCloneBuildsAlike(*b.w.walls);
+    std::unique_ptr<Cell> c(static_cast<const Cell&>(*b.w.walls).Clone());
+    const auto& walls = static_cast<const WallsNurbs<double>&>(*c);
+    ASSERT_EQ(walls.bottomCurs.Count(), b.w.walls->bottomCurs.Count());
+    ASSERT_EQ(walls.topCurs.Count(), b.w.walls->topCurs.Count());
+    for (int i = 0; i < walls.topCurs.Count(); ++i) {
+        ASSERT_TRUE(walls.topCurs[i] && b.w.walls->topCurs[i]);
+        EXPECT_TRUE(walls.topCurs[i]->IsEqual(*b.w.walls->topCurs[i]));
+        EXPECT_EQ(walls.topCurs[i]->points, &walls.pnts) << "on the clone's own table";
+    }
+    std::unique_ptr<Cell> o(static_cast<const Cell&>(*b.w.outline).Clone());
+    const auto& outline = static_cast<const Walls2dNurbs<double>&>(*o);
+    EXPECT_EQ(outline.OptC(), b.w.outline->OptC());
+    EXPECT_EQ(outline.pairs.Count(), b.w.outline->pairs.Count());
+    EXPECT_EQ(outline.groupCurs.Count(), b.w.outline->groupCurs.Count());
+}
+
 TEST(WallsNurbs, JunctionsCloseWithCapsAndHoldThePlanArea) {
     const double w = 0.2;
     struct Case {
@@ -149,6 +174,38 @@ TEST(WallsNurbs, ATJunctionIsCappedUpAndDown) {
     EXPECT_NEAR(AreaVec(LoopPolygon(*topCap, 0)).Length(), 0.2 * 0.2 / 2, 1e-12);
     for (int i = 0; i < topCap->EdgCount(0); ++i)
         EXPECT_NEAR(LoopPolygon(*topCap, 0)[i].y, 2.6, 1e-12);
+}
+
+// Two faults of drawn centre lines: an L whose second leg (1 cm) is
+// shorter than half the wall is thick is the straight wall it stands in
+// (its offsets would fold and leave the walls open); a T whose stem ends on
+// a line with no vertex there is the T of a line with one (two boxes
+// overlapping otherwise). Both close with the hand area.
+TEST(WallsNurbs, StubsAndTsWithoutAVertexBuildTheirWalls) {
+    struct Case {
+        const char* name;
+        Lines drawn, meant;
+        double out, in;
+    };
+    const Case cases[] = {
+        {"short leg", {{{0, 0}, {4, 0}, {4, 0.01}}}, {{{0, 0}, {4, 0}}}, 0.15, 0.1},
+        {"short leg of its own", {{{0, 0}, {4, 0}}, {{4, 0}, {4, 0.01}}}, {{{0, 0}, {4, 0}}}, 0.15, 0.1},
+        {"T", {{{0, 0}, {4, 0}}, {{2, 0}, {2, -3}}}, {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}, {2, -3}}}, 0.2, 0.1},
+        {"T of the stem's start",
+         {{{0, 0}, {4, 0}}, {{2, -3}, {2, 0}}},
+         {{{0, 0}, {2, 0}, {4, 0}}, {{2, 0}, {2, -3}}},
+         0.2,
+         0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Built b = BuildLines(c.drawn, c.out, c.in, 2.6);
+        const Nurbs<double>& m = *b.w.walls;
+        EXPECT_EQ(CountUnmatchedEdges(m, 1e-9), 0);
+        const double top = FacingArea(m, V(0, 1, 0));
+        EXPECT_NEAR(top, HandArea(c.meant, c.out), 1e-9);
+        EXPECT_NEAR(FlatVolume(m), top * 2.6, 1e-9);
+    }
 }
 
 TEST(WallsNurbs, WallsRiseAlongTheGroundViewsDepthAxis) {

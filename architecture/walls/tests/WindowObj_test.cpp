@@ -80,6 +80,21 @@ std::map<int, std::vector<Face>> FacesByMat(const Polys& p) {
     return out;
 }
 
+// The faces of each connected solid.
+std::vector<std::vector<Face>> Solids(Polys& p) {
+    p.polTopo.AllocPntPolI();
+    DynamicArray<int> all;
+    for (int i = 0; i < p.pols.Count(); ++i)
+        all.Add(i, p.pols.Count());
+    Container<DynamicArray<int>> groups;
+    p.CalculateConnectedGroups(groups, all);
+    std::vector<std::vector<Face>> out(groups.Count());
+    for (int g = 0; g < groups.Count(); ++g)
+        for (int k = 0; k < groups[g]->Count(); ++k)
+            out[g].push_back(cvoltest::FaceOf(*p.pols[(*groups[g])[k]]));
+    return out;
+}
+
 int MatIndex(const Elements& es, const char* name) {
     for (int i = 0; i < es.materials.Count(); ++i)
         if (std::string(es.materials[i]->Str().GetString()) == name)
@@ -122,43 +137,38 @@ TEST(WindowObj, DefaultWindowLiesInTheFrontOfTheWall) {
 }
 
 TEST(WindowObj, PartsAlongZByTheirOptions) {
+    // A part's switch, its depth measured from the window (0) or the wall
+    // (1, the default) and its depth (0: the default kept).
+    struct Part {
+        int on = 0, from = 1;
+        double depth = 0;
+    };
     struct Case {
         const char* what;
-        void (*set)(Options&);
+        Part casing, sill;
         double offset;
         double zmin, zmax;
     };
     const Case cases[] = {
-        {"offset", [](Options&) {}, 0.1, 0.1, 0.18},
-        {"casing on the wall",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kOutFrame, 1);
-             SetDbl(o.Win(), WindowOpt::kOutFrameDepth, 0.02);
-         },
-         0, -0.02, 0.32},
-        {"casing on the window",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kOutFrame, 1);
-             SetInt(o.Win(), WindowOpt::kOutFrameDepthFrom, 0);
-             SetDbl(o.Win(), WindowOpt::kOutFrameDepth, 0.12);
-         },
-         0, 0, 0.12},
-        {"sill on the wall",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kSill, 1);
-             SetDbl(o.Win(), WindowOpt::kSillDepth, 0.05);
-         },
-         0, -0.05, 0.35},
-        {"sill on the window",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kSill, 1);
-             SetInt(o.Win(), WindowOpt::kSillDepthFrom, 0);
-         },
-         0, -0.05, 0.13},
+        {"offset", {}, {}, 0.1, 0.1, 0.18},
+        {"casing on the wall", {1, 1, 0.02}, {}, 0, -0.02, 0.32},
+        {"casing on the window", {1, 0, 0.12}, {}, 0, 0, 0.12},
+        {"sill on the wall", {}, {1, 1, 0.05}, 0, -0.05, 0.35},
+        {"sill on the window", {}, {1, 0, 0}, 0, -0.05, 0.13},
+    };
+    auto apply = [](Options& o, const Part& p, int on, int from, int depth) {
+        if (!p.on)
+            return;
+        SetInt(o.Win(), on, 1);
+        if (p.from == 0)
+            SetInt(o.Win(), from, 0);
+        if (p.depth > 0)
+            SetDbl(o.Win(), depth, p.depth);
     };
     for (const Case& c : cases) {
         Fixture f;
-        c.set(f.o);
+        apply(f.o, c.casing, WindowOpt::kOutFrame, WindowOpt::kOutFrameDepthFrom, WindowOpt::kOutFrameDepth);
+        apply(f.o, c.sill, WindowOpt::kSill, WindowOpt::kSillDepthFrom, WindowOpt::kSillDepth);
         f.Build(c.offset);
         const Box3<double> b = SurfBox(f.P());
         EXPECT_NEAR(b.min.z, c.zmin, 1e-12) << c.what;
@@ -170,34 +180,79 @@ TEST(WindowObj, GlassAndFrameVolumesAreThePanesAreas) {
     // 2 rows of 3 panes, 1.2 by 1.5, frame 0.08: the openings leave the
     // frame on the outside and half of it along every mullion and transom.
     const double W = 1.2, H = 1.5, fr = 0.08;
-    for (bool leftHanded : {false, true}) {
-        Fixture f(W, H);
-        if (leftHanded)
-            f.tool = CSys<double>(V(-1, 0, 0), V(0, 1, 0), V(0, 0, -1), V(2, 1.2, 0));
-        SetInt(f.W(), WindowOpt::kMaterials, 1);
-        SetInt(f.o.Shape(), WindowShapeOpt::kHCount, 2);
-        SetInt(f.o.Shape(), WindowShapeOpt::kVCount, 3);
-        WindowObj& w = f.Build();
-        w.TransfToWorld(WindowFrame(f.tool));
-        w.SurfacesToPolygons(8);
-        EXPECT_EQ(f.P().surfs.Count(), 0);
-        const int glassMat = MatIndex(f.scene.elems, "glass"), frameMat = MatIndex(f.scene.elems, "frame");
-        ASSERT_GE(glassMat, 0);
-        ASSERT_GE(frameMat, 0);
-        auto faces = FacesByMat(f.P());
-        const double glass = (W - 4 * fr) * (H - 3 * fr);
-        cvoltest::ExpectClosed(faces[glassMat], "glass");
-        cvoltest::ExpectClosed(faces[frameMat], "frame");
-        EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-12) << leftHanded;
-        EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-12) << leftHanded;
-        // In the world the window stands in front of the wall at x = 2.
-        Box3<double> b;
-        for (const Face& q : faces[frameMat])
-            for (const V& v : q)
-                b += v;
-        EXPECT_NEAR(b.min.x, 2 - W / 2, 1e-12);
-        EXPECT_NEAR(b.max.z, 0.08, 1e-12);
-        EXPECT_NEAR(b.min.z, 0, 1e-12);
+    // The NURBS type builds surfaces, the polygon type its rectangle panes as
+    // faces straight away: both give the same solids.
+    for (int geom : {2, 1})
+        for (bool leftHanded : {false, true}) {
+            SCOPED_TRACE(geom);
+            Fixture f(W, H);
+            SetInt(f.W(), WindowOpt::kGeomType, geom);
+            if (leftHanded)
+                f.tool = CSys<double>(V(-1, 0, 0), V(0, 1, 0), V(0, 0, -1), V(2, 1.2, 0));
+            SetInt(f.W(), WindowOpt::kMaterials, 1);
+            SetInt(f.o.Shape(), WindowShapeOpt::kHCount, 2);
+            SetInt(f.o.Shape(), WindowShapeOpt::kVCount, 3);
+            WindowObj& w = f.Build();
+            w.TransfToWorld(WindowFrame(f.tool));
+            w.SurfacesToPolygons(8);
+            EXPECT_EQ(f.P().surfs.Count(), 0);
+            const int glassMat = MatIndex(f.scene.elems, "glass"),
+                      frameMat = MatIndex(f.scene.elems, "frame");
+            ASSERT_GE(glassMat, 0);
+            ASSERT_GE(frameMat, 0);
+            auto faces = FacesByMat(f.P());
+            const double glass = (W - 4 * fr) * (H - 3 * fr);
+            cvoltest::ExpectClosed(faces[glassMat], "glass");
+            cvoltest::ExpectClosed(faces[frameMat], "frame");
+            EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-12) << leftHanded;
+            EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-12) << leftHanded;
+            // In the world the window stands in front of the wall at x = 2.
+            Box3<double> b;
+            for (const Face& q : faces[frameMat])
+                for (const V& v : q)
+                    b += v;
+            EXPECT_NEAR(b.min.x, 2 - W / 2, 1e-12);
+            EXPECT_NEAR(b.max.z, 0.08, 1e-12);
+            EXPECT_NEAR(b.min.z, 0, 1e-12);
+        }
+}
+
+// 32 by 32 panes in the polygon type: every pane built once (a glass box
+// and a frame ring of quads a pane, walls only on the window's boundary),
+// one closed frame of the hand volume. Panes narrower than twice the frame
+// would turn their glass and frame inside out: such a window is refused.
+TEST(WindowObj, ManyPanesAreBuiltOncePerPaneAndNarrowOnesRefused) {
+    const double W = 3.0, H = 2.4, fr = 0.02;
+    const int n = WindowShapeOpt::kMaxCount;
+    Fixture f(W, H);
+    SetInt(f.W(), WindowOpt::kGeomType, 1);
+    SetInt(f.W(), WindowOpt::kMaterials, 1);
+    SetDbl(f.W(), WindowOpt::kInFrameSize, fr);
+    SetInt(f.o.Shape(), WindowShapeOpt::kHCount, n);
+    SetInt(f.o.Shape(), WindowShapeOpt::kVCount, n);
+    WindowObj& w = f.Build();
+    EXPECT_STREQ(w.Refusal(), "");
+    EXPECT_EQ(f.P().surfs.Count(), 0);
+    EXPECT_EQ(f.P().pols.Count(), n * n * (6 + 12) + 4 * n);
+    w.SurfacesToPolygons(8);
+    auto faces = FacesByMat(f.P());
+    const int glassMat = MatIndex(f.scene.elems, "glass"), frameMat = MatIndex(f.scene.elems, "frame");
+    cvoltest::ExpectClosed(faces[glassMat], "glass");
+    cvoltest::ExpectClosed(faces[frameMat], "frame");
+    const double glass = (W - (n + 1) * fr) * (H - (n + 1) * fr);
+    EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-9);
+    EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-9);
+    // 16 by 16 panes of 6 by 7.5 cm under the default 8 cm frame.
+    for (int geom : {0, 1, 2}) {
+        SCOPED_TRACE(geom);
+        Fixture g(1.0, 1.2);
+        SetInt(g.W(), WindowOpt::kGeomType, geom);
+        SetInt(g.o.Shape(), WindowShapeOpt::kHCount, 16);
+        SetInt(g.o.Shape(), WindowShapeOpt::kVCount, 16);
+        WindowObj& narrow = g.Build();
+        EXPECT_STREQ(narrow.Refusal(), "The panes are too narrow for the inner frame: nothing is built.");
+        EXPECT_TRUE(!narrow.Geom() || (g.P().pols.Count() == 0 && g.P().surfs.Count() == 0 &&
+                                       narrow.Geom()->curs.CurCount() == 0));
     }
 }
 
@@ -230,20 +285,11 @@ TEST(WindowObj, EveryShapeAndFrameMakesClosedSolids) {
         ASSERT_GT(f.P().surfs.Count(), 0) << c.what;
         w.SurfacesToPolygons(8);
         // Every solid closes; glass and frame each have volume.
-        Polys& p = f.P();
-        p.polTopo.AllocPntPolI();
-        DynamicArray<int> all;
-        for (int i = 0; i < p.pols.Count(); ++i)
-            all.Add(i, p.pols.Count());
-        Container<DynamicArray<int>> groups;
-        p.CalculateConnectedGroups(groups, all);
-        ASSERT_GT(groups.Count(), 0) << c.what;
-        for (int g = 0; g < groups.Count(); ++g) {
-            std::vector<Face> faces;
-            for (int k = 0; k < groups[g]->Count(); ++k)
-                faces.push_back(cvoltest::FaceOf(*p.pols[(*groups[g])[k]]));
-            cvoltest::ExpectClosed(faces, std::string(c.what) + " solid " + std::to_string(g));
-            EXPECT_GT(cvoltest::Volume(faces), 0) << c.what << " solid " << g;
+        const std::vector<std::vector<Face>> solids = Solids(f.P());
+        ASSERT_FALSE(solids.empty()) << c.what;
+        for (size_t g = 0; g < solids.size(); ++g) {
+            cvoltest::ExpectClosed(solids[g], std::string(c.what) + " solid " + std::to_string(g));
+            EXPECT_GT(cvoltest::Volume(solids[g]), 0) << c.what << " solid " << g;
         }
         // The drill outline closes round the whole window.
         EXPECT_TRUE(WindowShape::IsConnected(w.DrillOutline(), true)) << c.what;
@@ -259,19 +305,10 @@ TEST(WindowObj, UFrameIsOneSolidAndTheSillMeetsIt) {
     SetInt(f.W(), WindowOpt::kOutFrameDown, 0);
     WindowObj& w = f.Build();
     w.SurfacesToPolygons(8);
-    Polys& p = f.P();
-    p.polTopo.AllocPntPolI();
-    DynamicArray<int> all;
-    for (int i = 0; i < p.pols.Count(); ++i)
-        all.Add(i, p.pols.Count());
-    Container<DynamicArray<int>> groups;
-    p.CalculateConnectedGroups(groups, all);
-    EXPECT_EQ(groups.Count(), 1);
+    const std::vector<std::vector<Face>> solids = Solids(f.P());
+    ASSERT_EQ(solids.size(), 1u);
     // 0.1 of frame on three sides of the 1.2 x 1.5 rectangle, 0.34 deep.
-    std::vector<Face> faces;
-    for (int i = 0; i < p.pols.Count(); ++i)
-        faces.push_back(cvoltest::FaceOf(*p.pols[i]));
-    EXPECT_NEAR(cvoltest::Volume(faces), (1.2 * 1.5 - 1.0 * 1.4) * 0.34, 1e-12);
+    EXPECT_NEAR(cvoltest::Volume(solids[0]), (1.2 * 1.5 - 1.0 * 1.4) * 0.34, 1e-12);
 }
 
 TEST(WindowObj, SillLiftsTheFrameLinesAndTheDrillReachesUnder) {

@@ -24,7 +24,7 @@ BMaterial Named(const char* name, const V& colour) {
 }
 
 // The stored colour: three little-endian doubles.
-Bytes& Colour(Bytes& b, const V& c) {
+ByteBuilder& Colour(ByteBuilder& b, const V& c) {
     return b.Raw(c.x).Raw(c.y).Raw(c.z);
 }
 
@@ -82,7 +82,7 @@ TEST_F(BMaterialTest, StoredFormIsTheTextThenTheColour) {
     };
     for (const Case& c : cases) {
         const BMaterial m = Named(c.name, c.colour);
-        Bytes want;
+        ByteBuilder want;
         Colour(want.Text(c.name), c.colour);
         const std::vector<unsigned char> got = ExportBytes(m);
         EXPECT_EQ(got.size(), c.size) << c.name;
@@ -115,12 +115,12 @@ TEST_F(BMaterialTest, EveryTruncationFailsAndKeepsTheMaterial) {
 TEST_F(BMaterialTest, CountsAndUnitsAreCheckedBeforeAnythingIsKept) {
     struct Case {
         const char* what;
-        Bytes bytes;
+        ByteBuilder bytes;
         bool ok;
         const char* name;  // the name afterwards
     };
     const V c(0.5, 0.5, 0.5);
-    Bytes neg, huge, short3, zeroUnit, highByte;
+    ByteBuilder neg, huge, short3, zeroUnit, highByte;
     Colour(neg.I32(-1), c);
     Colour(huge.I32(INT32_MAX), c);
     // Three units announced, five bytes follow the count.

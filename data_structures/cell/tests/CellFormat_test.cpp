@@ -73,11 +73,11 @@ class TreeOpt : public HCell {
 };
 
 std::vector<unsigned char> IntData(int32_t v) {
-    return Bytes().I32(v).b;
+    return ByteBuilder().I32(v).b;
 }
 
 std::vector<unsigned char> DistData(double v) {
-    return Bytes().Raw(v).Raw(1.0).b;
+    return ByteBuilder().Raw(v).Raw(1.0).b;
 }
 
 const char* const kNow = kCellDataVersionText;
@@ -169,7 +169,7 @@ TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest) {
         HCell h;
         auto* probe = new VersionProbe;
         h.AddTag("P", probe);
-        const auto bytes = Bytes().I32(1).Record("P", VersionProbe::kCellKey, text, IntData(9)).b;
+        const auto bytes = ByteBuilder().I32(1).Record("P", VersionProbe::kCellKey, text, IntData(9)).b;
         ASSERT_TRUE(ImportBytes(h, bytes, kCellDataVersion));
         EXPECT_EQ(probe->seen, kCellMissingVersion);
         EXPECT_EQ(probe->m_val, 9);
@@ -183,7 +183,7 @@ TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest) {
         HCell h;
         auto* probe = new VersionProbe;
         h.AddTag("P", probe);
-        const auto bytes = Bytes().I32(1).Record("P", VersionProbe::kCellKey, c.text, IntData(9)).b;
+        const auto bytes = ByteBuilder().I32(1).Record("P", VersionProbe::kCellKey, c.text, IntData(9)).b;
         ASSERT_TRUE(ImportBytes(h, bytes, kCellDataVersion));
         EXPECT_EQ(probe->seen, c.v);
     }
@@ -192,11 +192,11 @@ TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest) {
 TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace) {
     TripleOpt dst;
     dst.Len().m_val = 42.0;
-    const auto bytes = Bytes()
+    const auto bytes = ByteBuilder()
                            .I32(3)
                            .Record("Mode", IntCell::kCellKey, kNow, IntData(4))
                            .Record("Other", DistCell::kCellKey, kNow, DistData(9.0))
-                           .Record("Name", StringCell::kCellKey, kNow, Bytes().Text("ok").b)
+                           .Record("Name", StringCell::kCellKey, kNow, ByteBuilder().Text("ok").b)
                            .b;
     uint64_t left = 1;
     ASSERT_TRUE(ImportBytes(dst, bytes, kCellDataVersion, &left));
@@ -207,11 +207,11 @@ TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace) {
 
     // A wrong class key at a place is skipped the same way.
     TripleOpt k;
-    const auto wrongKey = Bytes()
+    const auto wrongKey = ByteBuilder()
                               .I32(3)
-                              .Record("Mode", DblCell::kCellKey, kNow, Bytes().Raw(1.0).b)
+                              .Record("Mode", DblCell::kCellKey, kNow, ByteBuilder().Raw(1.0).b)
                               .Record("Len", DistCell::kCellKey, kNow, DistData(2.0))
-                              .Record("Name", StringCell::kCellKey, kNow, Bytes().Text("x").b)
+                              .Record("Name", StringCell::kCellKey, kNow, ByteBuilder().Text("x").b)
                               .b;
     ASSERT_TRUE(ImportBytes(k, wrongKey, kCellDataVersion));
     EXPECT_EQ(k.Mode().m_val, 0);
@@ -219,20 +219,21 @@ TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace) {
 
     // Another count fails.
     TripleOpt c;
-    EXPECT_FALSE(ImportBytes(c, Bytes().I32(2).Record("Mode", IntCell::kCellKey, kNow, IntData(1)).b,
+    EXPECT_FALSE(ImportBytes(c, ByteBuilder().I32(2).Record("Mode", IntCell::kCellKey, kNow, IntData(1)).b,
                              kCellDataVersion));
 }
 
 TEST_F(CellFormatTest, OlderDataMatchesByNameAndKeyInAnyOrder) {
     TripleOpt dst;
     dst.Mode().m_val = 8;
-    const auto bytes = Bytes()
-                           .I32(4)
-                           .Record("Name", StringCell::kCellKey, "2018.1", Bytes().Text("old").b)
-                           .Record("Gone", IntCell::kCellKey, "2018.1", IntData(1))
-                           .Record("Len", DistCell::kCellKey, "2018.1", Bytes().Raw(2.5).b)  // metres only
-                           .Record("Mode", DblCell::kCellKey, "2018.1", Bytes().Raw(1.0).b)  // other class
-                           .b;
+    const auto bytes =
+        ByteBuilder()
+            .I32(4)
+            .Record("Name", StringCell::kCellKey, "2018.1", ByteBuilder().Text("old").b)
+            .Record("Gone", IntCell::kCellKey, "2018.1", IntData(1))
+            .Record("Len", DistCell::kCellKey, "2018.1", ByteBuilder().Raw(2.5).b)  // metres only
+            .Record("Mode", DblCell::kCellKey, "2018.1", ByteBuilder().Raw(1.0).b)  // other class
+            .b;
     uint64_t left = 1;
     ASSERT_TRUE(ImportBytes(dst, bytes, 2018.1, &left));
     EXPECT_EQ(left, 0u);
@@ -245,8 +246,8 @@ TEST_F(CellFormatTest, OlderDataMatchesByNameAndKeyInAnyOrder) {
 TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData) {
     // "Name" says it holds a text of 50 characters but its payload is short;
     // the record's size still says where it ends.
-    auto badName = Bytes().I32(50).b;
-    const auto older = Bytes()
+    auto badName = ByteBuilder().I32(50).b;
+    const auto older = ByteBuilder()
                            .I32(2)
                            .Record("Name", StringCell::kCellKey, "2018.1", badName)
                            .Record("Mode", IntCell::kCellKey, "2018.1", IntData(6))
@@ -255,7 +256,7 @@ TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData) {
     ASSERT_TRUE(ImportBytes(a, older, 2018.1));
     EXPECT_EQ(a.Mode().m_val, 6);
 
-    const auto current = Bytes()
+    const auto current = ByteBuilder()
                              .I32(3)
                              .Record("Mode", IntCell::kCellKey, kNow, IntData(6))
                              .Record("Len", DistCell::kCellKey, kNow, DistData(1.0))
@@ -269,7 +270,7 @@ TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData) {
 TEST_F(CellFormatTest, NewerDataIsRefusedWithoutReading) {
     TripleOpt dst;
     dst.Mode().m_val = 2;
-    const auto bytes = Bytes().I32(3).Record("Mode", IntCell::kCellKey, kNow, IntData(9)).b;
+    const auto bytes = ByteBuilder().I32(3).Record("Mode", IntCell::kCellKey, kNow, IntData(9)).b;
     uint64_t left = 0;
     EXPECT_FALSE(ImportBytes(dst, bytes, 2025.3, &left));
     EXPECT_EQ(left, bytes.size());
@@ -281,7 +282,8 @@ TEST_F(CellFormatTest, NewerDataIsRefusedWithoutReading) {
     auto* inner = new TripleOpt;
     outer.AddTag("In", inner);
     TripleOpt payload;
-    const auto nested = Bytes().I32(1).Record("In", TripleOpt::kCellKey, "2025.3", ExportBytes(payload)).b;
+    const auto nested =
+        ByteBuilder().I32(1).Record("In", TripleOpt::kCellKey, "2025.3", ExportBytes(payload)).b;
     EXPECT_FALSE(ImportBytes(outer, nested, kCellDataVersion));
 }
 
@@ -302,7 +304,7 @@ TEST_F(CellFormatTest, HugePayloadSizesFailCleanly) {
         // A skipped record whose size points past the stream.
         TripleOpt dst;
         const auto bytes =
-            Bytes().I32(3).Text("Nope").U64(IntCell::kCellKey).U64(size).Text(kNow).I32(1).U8(0).b;
+            ByteBuilder().I32(3).Text("Nope").U64(IntCell::kCellKey).U64(size).Text(kNow).I32(1).U8(0).b;
         EXPECT_FALSE(ImportBytes(dst, bytes, kCellDataVersion));
         TripleOpt old;
         EXPECT_FALSE(ImportBytes(old, bytes, 2018.1));

@@ -34,32 +34,32 @@ inline std::vector<unsigned char> ExportBytes(const Cell& c) {
 }
 
 // Little byte builder for hand-made fixtures.
-struct Bytes {
+struct ByteBuilder {
     std::vector<unsigned char> b;
     template <class T>
-    Bytes& Raw(T v) {
+    ByteBuilder& Raw(T v) {
         const auto* p = reinterpret_cast<const unsigned char*>(&v);
         b.insert(b.end(), p, p + sizeof(T));
         return *this;
     }
-    Bytes& I32(int32_t v) { return Raw(v); }
-    Bytes& U64(uint64_t v) { return Raw(v); }
-    Bytes& U8(uint8_t v) { return Raw(v); }
-    Bytes& Text(const char* s) {
+    ByteBuilder& I32(int32_t v) { return Raw(v); }
+    ByteBuilder& U64(uint64_t v) { return Raw(v); }
+    ByteBuilder& U8(uint8_t v) { return Raw(v); }
+    ByteBuilder& Text(const char* s) {
         const int32_t n = int32_t(std::strlen(s));
         I32(n);
         for (int i = 0; i < n; ++i)
             Raw(int16_t(static_cast<signed char>(s[i])));
         return *this;
     }
-    Bytes& Append(const std::vector<unsigned char>& more) {
+    ByteBuilder& Append(const std::vector<unsigned char>& more) {
         b.insert(b.end(), more.begin(), more.end());
         return *this;
     }
     // A whole tag record: name, key, size, version text, data, end marker.
-    Bytes& Record(const char* name, uint64_t key, const char* version,
-                  const std::vector<unsigned char>& data) {
-        Bytes payload;
+    ByteBuilder& Record(const char* name, uint64_t key, const char* version,
+                        const std::vector<unsigned char>& data) {
+        ByteBuilder payload;
         payload.Text(version).Append(data).U8(0);
         Text(name).U64(key).U64(payload.b.size());
         return Append(payload.b);

@@ -35,8 +35,8 @@ public:
     double DataVer() const override { return kCellDataVersion; }
 };
 
-Bytes ChunkHeader(uint64_t key, uint32_t marker, uint64_t n, uint64_t check) {
-    Bytes b;
+ByteBuilder ChunkHeader(uint64_t key, uint32_t marker, uint64_t n, uint64_t check) {
+    ByteBuilder b;
     b.U64(key).Raw(marker).U64(0).Raw(uint32_t(0)).U64(n).U64(check);
     return b;
 }
@@ -52,8 +52,8 @@ TEST_F(ChunkFileTest, OneChunkHasTheExactLayout) {
     w.WriteNextRaw(&v, 4);
     ASSERT_TRUE(Save(list));
 
-    const auto data = Bytes().I32(42).b;
-    Bytes expect;
+    const auto data = ByteBuilder().I32(42).b;
+    ByteBuilder expect;
     expect.Raw(uint32_t(1));
     expect.Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 4, Crc64We(data.data(), 4)).b);
     expect.U64(22).Text("2025.2031").Append(data);
@@ -73,7 +73,7 @@ TEST_F(ChunkFileTest, OneChunkHasTheExactLayout) {
 TEST_F(ChunkFileTest, EmptyListsAndEmptyChunks) {
     Container<Chunk> none;
     ASSERT_TRUE(Save(none));
-    EXPECT_EQ(ReadFileBytes(path), (Bytes().Raw(uint32_t(0)).b));
+    EXPECT_EQ(ReadFileBytes(path), (ByteBuilder().Raw(uint32_t(0)).b));
     Container<Chunk> back;
     ASSERT_TRUE(Load(back));
     EXPECT_EQ(back.count, 0);
@@ -122,10 +122,10 @@ TEST_F(ChunkFileTest, SaveCellWritesTheDataVersion) {
 }
 
 TEST_F(ChunkFileTest, MarkersOfOlderLayouts) {
-    const auto data = Bytes().I32(3).b;
+    const auto data = ByteBuilder().I32(3).b;
     const uint64_t crc = Crc64We(data.data(), data.size());
     // No version block.
-    Bytes old;
+    ByteBuilder old;
     old.Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 1, 4, crc).b).Append(data);
     WriteFileBytes(path, old.b);
     Container<Chunk> a;
@@ -135,7 +135,7 @@ TEST_F(ChunkFileTest, MarkersOfOlderLayouts) {
     EXPECT_EQ(StreamBytes(a[0]->data), data);
 
     // A version block that is read and overruled.
-    Bytes ff;
+    ByteBuilder ff;
     ff.Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFFu, 4, crc).b);
     ff.U64(22).Text("2025.2031").Append(data);
     WriteFileBytes(path, ff.b);
@@ -147,14 +147,14 @@ TEST_F(ChunkFileTest, MarkersOfOlderLayouts) {
 }
 
 TEST_F(ChunkFileTest, DamagedFilesFail) {
-    const auto data = Bytes().I32(3).I32(4).b;
+    const auto data = ByteBuilder().I32(3).I32(4).b;
     const uint64_t crc = Crc64We(data.data(), data.size());
-    Bytes one;
+    ByteBuilder one;
     one.Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, data.size(), crc).b)
         .U64(10)
         .Text("1.0")
         .Append(data);
-    const auto good = Bytes().Raw(uint32_t(1)).Append(one.b).b;
+    const auto good = ByteBuilder().Raw(uint32_t(1)).Append(one.b).b;
 
     struct Case {
         const char* what;
@@ -169,7 +169,7 @@ TEST_F(ChunkFileTest, DamagedFilesFail) {
         flipped.back() ^= 0x10;
         cases.push_back({"flipped data byte", flipped, 1});
     }
-    cases.push_back({"two announced, one there", Bytes().Raw(uint32_t(2)).Append(one.b).b, 1});
+    cases.push_back({"two announced, one there", ByteBuilder().Raw(uint32_t(2)).Append(one.b).b, 1});
     {
         auto unknown = good;
         unknown[4] ^= 1;
@@ -177,15 +177,20 @@ TEST_F(ChunkFileTest, DamagedFilesFail) {
     }
     cases.push_back(
         {"empty version block",
-         Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(0).b, 0});
-    cases.push_back(
-        {"version block cut",
-         Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(8).I32(2).b,
+         ByteBuilder().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(0).b,
          0});
-    cases.push_back({"huge count", Bytes().Raw(uint32_t(0xFFFFFFFFu)).b, 0});
-    cases.push_back({"huge data size",
-                     Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 1, ~0ull, 0).b).I32(1).b,
-                     1});
+    cases.push_back({"version block cut",
+                     ByteBuilder()
+                         .Raw(uint32_t(1))
+                         .Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b)
+                         .U64(8)
+                         .I32(2)
+                         .b,
+                     0});
+    cases.push_back({"huge count", ByteBuilder().Raw(uint32_t(0xFFFFFFFFu)).b, 0});
+    cases.push_back(
+        {"huge data size",
+         ByteBuilder().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 1, ~0ull, 0).b).I32(1).b, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFileBytes(path, c.bytes);
@@ -198,7 +203,7 @@ TEST_F(ChunkFileTest, DamagedFilesFail) {
     Container<Chunk> list;
     EXPECT_TRUE(Load(list));
     // A huge announced count reserves room for what arrives, not for the count.
-    WriteFileBytes(path, Bytes().Raw(uint32_t(0xFFFFFFFFu)).Append(one.b).b);
+    WriteFileBytes(path, ByteBuilder().Raw(uint32_t(0xFFFFFFFFu)).Append(one.b).b);
     Container<Chunk> big;
     EXPECT_FALSE(Load(big));
     EXPECT_EQ(big.count, 1);

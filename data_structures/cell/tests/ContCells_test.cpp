@@ -53,7 +53,7 @@ TEST_F(ContCellsTest, EveryListClassIsRegisteredUnderItsName) {
             EXPECT_EQ(c->CellSKey(), r.key);
             // A new list exports as a count of 0 (the road lanes start with 13).
             if (r.key != RoadLanesCell::kCellKey) {
-                EXPECT_EQ(ExportBytes(*c), (Bytes().I32(0).b));
+                EXPECT_EQ(ExportBytes(*c), (ByteBuilder().I32(0).b));
             }
         }
         delete c;
@@ -76,7 +76,7 @@ TEST_F(ContCellsTest, EdgeIdsExportAsRawRecords) {
     c.m_arr.Add(EdgTopo{3, 1, 0}, 2);
     DArEtpCell back;
     const auto bytes = Roundtrip(c, back);
-    EXPECT_EQ(bytes, (Bytes().I32(2).I32(1).I32(0).I32(2).I32(3).I32(1).I32(0).b));
+    EXPECT_EQ(bytes, (ByteBuilder().I32(2).I32(1).I32(0).I32(2).I32(3).I32(1).I32(0).b));
     ASSERT_EQ(back.m_arr.count, 2);
     EXPECT_TRUE(back.IsEqual(c));
 }
@@ -88,7 +88,7 @@ TEST_F(ContCellsTest, EdgeIdsWithParameterStoreZeroedGap) {
     e.t = 0.25;
     c.m_arr.Add(e, 1);
     const auto bytes = ExportBytes(c);
-    EXPECT_EQ(bytes, (Bytes().I32(1).I32(4).I32(5).I32(6).I32(0).Raw(0.25).b));
+    EXPECT_EQ(bytes, (ByteBuilder().I32(1).I32(4).I32(5).I32(6).I32(0).Raw(0.25).b));
 }
 
 TEST_F(ContCellsTest, RecordEqualitiesIgnoreTheUnusedFields) {
@@ -160,8 +160,8 @@ TEST_F(ContCellsTest, IniAndResetKeepTheStorage) {
 }
 
 TEST_F(ContCellsTest, StoredCountsBeyondTheDataAreRefused) {
-    const auto bad = Bytes().I32(10).U8(1).U8(2).U8(3).U8(4).U8(5).b;
-    const auto negative = Bytes().I32(-1).b;
+    const auto bad = ByteBuilder().I32(10).U8(1).U8(2).U8(3).U8(4).U8(5).b;
+    const auto negative = ByteBuilder().I32(-1).b;
     {
         DArPntICell c;
         c.m_arr.Add(7, 1);
@@ -177,7 +177,7 @@ TEST_F(ContCellsTest, StoredCountsBeyondTheDataAreRefused) {
     }
     // Three records announced, two and a half there.
     DArEtpCell e;
-    EXPECT_FALSE(ImportBytes(e, Bytes().I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).b, 0));
+    EXPECT_FALSE(ImportBytes(e, ByteBuilder().I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).b, 0));
 }
 
 TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots) {
@@ -186,10 +186,11 @@ TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots) {
     c.m_cont.Add(new Vec3DCell(Vec3<double>(4, 5, 6)), 2);
     const auto bytes = ExportBytes(c);
     ASSERT_EQ(bytes.size(), 54u);
-    EXPECT_EQ(bytes, (Bytes().I32(2).U8(1).Raw(1.0).Raw(2.0).Raw(3.0).U8(1).Raw(4.0).Raw(5.0).Raw(6.0).b));
+    EXPECT_EQ(bytes,
+              (ByteBuilder().I32(2).U8(1).Raw(1.0).Raw(2.0).Raw(3.0).U8(1).Raw(4.0).Raw(5.0).Raw(6.0).b));
 
     // A slot flag other than 1 is an empty slot, whatever the byte.
-    const auto holes = Bytes().I32(3).U8(0).U8(1).Raw(7.0).Raw(8.0).Raw(9.0).U8(2).b;
+    const auto holes = ByteBuilder().I32(3).U8(0).U8(1).Raw(7.0).Raw(8.0).Raw(9.0).U8(2).b;
     ContVec3DCell h;
     ASSERT_TRUE(ImportBytes(h, holes, kCellDataVersion));
     ASSERT_EQ(h.m_cont.count, 3);
@@ -214,7 +215,8 @@ TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots) {
 
     // The item that fails stays; the import fails.
     ContVec3DCell part;
-    EXPECT_FALSE(ImportBytes(part, Bytes().I32(2).U8(1).Raw(1.0).Raw(2.0).Raw(3.0).U8(1).Raw(4.0).b, 0));
+    EXPECT_FALSE(
+        ImportBytes(part, ByteBuilder().I32(2).U8(1).Raw(1.0).Raw(2.0).Raw(3.0).U8(1).Raw(4.0).b, 0));
     EXPECT_EQ(part.m_cont.count, 2);
 }
 
@@ -257,13 +259,13 @@ TEST_F(ContCellsTest, StringContainerNamesAndTextForm) {
     EXPECT_STREQ(c.Name(7), "");
     StringContCell back;
     const auto bytes = Roundtrip(c, back);
-    EXPECT_EQ(bytes, (Bytes().I32(3).U8(1).Text("Oak").U8(1).I32(0).U8(1).Text("Pine").b));
+    EXPECT_EQ(bytes, (ByteBuilder().I32(3).U8(1).Text("Oak").U8(1).I32(0).U8(1).Text("Pine").b));
     EXPECT_TRUE(back.IsEqual(c));
     EXPECT_STREQ(back.Name(2), "Pine");
 
     // A text longer than half the bytes left is refused.
     StringContCell bad;
-    EXPECT_FALSE(ImportBytes(bad, Bytes().I32(1).U8(1).I32(5).Raw(int16_t('a')).b, 0));
+    EXPECT_FALSE(ImportBytes(bad, ByteBuilder().I32(1).U8(1).I32(5).Raw(int16_t('a')).b, 0));
 
     StringContCell copy;
     copy.Copy(c);

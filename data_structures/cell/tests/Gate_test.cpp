@@ -60,15 +60,15 @@ TEST_F(GateTest, KeyHashEqualityAndStoredForm) {
     EXPECT_TRUE(HddGateKey(DynamicString<char>()).IsEqual(HddGateKey(DynamicString<char>(""))));
 
     const auto bytes = ExportBytes(k);
-    EXPECT_EQ(bytes, (Bytes().Text("ab").b));
+    EXPECT_EQ(bytes, (ByteBuilder().Text("ab").b));
     HddGateKey back(DynamicString<char>("x"));
     ASSERT_TRUE(ImportBytes(back, bytes, 0));
     EXPECT_TRUE(back.IsEqual(k));
 
     HddGateKey bad(DynamicString<char>("x"));
-    EXPECT_FALSE(ImportBytes(bad, Bytes().I32(-1).b, 0));
-    EXPECT_FALSE(ImportBytes(bad, Bytes().I32(3).Raw(int16_t('a')).b, 0));
-    ASSERT_TRUE(ImportBytes(bad, Bytes().I32(0).b, 0));
+    EXPECT_FALSE(ImportBytes(bad, ByteBuilder().I32(-1).b, 0));
+    EXPECT_FALSE(ImportBytes(bad, ByteBuilder().I32(3).Raw(int16_t('a')).b, 0));
+    ASSERT_TRUE(ImportBytes(bad, ByteBuilder().I32(0).b, 0));
     EXPECT_EQ(bad.PathName().Length(), 0);
 
     HddGateKey copy(DynamicString<char>("zz"));

@@ -19,7 +19,7 @@ namespace {
 // Bytes of the values written one after the other.
 template <class... T>
 std::vector<unsigned char> Raw(T... v) {
-    Bytes b;
+    ByteBuilder b;
     (b.Raw(v), ...);
     return b.b;
 }
@@ -142,7 +142,7 @@ TEST_F(CellTest, GeometryCellsStartAndResetAtZero) {
 
 TEST_F(CellTest, GeometryImportKeepsTheComponentsReadBeforeTheEnd) {
     // 95 bytes: the last component fails, the eleven before it are taken.
-    Bytes b;
+    ByteBuilder b;
     for (int i = 1; i <= 12; ++i)
         b.Raw(double(i));
     std::vector<unsigned char> bytes = b.b;

@@ -62,7 +62,7 @@ protected:
 
 std::vector<unsigned char> OneRecord(const char* name, uint64_t key, const char* ver,
                                      const std::vector<unsigned char>& data) {
-    return Bytes().I32(1).Record(name, key, ver, data).b;
+    return ByteBuilder().I32(1).Record(name, key, ver, data).b;
 }
 
 }  // namespace
@@ -133,20 +133,22 @@ TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth) {
         double depth;
     };
     const Case cases[] = {
-        {"old data maps", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036, 2.5},
-        {"at the threshold", OneRecord("Height", DistCell::kCellKey, "5.5103", Bytes().Raw(1.5).b), 5.5103,
-         1.5},
+        {"old data maps", OneRecord("Height", DistCell::kCellKey, "0", ByteBuilder().Raw(2.5).b), 5.2036,
+         2.5},
+        {"at the threshold", OneRecord("Height", DistCell::kCellKey, "5.5103", ByteBuilder().Raw(1.5).b),
+         5.5103, 1.5},
         // Newer data is matched by name and key only; the IntCell "Height"
         // does not take a DistCell record.
         {"newer data is not mapped",
-         OneRecord("Height", DistCell::kCellKey, "2018.1", Bytes().Raw(2.5).Raw(1.0).b), 2018.1, 0.0},
-        {"another class is not mapped", OneRecord("Height", DblCell::kCellKey, "0", Bytes().Raw(2.5).b),
+         OneRecord("Height", DistCell::kCellKey, "2018.1", ByteBuilder().Raw(2.5).Raw(1.0).b), 2018.1, 0.0},
+        {"another class is not mapped", OneRecord("Height", DblCell::kCellKey, "0", ByteBuilder().Raw(2.5).b),
          5.2036, 0.0},
         // Bytes the old cell leaves unread are passed over.
-        {"longer payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).Raw(9.0).b), 5.2036,
-         2.5},
+        {"longer payload", OneRecord("Height", DistCell::kCellKey, "0", ByteBuilder().Raw(2.5).Raw(9.0).b),
+         5.2036, 2.5},
         // A payload cut inside the value is dropped whole.
-        {"unreadable payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().I32(7).b), 5.2036, 0.0},
+        {"unreadable payload", OneRecord("Height", DistCell::kCellKey, "0", ByteBuilder().I32(7).b), 5.2036,
+         0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,20 +162,20 @@ TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth) {
 
 TEST_F(LegacyTagTest, DroppedEntriesAreReadAndForgotten) {
     TestRectStair s;
-    ASSERT_TRUE(
-        ImportBytes(s, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.492", Bytes().I32(5).b), 2018.492));
+    ASSERT_TRUE(ImportBytes(
+        s, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.492", ByteBuilder().I32(5).b), 2018.492));
     EXPECT_EQ(s.GetTagT(1)->Int(), 0);
     // Newer data reaches the current tag of that name.
     TestRectStair t;
-    ASSERT_TRUE(
-        ImportBytes(t, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.5", Bytes().I32(5).b), 2018.5));
+    ASSERT_TRUE(ImportBytes(t, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.5", ByteBuilder().I32(5).b),
+                            2018.5));
     EXPECT_EQ(t.GetTagT(1)->Int(), 5);
     // A dropped record in the middle leaves the rest in place.
     TestRectStair u;
-    const auto two = Bytes()
+    const auto two = ByteBuilder()
                          .I32(2)
-                         .Record("OrientHV", IntCell::kCellKey, "0", Bytes().I32(1).b)
-                         .Record("Height", DistCell::kCellKey, "0", Bytes().Raw(3.0).b)
+                         .Record("OrientHV", IntCell::kCellKey, "0", ByteBuilder().I32(1).b)
+                         .Record("Height", DistCell::kCellKey, "0", ByteBuilder().Raw(3.0).b)
                          .b;
     ASSERT_TRUE(ImportBytes(u, two, 5.2036));
     EXPECT_EQ(u.Depth(), 3.0);
@@ -290,7 +292,8 @@ TEST_F(LegacyTagTest, AnUnresolvedPathFailsTheImport) {
         }
     };
     BadPath b;
-    EXPECT_FALSE(ImportBytes(b, OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036));
+    EXPECT_FALSE(
+        ImportBytes(b, OneRecord("Height", DistCell::kCellKey, "0", ByteBuilder().Raw(2.5).b), 5.2036));
 }
 
 TEST_F(LegacyTagTest, PathItemsAndPathCells) {
@@ -324,7 +327,7 @@ TEST_F(LegacyTagTest, PathItemsAndPathCells) {
     c.Ini(p);
     EXPECT_EQ(c.m_path.by_name, 1);
     const auto bytes = ExportBytes(c);
-    Bytes expect;
+    ByteBuilder expect;
     expect.Text("RectStairObj(1668ede14021fecc)->RecT(0)->Depth(0)").I32(2);
     expect.U8(1).U64(0x1668EDE14021FECCull).I32(2).U64(0);
     expect.U8(1).U64(0).I32(5).U64(77);
@@ -357,8 +360,8 @@ TEST_F(LegacyTagTest, PathItemsAndPathCells) {
 
     // Bad stored paths fail.
     TagPathCell bad;
-    EXPECT_FALSE(ImportBytes(bad, Bytes().Text("p").I32(3).U8(1).U64(1).b, 0));
-    EXPECT_FALSE(ImportBytes(bad, Bytes().I32(-2).b, 0));
+    EXPECT_FALSE(ImportBytes(bad, ByteBuilder().Text("p").I32(3).U8(1).U64(1).b, 0));
+    EXPECT_FALSE(ImportBytes(bad, ByteBuilder().I32(-2).b, 0));
 }
 
 TEST_F(LegacyTagTest, TheSystemsEntries) {

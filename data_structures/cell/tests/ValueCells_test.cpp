@@ -151,7 +151,7 @@ TEST_F(CellTest, TextCountsAreCheckedBeforeReading) {
 TEST_F(CellTest, StoredTextsWithAZeroInsideAreRefused) {
     // A stored text from its 16-bit units: the count, then the units.
     auto units = [](const std::vector<uint16_t>& u) {
-        Bytes b;
+        ByteBuilder b;
         b.I32(int32_t(u.size()));
         for (uint16_t x : u)
             b.Raw(x);
@@ -209,14 +209,14 @@ TEST_F(CellTest, StoredTextsWithAZeroInsideAreRefused) {
     HCell tree;
     tree.AddTag("Name", new StringCell);
     static_cast<StringCell*>(tree.GetTagTM(0)->GetM())->Ini("keep");
-    Bytes badName;
+    ByteBuilder badName;
     badName.I32(1).Append(units({'N', 0, 'm', 'e'})).U64(StringCell::kCellKey).U64(0);
     EXPECT_FALSE(ImportBytes(tree, badName.b, kCellDataVersion));
-    Bytes badValue;
+    ByteBuilder badValue;
     badValue.I32(1).Record("Name", StringCell::kCellKey, kCellDataVersionText, units({'x', 0}));
     EXPECT_FALSE(ImportBytes(tree, badValue.b, kCellDataVersion));
     EXPECT_STREQ(static_cast<const StringCell*>(tree.GetTagT(0)->Get())->Str().GetString(), "keep");
-    Bytes good;
+    ByteBuilder good;
     good.I32(1).Record("Name", StringCell::kCellKey, kCellDataVersionText, units({'x', 'y'}));
     ASSERT_TRUE(ImportBytes(tree, good.b, kCellDataVersion));
     EXPECT_STREQ(static_cast<const StringCell*>(tree.GetTagT(0)->Get())->Str().GetString(), "xy");
@@ -227,13 +227,13 @@ TEST_F(CellTest, DistCellVersionRules) {
     DistCell d;
     d.Ini(1.5);  // metres in, host units held
     EXPECT_DOUBLE_EQ(d.m_val, 150.0);
-    Bytes now;
+    ByteBuilder now;
     now.Raw(150.0).Raw(0.01);
     EXPECT_EQ(ExportBytes(d), now.b);
 
     // Before 2024.35: 8 bytes of metres, converted; from 2024.35 on: value and
     // scale, the scale not applied.
-    Bytes old;
+    ByteBuilder old;
     old.Raw(2.0).Raw(12345.0);
     DistCell a, b;
     uint64_t left = 0;
@@ -244,7 +244,7 @@ TEST_F(CellTest, DistCellVersionRules) {
     EXPECT_EQ(left, 0u);
     EXPECT_DOUBLE_EQ(b.m_val, 2.0);
     DistCell c;
-    EXPECT_FALSE(ImportBytes(c, Bytes().Raw(2.0).b, 2024.35));  // the scale is missing
+    EXPECT_FALSE(ImportBytes(c, ByteBuilder().Raw(2.0).b, 2024.35));  // the scale is missing
 }
 
 TEST_F(CellTest, EqualityNeedsTheSameClass) {

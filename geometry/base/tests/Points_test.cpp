@@ -10,6 +10,7 @@
 
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
+#include "geometry/base/tests/PlainRef.h"
 
 namespace PointsTest {
 
@@ -18,26 +19,7 @@ namespace {
 using V3 = Vec3<double>;
 using Tab = Points<double>;
 
-// A plain position-carrying reference with the fields and calls the table
-// uses of the point references.
-struct Ref {
-    int32_t state = -1;
-    int32_t pnt = -1;
-    Interval uv;
-    V3 pos;
-
-    Ref() = default;
-    Ref(V3 p, int k = -1, int s = -1) : state(s), pnt(k), pos(p) {}
-    V3 CalcCp() const { return pos; }
-    int PntI() const { return pnt; }
-    void ChangeCpNoPnt(const V3& v) { pos = v; }
-    void Copy(const Ref& o) {
-        state = o.state;
-        pnt = o.pnt;
-        uv = o.uv;
-        pos = o.pos;
-    }
-};
+using basetest::Ref;
 
 std::vector<unsigned char> Bytes(const MemBlock& m) {
     std::vector<unsigned char> out(m.GetSize());

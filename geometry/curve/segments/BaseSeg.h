@@ -70,7 +70,7 @@ using f_RemPnt = uint32_t;
 
 template <class T>
 class BaseSeg2;
-// Cached query shapes of a segment (geometry/intersect/SegTree.h,
+// Cached query shapes of a segment (geometry/curve/segments/SegTree.h,
 // geometry/curve/segments/SegLength.h).
 template <class T, class S>
 class SegTree;
@@ -78,7 +78,7 @@ template <class T>
 class LenArc;
 template <class T>
 struct EdgSpot;
-// The viewport segments draw into (tools/framework/Vpt.h).
+// The viewport segments draw into (view/Vpt.h).
 template <class T>
 class Vpt;
 template <class T>
@@ -306,6 +306,16 @@ public:
     // Unit tangent; the zero vector where the derivative vanishes.
     virtual void CalcTan(V3& d, T t) const = 0;
     virtual void CalcTan(BRay3<T>& r, T t) const = 0;
+    // The tangent ray at t read forwards, or backwards: the parameter
+    // mirrored in the range and the direction turned.
+    void CalcTanDir(BRay3<T>& r, T t, bool forwards) const {
+        if (forwards) {
+            CalcTan(r, t);
+            return;
+        }
+        CalcTan(r, EndT() - (t - StartT()));
+        r.d = -r.d;
+    }
     virtual void CalcVel(BRay3<T>& r, T t) const = 0;
     virtual void CalcAcc(BRay3<T>& r, T t) const = 0;
     // Point, first and second derivative.
@@ -502,6 +512,17 @@ public:
     static void RefreshNoPntCur(Points<T>& store, Container<Seg>& chain, bool closed);
     static void AllocNewPntNoPntCur(NewPntCnt& cnt, Container<Seg>& chain, bool closed);
     static void AllocNewPntPntCur(NewPntCnt& cnt, DynamicArray<int>& map, Container<Seg>& chain, bool closed);
+    // The chain without its empty slots, in order; the slots freed at the
+    // end nulled.
+    static void ShrinkNullChain(Container<Seg>& chain) {
+        int k = 0;
+        for (int i = 0; i < chain.count; ++i)
+            if (chain.items[i])
+                chain.items[k++] = chain.items[i];
+        for (int i = k; i < chain.count; ++i)
+            chain.items[i] = nullptr;
+        chain.count = k;
+    }
 
     // A new empty segment of a kind; null for any other value.
     static Seg* CreateEmptySeg(e_SegType kind);
@@ -678,14 +699,8 @@ void BaseSeg<T>::RefreshOverlapP() {
 template <class T>
 void BaseSeg<T>::AllocNewPntNoPnt(NewPntCnt& cnt) {
     const int tp = TpCount();
-    for (int i = 0; i < tp; ++i) {
-        PRef<T>& r = PM(i);
-        if (r.pnt != -1)
-            continue;
-        r.pnt = cnt.Take();
-        if (r.pnt >= 0)
-            r.state = 3;
-    }
+    for (int i = 0; i < tp; ++i)
+        cnt.TakeFor(PM(i));
     if (Degree() > 0)
         RefreshOverlapP();
 }

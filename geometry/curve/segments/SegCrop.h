@@ -67,42 +67,50 @@ void TurnToFirstKink(BaseSeg<T>& s) {
     s.ShiftClosed(found);
 }
 
+// A clone of seg with the knots calc(knot, list) lists inserted; a closed
+// one turned to start at its first kink.
+template <class T, class Calc>
+BaseSeg<T>* CloneWithKinks(const BaseSeg<T>& seg, Calc calc) {
+    std::unique_ptr<BaseSeg<T>> s(seg.Clone());
+    if (!s)
+        return nullptr;
+    {
+        auto sl = BaseSeg<T>::TBuff_GetScopeSL();
+        DynamicArray<T>& kt = sl->buff;
+        kt.Reset();
+        calc(s->Knot(), kt);
+        if (kt.Count() > 0)
+            s->InsertKnot(kt);
+    }
+    if (seg.closed)
+        TurnToFirstKink(*s);
+    return s.release();
+}
+
+// The basis-peak parameters of seg with n pieces between neighbours, each
+// given to at(t, g) with g the room an output list grows by.
+template <class T, class At>
+void For5IsoT(const BaseSeg<T>& seg, int n, e_IsoRange range, int step, At at) {
+    auto sl = BaseSeg<T>::TBuff_GetScopeSL();
+    DynamicArray<T>& ts = sl->buff;
+    seg.Knot().Calc5IsoT(ts, n, seg.closed != 0, range);
+    const int g = step > ts.Count() ? step : ts.Count();
+    for (int j = 0; j < ts.Count(); ++j)
+        at(ts[j], g);
+}
+
 }  // namespace segcrop_detail
 
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CloneInsertKinks(T a, T b) const {
-    std::unique_ptr<Seg> s(Clone());
-    if (!s)
-        return nullptr;
-    {
-        auto sl = TBuff_GetScopeSL();
-        DynamicArray<T>& kt = sl->buff;
-        kt.Reset();
-        s->Knot().CalcKinksKnots(kt, a, b);
-        if (kt.Count() > 0)
-            s->InsertKnot(kt);
-    }
-    if (closed)
-        segcrop_detail::TurnToFirstKink(*s);
-    return s.release();
+    return segcrop_detail::CloneWithKinks(
+        *this, [&](const BKnot<T>& k, DynamicArray<T>& kt) { k.CalcKinksKnots(kt, a, b); });
 }
 
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CloneInsertKinks(const DynamicArray<T>& ts) const {
-    std::unique_ptr<Seg> s(Clone());
-    if (!s)
-        return nullptr;
-    {
-        auto sl = TBuff_GetScopeSL();
-        DynamicArray<T>& kt = sl->buff;
-        kt.Reset();
-        s->Knot().CalcKinksKnots(kt, ts);
-        if (kt.Count() > 0)
-            s->InsertKnot(kt);
-    }
-    if (closed)
-        segcrop_detail::TurnToFirstKink(*s);
-    return s.release();
+    return segcrop_detail::CloneWithKinks(
+        *this, [&](const BKnot<T>& k, DynamicArray<T>& kt) { k.CalcKinksKnots(kt, ts); });
 }
 
 template <class T>
@@ -392,15 +400,11 @@ void BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<V3>& out, int /*segI*/, int n, e
         }
         return;
     }
-    auto sl = TBuff_GetScopeSL();
-    DynamicArray<T>& ts = sl->buff;
-    Knot().Calc5IsoT(ts, n, closed != 0, range);
-    const int g = step > ts.Count() ? step : ts.Count();
-    for (int j = 0; j < ts.Count(); ++j) {
+    segcrop_detail::For5IsoT(*this, n, range, step, [&](T t, int g) {
         V3 p;
-        CalcPnt(p, ts[j]);
+        CalcPnt(p, t);
         out.Add(p, g);
-    }
+    });
 }
 
 template <class T>
@@ -419,17 +423,13 @@ void BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, int segI
         }
         return;
     }
-    auto sl = TBuff_GetScopeSL();
-    DynamicArray<T>& ts = sl->buff;
-    Knot().Calc5IsoT(ts, n, closed != 0, range);
-    const int g = step > ts.Count() ? step : ts.Count();
-    for (int j = 0; j < ts.Count(); ++j) {
+    segcrop_detail::For5IsoT(*this, n, range, step, [&](T t, int g) {
         SegIsoDivFootPos r;
         r.segI = segI;
-        r.t = ts[j];
+        r.t = t;
         CalcPnt(r.pnt, r.t);
         out.Add(r, g);
-    }
+    });
 }
 
 namespace segcrop_detail {
@@ -855,18 +855,6 @@ inline bool Kept(const DynamicArray<bool>* keep, int k) {
     return keep && k >= 0 && k < keep->Count() && (*keep)[k];
 }
 
-// Drops the empty slots, keeping the order.
-template <class T>
-void Compact(Container<BaseSeg<T>>& c) {
-    int k = 0;
-    for (int i = 0; i < c.count; ++i)
-        if (c.items[i])
-            c.items[k++] = c.items[i];
-    for (int i = k; i < c.count; ++i)
-        c.items[i] = nullptr;
-    c.count = k;
-}
-
 }  // namespace segcrop_detail
 
 template <class T>
@@ -970,7 +958,7 @@ template <class T>
 int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain,
                                T thresh) {
     using namespace segcrop_detail;
-    Compact(chain);
+    ShrinkNullChain(chain);
     bool dropped = false;
     for (int i = chain.Count() - 1; i >= 0; --i)
         if (chain[i]->IsSingularP(T(1e-10))) {
@@ -978,7 +966,7 @@ int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* 
             dropped = true;
         }
     if (dropped)
-        Compact(chain);
+        ShrinkNullChain(chain);
     const int n = chain.Count();
     if (n == 0)
         return 0;
@@ -1014,7 +1002,7 @@ int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* 
         ++merges;
     }
     if (merges > 0)
-        Compact(chain);
+        ShrinkNullChain(chain);
     return merges;
 }
 

@@ -3,32 +3,11 @@
 
 #include <cmath>
 
+#include "geometry/base/CsToWorld.h"
 #include "geometry/curve/segments/BaseSeg.h"
 #include "view/Vpt.h"
 
 namespace segdraw_detail {
-
-// p taken from cs's local coordinates to world when a system is given.
-template <class T>
-inline Vec3<T> ToWorld(const Vec3<T>& p, const CSys<T>* cs) {
-    if (!cs)
-        return p;
-    Vec3<T> w;
-    cs->CalcPntIjkToWorld(w, p);
-    return w;
-}
-
-// The ray's point and direction taken to world when a system is given.
-template <class T>
-inline void RayToWorld(BRay3<T>& r, const CSys<T>* cs) {
-    if (!cs)
-        return;
-    Vec3<T> o, d;
-    cs->CalcPntIjkToWorld(o, r.o);
-    cs->CalcVectorIjkToWorld(d, r.d);
-    r.o = o;
-    r.d = d;
-}
 
 // Pixels between dots: at least one, so that a zero or negative spacing
 // still gives a finite dot count.
@@ -40,7 +19,6 @@ inline int DotSpacing(int spacing) {
 
 template <class T>
 void BaseSeg<T>::Draw(Vpt<T>& vpt, e_Col col, const char* label, const CSys<T>* cs) const {
-    using segdraw_detail::ToWorld;
     const int n = Count();
     if (n < 2)
         return;
@@ -48,8 +26,8 @@ void BaseSeg<T>::Draw(Vpt<T>& vpt, e_Col col, const char* label, const CSys<T>* 
         V3 a, b;
         CalcCp(a, 0);
         CalcCp(b, n - 1);
-        a = ToWorld(a, cs);
-        b = ToWorld(b, cs);
+        a = PntToWorldCs(a, cs);
+        b = PntToWorldCs(b, cs);
         vpt.DRAW_LINE(a, b, col);
         if (label) {
             // The chord's ray runs from the last point towards the first.
@@ -69,14 +47,14 @@ void BaseSeg<T>::Draw(Vpt<T>& vpt, e_Col col, const char* label, const CSys<T>* 
         CalcNewtonDivPos(pos, vpt.NurbsDiv(), false);
         if (cs)
             for (V3& p : pos)
-                p = ToWorld(p, cs);
+                p = PntToWorldCs(p, cs);
         for (int i = 1; i < pos.Count(); ++i)
             vpt.DRAW_LINE(pos[i - 1], pos[i], col);
     }
     if (label) {
         BRay3<T> r;
         CalcTan(r, MidT());
-        segdraw_detail::RayToWorld(r, cs);
+        RayToWorldCs(r, cs);
         V3 at;
         vpt.CalcEdgSidePos(at, r, 20);
         vpt.DRAW_TEXT(at, label, col);
@@ -86,7 +64,6 @@ void BaseSeg<T>::Draw(Vpt<T>& vpt, e_Col col, const char* label, const CSys<T>* 
 template <class T>
 void BaseSeg<T>::DrawDots(Vpt<T>& vpt, int spacing, e_DashDot /*dash*/, e_Col col, const Range<T>* range,
                           const CSys<T>* cs) const {
-    using segdraw_detail::ToWorld;
     const int n = Count();
     if (n < 2)
         return;
@@ -101,8 +78,8 @@ void BaseSeg<T>::DrawDots(Vpt<T>& vpt, int spacing, e_DashDot /*dash*/, e_Col co
             CalcCp(p0, 0);
             CalcCp(p1, n - 1);
         }
-        p0 = ToWorld(p0, cs);
-        p1 = ToWorld(p1, cs);
+        p0 = PntToWorldCs(p0, cs);
+        p1 = PntToWorldCs(p1, cs);
         // Never fewer than two dots; a step of zero or an endless length
         // gives the most dots rather than an unbounded count.
         const T q = (p1 - p0).Length() / step;
@@ -138,8 +115,8 @@ void BaseSeg<T>::DrawDots(Vpt<T>& vpt, int spacing, e_DashDot /*dash*/, e_Col co
         V3 p0, p1;
         CalcPnt(p0, t0);
         CalcPnt(p1, t1);
-        p0 = ToWorld(p0, cs);
-        p1 = ToWorld(p1, cs);
+        p0 = PntToWorldCs(p0, cs);
+        p1 = PntToWorldCs(p1, cs);
         vpt.DRAW_PNT(p0, brush, col);
         vpt.DRAW_PNT(p1, brush, col);
         DrawDotsMid(vpt, step, t0, t1, p0, p1, brush, col, cs);
@@ -159,7 +136,7 @@ void BaseSeg<T>::DrawDotsMid(Vpt<T>& vpt, T h, T t0, T t1, const V3& p0, const V
     const T tm = (t0 + t1) * T(0.5);
     V3 pm;
     CalcPnt(pm, tm);
-    pm = segdraw_detail::ToWorld(pm, cs);
+    pm = PntToWorldCs(pm, cs);
     vpt.DRAW_PNT(pm, brush, col);
     DrawDotsMid(vpt, h, t0, tm, p0, pm, brush, col, cs, depth + 1);
     DrawDotsMid(vpt, h, tm, t1, pm, p1, brush, col, cs, depth + 1);
@@ -174,7 +151,7 @@ void BaseSeg<T>::DrawIso(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T
     for (int j = first; j <= last; ++j) {
         V3 p;
         CalcPnt(p, CalcNewtonIsoT(j));
-        vpt.DRAW_PNT(segdraw_detail::ToWorld(p, cs), brush, col);
+        vpt.DRAW_PNT(PntToWorldCs(p, cs), brush, col);
     }
 }
 
@@ -197,14 +174,14 @@ void BaseSeg<T>::DrawKnotT(Vpt<T>& vpt, T t, int size, e_Col col, const CSys<T>*
         return;
     V3 p;
     CalcPnt(p, t);
-    vpt.DRAW_CROSS(segdraw_detail::ToWorld(p, cs), unsigned(size), col, nullptr);
+    vpt.DRAW_CROSS(PntToWorldCs(p, cs), unsigned(size), col, nullptr);
 }
 
 template <class T>
 void BaseSeg<T>::DrawTan(Vpt<T>& vpt, T t, int size, e_Col col, const CSys<T>* cs) const {
     BRay3<T> r;
     CalcTan(r, t);
-    segdraw_detail::RayToWorld(r, cs);
+    RayToWorldCs(r, cs);
     const Vec2<T> a = vpt.CalcPntWorldToPix(r.o);
     const Vec2<T> b = vpt.CalcPntWorldToPix(r.o + r.d);
     Vec2<T> u = b - a;

@@ -108,6 +108,28 @@ int MergeSegs(const Points<T>& store, BaseSeg<T>& seg, const BaseSeg<T>& other, 
     return changed;
 }
 
+// a's end brought onto b's start by reversing a, b or both, meets(i, j)
+// telling whether end i of a (0 the start, 1 the end) meets end j of b;
+// false, nothing reversed, when no two ends meet.
+template <class Seg, class Meets>
+bool AlignEnds(Seg& a, Seg& b, Meets meets) {
+    if (meets(1, 0))
+        return true;
+    if (meets(1, 1)) {
+        b.Reverse();
+    } else if (meets(0, 0)) {
+        a.Reverse();
+    } else if (meets(0, 1)) {
+        a.Reverse();
+        b.Reverse();
+    } else {
+        return false;
+    }
+    a.DropQueryCache();
+    b.DropQueryCache();
+    return true;
+}
+
 }  // namespace segjoin_detail
 
 // ---------------------------------------------------------------------------
@@ -367,22 +389,8 @@ public:
 template <class T>
 bool BaseSeg<T>::Align(Seg& a, Seg& b) {
     using namespace segjoin_detail;
-    const int sa = FirstPnt(a), ea = LastPnt(a), sb = FirstPnt(b), eb = LastPnt(b);
-    if (ea != -1 && ea == sb)
-        return true;
-    if (ea != -1 && ea == eb) {
-        b.Reverse();
-    } else if (sa != -1 && sa == sb) {
-        a.Reverse();
-    } else if (sa != -1 && sa == eb) {
-        a.Reverse();
-        b.Reverse();
-    } else {
-        return false;
-    }
-    a.DropQueryCache();
-    b.DropQueryCache();
-    return true;
+    const int pa[2] = {FirstPnt(a), LastPnt(a)}, pb[2] = {FirstPnt(b), LastPnt(b)};
+    return AlignEnds(a, b, [&](int i, int j) { return pa[i] != -1 && pa[i] == pb[j]; });
 }
 
 template <class T>
@@ -390,26 +398,12 @@ bool BaseSeg<T>::Align(Seg& a, Seg& b, T tol) {
     using namespace segjoin_detail;
     if (a.Count() < 1 || b.Count() < 1)
         return false;
-    V3 sa, ea, sb, eb;
-    a.CalcStartPos(sa);
-    a.CalcEndPos(ea);
-    b.CalcStartPos(sb);
-    b.CalcEndPos(eb);
-    if (IsNearEach(ea, sb, tol))
-        return true;
-    if (IsNearEach(ea, eb, tol)) {
-        b.Reverse();
-    } else if (IsNearEach(sa, sb, tol)) {
-        a.Reverse();
-    } else if (IsNearEach(sa, eb, tol)) {
-        a.Reverse();
-        b.Reverse();
-    } else {
-        return false;
-    }
-    a.DropQueryCache();
-    b.DropQueryCache();
-    return true;
+    V3 pa[2], pb[2];
+    a.CalcStartPos(pa[0]);
+    a.CalcEndPos(pa[1]);
+    b.CalcStartPos(pb[0]);
+    b.CalcEndPos(pb[1]);
+    return AlignEnds(a, b, [&](int i, int j) { return IsNearEach(pa[i], pb[j], tol); });
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include "foundation/MemBlock.h"
 #include "geometry/curve/BKnot.h"
+#include "geometry/curve/tests/KnotTestUtil.h"
 
 namespace BKnotTest {
 
@@ -16,13 +17,7 @@ namespace {
 
 using K = BKnot<double>;
 
-K Make(int p, std::vector<double> v) {
-    K k;
-    for (double x : v)
-        k.Add(x, int(v.size()));
-    k.p = p;
-    return k;
-}
+using knottest::Make;
 
 std::vector<double> Vals(const DynamicArray<double>& a) {
     return std::vector<double>(a.begin(), a.end());
@@ -55,34 +50,9 @@ void Append(std::vector<unsigned char>& out, V v) {
     out.insert(out.end(), b, b + sizeof(V));
 }
 
-// A random valid vector: degree p, n control points, inner knots with
-// multiplicities up to p, clamped or periodic ends.
+// Random valid vectors whose first knot lies a step past -1.
 K RandomKnot(std::mt19937& g, int p, int n, bool closed) {
-    K k;
-    k.AllocEmpty(p, closed, n);
-    p = k.p;
-    const int m = k.Count();
-    std::uniform_real_distribution<double> step(0.05, 1.0);
-    std::uniform_int_distribution<int> rep(0, 3);
-    double v = -1.0 + step(g);
-    int run = 1;
-    for (int i = 0; i < m; ++i) {
-        k[i] = v;
-        // Inner knots repeat up to p times; the range's end spans stay open.
-        if (rep(g) == 0 && run < p && i > p && i < m - p - 2) {
-            ++run;
-        } else {
-            v += step(g);
-            run = 1;
-        }
-    }
-    if (!closed) {
-        for (int i = 0; i < p; ++i) {
-            k[i] = k[p];
-            k[m - 1 - i] = k[m - 1 - p];
-        }
-    }
-    return k;
+    return knottest::RandomKnot(g, p, n, closed, -1.0);
 }
 
 }  // namespace

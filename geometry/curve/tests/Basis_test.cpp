@@ -7,6 +7,7 @@
 #include "foundation/ObjectArray.h"
 #include "geometry/base/PRef.h"
 #include "geometry/curve/Basis.h"
+#include "geometry/curve/tests/KnotTestUtil.h"
 
 namespace BasisTest {
 
@@ -16,39 +17,11 @@ using K = BKnot<double>;
 using V3 = Vec3<double>;
 using V2 = Vec2<double>;
 
-K Make(int p, std::vector<double> v) {
-    K k;
-    for (double x : v)
-        k.Add(x, int(v.size()));
-    k.p = p;
-    return k;
-}
+using knottest::Make;
 
-// A random valid vector with inner knots repeated up to p times.
+// Random valid vectors whose first knot lies a step past -0.5.
 K RandomKnot(std::mt19937& g, int p, int n, bool closed) {
-    K k;
-    k.AllocEmpty(p, closed, n);
-    p = k.p;
-    const int m = k.Count();
-    std::uniform_real_distribution<double> step(0.05, 1.0);
-    std::uniform_int_distribution<int> rep(0, 3);
-    double v = step(g) - 0.5;
-    int run = 1;
-    for (int i = 0; i < m; ++i) {
-        k[i] = v;
-        if (rep(g) == 0 && run < p && i > p && i < m - p - 2) {
-            ++run;
-        } else {
-            v += step(g);
-            run = 1;
-        }
-    }
-    if (!closed)
-        for (int i = 0; i < p; ++i) {
-            k[i] = k[p];
-            k[m - 1 - i] = k[m - 1 - p];
-        }
-    return k;
+    return knottest::RandomKnot(g, p, n, closed, -0.5);
 }
 
 const K kBezier3 = Make(3, {0, 0, 0, 0, 1, 1, 1, 1});

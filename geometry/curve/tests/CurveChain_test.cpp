@@ -15,6 +15,7 @@
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
+#include "geometry/curve/tests/CurveStoreFx.h"
 
 namespace CurveChainTest {
 
@@ -28,24 +29,9 @@ using Curve = NurbsCurve<double>;
 using CurveP = std::unique_ptr<Curve>;
 using Curves = std::unique_ptr<Container<BaseCurve<double>>>;
 
-struct ChainFx : ::testing::Test {
-    Points<double> store;
+using curvefx::Flags;
 
-    std::vector<int> AddPnts(const std::vector<V3>& pos) {
-        std::vector<int> idx;
-        for (const V3& p : pos)
-            idx.push_back(store.AddPoint(p, 16));
-        return idx;
-    }
-    // Lines between consecutive table points, back to the first when closed.
-    CurveP Poly(const std::vector<int>& idx, bool closed) {
-        CurveP c(new Curve(&store));
-        const int n = int(idx.size()), k = closed ? n : n - 1;
-        for (int j = 0; j < k; ++j)
-            c->MoveSegBB(new LSeg(store, idx[j], idx[(j + 1) % n]), k);
-        c->closed = closed;
-        return c;
-    }
+struct ChainFx : curvefx::CurveStore, ::testing::Test {
     // The unit square 0-1-2-3, closed.
     CurveP Square() { return Poly(AddPnts({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)}), true); }
 };
@@ -56,16 +42,6 @@ std::vector<int> Starts(const BaseCurve<double>& c) {
     for (int j = 0; j < c.SegCount(); ++j)
         v.push_back(c.Seg()[j]->Pnt(0));
     return v;
-}
-
-DynamicArray<bool> Flags(int n, const std::vector<int>& set) {
-    DynamicArray<bool> f;
-    f.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        f[i] = false;
-    for (int i : set)
-        f[i] = true;
-    return f;
 }
 
 TEST_F(ChainFx, ValidCountNeedsSegmentsOfTwoPointsOrMore) {

@@ -10,6 +10,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
+#include "geometry/curve/tests/CurveStoreFx.h"
 
 namespace CurveCloneTest {
 
@@ -29,24 +30,8 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
 
 // A point table and curves built directly from segments, so that each test
 // states its chain exactly.
-struct CurveFx {
-    Points<double> store;
-
-    std::vector<int> AddPnts(const std::vector<V3>& pos) {
-        std::vector<int> idx;
-        for (const V3& p : pos)
-            idx.push_back(store.AddPoint(p, 16));
-        return idx;
-    }
-    // Lines between consecutive table points, and back to the first when closed.
-    CurveP Poly(const std::vector<int>& idx, bool closed) {
-        CurveP c(new Curve(&store));
-        const int n = int(idx.size()), k = closed ? n : n - 1;
-        for (int j = 0; j < k; ++j)
-            c->MoveSegBB(new LSeg(store, idx[j], idx[(j + 1) % n]), k);
-        c->closed = closed;
-        return c;
-    }
+struct CurveFx : curvefx::CurveStore {
+    using CurveStore::Poly;
     CurveP Poly(const std::vector<V3>& pos, bool closed) { return Poly(AddPnts(pos), closed); }
     // The same over positions without table points.
     CurveP PolyNoPnt(const std::vector<V3>& pos, bool closed) {
@@ -59,15 +44,7 @@ struct CurveFx {
     }
 };
 
-DynamicArray<bool> Flags(int n, const std::vector<int>& set) {
-    DynamicArray<bool> f;
-    f.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        f[i] = false;
-    for (int i : set)
-        f[i] = true;
-    return f;
-}
+using curvefx::Flags;
 
 template <class A>
 std::vector<int> ToVec(const A& a) {
@@ -147,11 +124,7 @@ TEST(CurveClone, CsToWorldMovesEverySegmentAndCopiesHeader) {
     CurveP c = fx.Poly({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}, false);
     c->mat = 4;
     c->sketch = 2;
-    CSys<double> cs;
-    cs.O = V3(10, 0, 0);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
     struct Case {
         e_CloneP mode;
         int firstPnt;

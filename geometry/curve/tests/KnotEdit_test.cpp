@@ -17,19 +17,7 @@ namespace KnotEditTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using Seg = BaseSeg<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
-
-using segtest::MakeKnot;
-
-template <class S>
-S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}) {
-    return segtest::MakeSeg<S>(pts, k, w);
-}
+using namespace segtest::names;
 
 // Largest distance between the curves of a and b over a's range.
 double MaxDev(const Seg& a, const Seg& b, int samples = 97) {
@@ -50,20 +38,14 @@ const std::vector<double> kW6 = {1, 2, 0.5, 1.5, 1, 3};
 
 // A uniform periodic cubic on six true points (nine references).
 BSeg* MakeClosed() {
-    std::vector<V3> pts(kPts6.begin(), kPts6.end());
-    for (int j = 0; j < 3; ++j)
-        pts.push_back(kPts6[j]);
-    std::vector<double> u;
-    for (int i = 0; i < 13; ++i)
-        u.push_back((i - 3) / 6.0);
-    BSeg* s = Make<BSeg>(pts, MakeKnot(3, u));
+    BSeg* s = MakeSeg<BSeg>(segtest::ClosedCubicPts(kPts6), segtest::ClosedCubicKnot());
     for (int j = 0; j < 3; ++j)
         s->PM(6 + j).pnt = s->PC(j).pnt;
     return s;
 }
 
 TEST(KnotInsert, KeepsTheCurveForBothKinds) {
-    SegP kinds[] = {SegP(Make<BSeg>(kPts6, kCubic6)), SegP(Make<NSeg>(kPts6, kCubic6, kW6))};
+    SegP kinds[] = {SegP(MakeSeg<BSeg>(kPts6, kCubic6)), SegP(MakeSeg<NSeg>(kPts6, kCubic6, kW6))};
     for (const SegP& s : kinds) {
         for (double u : {0.1, 0.3, 0.45, 0.99, 1.0}) {
             SegP c(s->Clone());
@@ -123,8 +105,8 @@ TEST(KnotInsert, ClosedSegmentStaysPeriodic) {
 // repeated last ones; the knot goes in up to full multiplicity.
 TEST(KnotInsert, ShortClosedSegment) {
     std::unique_ptr<BSeg> s(
-        Make<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
-                   MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
+        MakeSeg<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
+                      MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
     ASSERT_TRUE(s->closed);
     for (int reps = 1; reps <= 3; ++reps) {
         DynamicArray<double> t;
@@ -157,7 +139,7 @@ TEST(KnotInsert, ShortClosedSegment) {
 }
 
 TEST(KnotRemove, UndoesInsertion) {
-    SegP kinds[] = {SegP(Make<BSeg>(kPts6, kCubic6)), SegP(Make<NSeg>(kPts6, kCubic6, kW6)),
+    SegP kinds[] = {SegP(MakeSeg<BSeg>(kPts6, kCubic6)), SegP(MakeSeg<NSeg>(kPts6, kCubic6, kW6)),
                     SegP(MakeClosed())};
     for (const SegP& s : kinds) {
         SegP c(s->Clone());
@@ -190,7 +172,7 @@ TEST(KnotRemove, UndoesInsertion) {
 }
 
 TEST(KnotRemove, ToleranceIntervalsAndFlags) {
-    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(kPts6, kCubic6));
     // A knot that shapes the curve: refused within a small tolerance, made
     // without one.
     {
@@ -248,8 +230,8 @@ TEST(KnotRemove, ToleranceIntervalsAndFlags) {
 // Rows of a control-point grid share one knot vector: every row but the
 // last writes only its points, the last also the knots.
 TEST(KnotRemove, GridRowsShareTheKnotVector) {
-    std::unique_ptr<BSeg> a(Make<BSeg>(kPts6, kCubic6));
-    std::unique_ptr<NSeg> b(Make<NSeg>(kPts6, kCubic6, kW6));
+    std::unique_ptr<BSeg> a(MakeSeg<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<NSeg> b(MakeSeg<NSeg>(kPts6, kCubic6, kW6));
     DynamicArray<double> t;
     t.Add(0.45, 1);
     SegP ia(a->CloneInsertKnot(t)), ib(b->CloneInsertKnot(t));
@@ -289,7 +271,7 @@ TEST(KnotRemove, GridRowsShareTheKnotVector) {
 // An index naming the earlier copy of a double knot removes a copy of that
 // knot all the same, restoring the curve.
 TEST(KnotRemove, EarlierCopyOfAMultipleKnot) {
-    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(kPts6, kCubic6));
     DynamicArray<double> t;
     t.Add(0.3, 1);
     SegP c(s->CloneInsertKnot(t));
@@ -305,7 +287,7 @@ TEST(KnotRemove, EarlierCopyOfAMultipleKnot) {
 }
 
 TEST(KnotRemove, SegmentOperations) {
-    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(kPts6, kCubic6));
     // Removing knots 4 and 5 goes from the last: 0.6 first, then 0.3.
     SegP c(s->CloneRemoveKnots([] {
         DynamicArray<int> i;
@@ -340,7 +322,7 @@ TEST(KnotRemove, SegmentOperations) {
 }
 
 TEST(KnotInsertList, IntervalReversedAndSorted) {
-    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, MakeKnot(3, {2, 2, 2, 2, 3, 4, 6, 6, 6, 6})));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(kPts6, MakeKnot(3, {2, 2, 2, 2, 3, 4, 6, 6, 6, 6})));
     DynamicArray<double> vals;
     for (double v : {9.0, 5.5, 2.5, 4.0, 9.0})
         vals.Add(v, 5);
@@ -362,8 +344,8 @@ TEST(KnotInsertList, IntervalReversedAndSorted) {
 
 TEST(KnotRefine, TurningAngleSteps) {
     // Straight: no turn, nothing to insert.
-    std::unique_ptr<BSeg> line(Make<BSeg>({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)},
-                                          MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1})));
+    std::unique_ptr<BSeg> line(MakeSeg<BSeg>({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)},
+                                             MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1})));
     DynamicArray<double> out;
     EXPECT_FALSE(line->CalcRefineInsert(out, 0.1));
     EXPECT_EQ(out.Count(), 0);
@@ -384,7 +366,7 @@ TEST(KnotRefine, TurningAngleSteps) {
 
     // Every control point on one stored point: false, nothing appended.
     std::unique_ptr<BSeg> dot(
-        Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+        MakeSeg<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
     for (int i = 0; i < 3; ++i)
         dot->PM(i).pnt = 4;
     DynamicArray<double> none;
@@ -396,7 +378,7 @@ TEST(KnotRefine, TurningAngleSteps) {
 // refining at once get what one thread alone gets.
 TEST(KnotRefine, ThreadsKeepTheirOwnLists) {
     std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
-    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(kPts6, kCubic6));
     DynamicArray<double> wantArc, wantS;
     arc->CalcRefineInsert(wantArc, 0.05);
     s->CalcRefineInsert(wantS, 0.05);
@@ -426,9 +408,9 @@ TEST(KnotRefine, ThreadsKeepTheirOwnLists) {
 TEST(KnotRound, SnapsNearKnotsAndDropsEndKnots) {
     const std::vector<V3> pts = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 3, 0), V3(5, 1, 0), V3(6, 0, 0)};
     Container<Seg> segs;
-    segs += Make<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
-    segs += Make<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 0.5 + 1e-12, 1, 1, 1, 1}));
-    segs += Make<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 1e-12, 1, 1, 1, 1}));
+    segs += MakeSeg<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    segs += MakeSeg<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 0.5 + 1e-12, 1, 1, 1, 1}));
+    segs += MakeSeg<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 1e-12, 1, 1, 1, 1}));
     KnotsRound<double, Seg>::RoundSegments(segs, true, 1e-10);
     EXPECT_NEAR(segs[0]->Knot()[4], 0.5 + 5e-13, 1e-16);
     EXPECT_EQ(segs[1]->Knot()[4], segs[0]->Knot()[4]);
@@ -448,8 +430,8 @@ namespace {
 // Knots added by insertion all come out again, recorded for the edge from
 // the highest index down; a knot the curve needs stays, unrecorded.
 TEST(MinimizeKnot, RemovesRedundantKnotsHighestFirst) {
-    SegP s(Make<BSeg>({V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)},
-                      MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1})));
+    SegP s(MakeSeg<BSeg>({V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)},
+                         MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1})));
     DynamicArray<double> add;
     add.Add(0.3, 2);
     add.Add(0.6, 2);
@@ -471,7 +453,7 @@ TEST(MinimizeKnot, RemovesRedundantKnotsHighestFirst) {
     EXPECT_EQ(out[1].t, 0.3);
     EXPECT_EQ(s->Count(), 6);  // the source keeps its knots
 
-    SegP needed(Make<BSeg>(kPts6, MakeKnot(3, {0, 0, 0, 0, 0.4, 0.7, 1, 1, 1, 1})));
+    SegP needed(MakeSeg<BSeg>(kPts6, MakeKnot(3, {0, 0, 0, 0, 0.4, 0.7, 1, 1, 1, 1})));
     out.Reset();
     SegP kept(needed->CloneMinimizeKnot(1e-6, &out, &edge));
     EXPECT_EQ(kept->Count(), 6);

@@ -48,6 +48,18 @@ double Length(const BaseCurve<double>& c) {
     return l;
 }
 
+// A polyline of two lines and a cubic crossing both, cut against each other
+// in the back view.
+struct CrossingCurves {
+    Points<double> table;
+    std::unique_ptr<Cur> a = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
+    std::unique_ptr<Cur> b = Cubics(table, {V3(2, -1, 0), V3(2, 1, 0), V3(3, 2, 0), V3(6, 2, 0)}, false);
+    CC ca{*a}, cb{*b};
+    Container<Index> list;
+
+    CrossingCurves() { ca.CutCurveBB_leg(list, cb, e_PAxis_Back, 1e-7); }
+};
+
 V3 Start(const BaseCurve<double>& c) {
     V3 p;
     c.Seg()[0]->CalcStartPos(p);
@@ -155,20 +167,17 @@ TEST(CutCurveDivide, SubdivideCutsAtEqualArcLengths) {
 }
 
 TEST(CutCurveDivide, CrossingCurvesAndSelfCuts) {
-    Points<double> table;
-    auto a = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
-    auto b = Cubics(table, {V3(2, -1, 0), V3(2, 1, 0), V3(3, 2, 0), V3(6, 2, 0)}, false);
-    CC ca(*a), cb(*b);
-    Container<Index> list;
-    ca.CutCurveBB_leg(list, cb, e_PAxis_Back, 1e-7);
+    CrossingCurves x;
+    Points<double>& table = x.table;
+    CC &ca = x.ca, &cb = x.cb;
     // b crosses a's first line and its second.
     EXPECT_EQ(CutSum(ca), 2);
     EXPECT_EQ(CutSum(cb), 2);
-    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(x.list.Count(), 2);
     // Curves whose boxes are apart are not looked at.
     auto far = Poly(table, {V3(10, 10, 0), V3(11, 11, 0)}, false);
     CC cf(*far);
-    ca.CutCurveBB_leg(list, cf, e_PAxis_Back, 1e-7);
+    ca.CutCurveBB_leg(x.list, cf, e_PAxis_Back, 1e-7);
     EXPECT_EQ(cf.Record(0), nullptr);
     // A bow tie crosses itself once; its joints are no crossings.
     auto tie = Poly(table, {V3(0, 0, 0), V3(4, 4, 0), V3(4, 0, 0), V3(0, 4, 0)}, true);
@@ -238,19 +247,17 @@ TEST(CutCurveDivide, ClosedCurveCutOnceGivesOneOpenCurveRoundTheSeam) {
 }
 
 TEST(CutCurveDivide, CrossingCurvesDivideAtTheirCrossings) {
-    Points<double> table;
-    auto a = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
-    auto b = Cubics(table, {V3(2, -1, 0), V3(2, 1, 0), V3(3, 2, 0), V3(6, 2, 0)}, false);
-    CC ca(*a), cb(*b);
-    Container<Index> list;
-    ca.CutCurveBB_leg(list, cb, e_PAxis_Back, 1e-7);
+    CrossingCurves x;
+    Points<double>& table = x.table;
+    CC &ca = x.ca, &cb = x.cb;
+    const Cur &a = *x.a, &b = *x.b;
     Container<Cur> oa, ob;
     ca.DivideNew(table, oa, f_CutCurFlag_NewCur, 1e-7);
     cb.DivideNew(table, ob, f_CutCurFlag_NewCur, 1e-7);
     ASSERT_EQ(oa.Count(), 3);
     ASSERT_EQ(ob.Count(), 3);
-    EXPECT_NEAR(Length(*oa[0]) + Length(*oa[1]) + Length(*oa[2]), Length(*a), 1e-9);
-    EXPECT_NEAR(Length(*ob[0]) + Length(*ob[1]) + Length(*ob[2]), Length(*b), 1e-6);
+    EXPECT_NEAR(Length(*oa[0]) + Length(*oa[1]) + Length(*oa[2]), Length(a), 1e-9);
+    EXPECT_NEAR(Length(*ob[0]) + Length(*ob[1]) + Length(*ob[2]), Length(b), 1e-6);
     // The pieces meet where the curves cross.
     EXPECT_LT(End(*oa[0]).Dist(End(*ob[0])), 1e-6);
     EXPECT_NEAR(End(*oa[0]).y, 0, 1e-7);

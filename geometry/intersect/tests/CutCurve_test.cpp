@@ -130,19 +130,8 @@ TEST(CutCurve, CircleOfRationalArcs) {
 
 TEST(CutCurve, OneClosedPeriodicSegment) {
     Points<double> table;
-    // Uniform closed cubic over the hexagon of radius 2: radius 5/3 at the
-    // knots (angles 0, 60, ...), about 1.66 between them.
-    auto* s = new BSplineSegment<double>;
-    s->AllocP(9);
-    for (int i = 0; i < 9; ++i) {
-        const double a = (i % 6) * M_PI / 3;
-        s->PM(i).AllocCp(V3(2 * std::cos(a), 2 * std::sin(a), 0));
-    }
-    s->knot.ReAlloc(0);
-    for (int i = 0; i < 13; ++i)
-        s->knot.Add(double(i - 3), 16);
-    s->knot.p = 3;
-    s->RefreshClosed();
+    // Radius 5/3 at the knots, about 1.66 between them.
+    auto* s = curvetest::HexagonCubic();
     ASSERT_TRUE(s->closed);
     Container<BaseSeg<double>> chain;
     chain.Add(s, 1);

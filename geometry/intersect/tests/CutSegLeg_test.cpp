@@ -11,6 +11,7 @@
 
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/intersect/CutSegLeg.h"
 
@@ -229,17 +230,7 @@ TEST(CutSegLeg, CurvedJointOfAChainIsNoCrossing) {
 }
 
 TEST(CutSegLeg, ClosedSegmentOfOneChainFindsNothing) {
-    auto* s = new BSplineSegment<double>;
-    s->AllocP(9);
-    for (int i = 0; i < 9; ++i) {
-        const double a = (i % 6) * M_PI / 3;
-        s->PM(i).AllocCp(V3(2 * std::cos(a), 2 * std::sin(a), 0));
-    }
-    s->knot.ReAlloc(0);
-    for (int i = 0; i < 13; ++i)
-        s->knot.Add(double(i - 3), 16);
-    s->knot.p = 3;
-    s->RefreshClosed();
+    auto* s = curvetest::HexagonCubic();
     std::unique_ptr<BSplineSegment<double>> own(s);
     ASSERT_TRUE(s->closed);
     Rec r(*s, e_PAxis_Back);

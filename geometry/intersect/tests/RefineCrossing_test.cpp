@@ -144,23 +144,14 @@ bool PlainFoot(double& t, V3& pnt, const BaseSeg<double>& seg, const V3& p, doub
 // The refinement as plain alternating feet, each foot taken afresh.
 void PlainRefine(double& tA, V3& pA, double& tB, V3& pB, const BaseSeg<double>& sa, Range<double> ra,
                  const BaseSeg<double>& sb, Range<double> rb, e_PAxis axis) {
-    const double mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
-    for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
-        double nA = mA, nB = mB;
-        if (!PlainFoot(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
-            nA = mA;
-            sa.CalcPnt(pA, mA);
-        }
-        if (!PlainFoot(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
-            nB = mB;
-            sb.CalcPnt(pB, mB);
-        }
-        const bool moved = nA != tA && nB != tB;
-        tA = nA;
-        tB = nB;
-        if (!moved)
-            break;
-    }
+    AlternateFeet(
+        tA, pA, tB, pB, sa, ra, sb, rb,
+        [&](double& t, V3& p, const V3& other, double from) {
+            return PlainFoot(t, p, sa, other, ra.low, ra.high, from, axis);
+        },
+        [&](double& t, V3& p, const V3& other, double from) {
+            return PlainFoot(t, p, sb, other, rb.low, rb.high, from, axis);
+        });
 }
 
 std::unique_ptr<BaseSeg<double>> RandomCubic(std::mt19937& rng, bool rational, double scale) {

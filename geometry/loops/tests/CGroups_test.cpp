@@ -40,23 +40,6 @@ void AddSquareLines(Curs& set, double x, double y, double s, const std::vector<i
     }
 }
 
-// Samples of every curve of a set.
-std::vector<V3> SetSamples(const Curs& s, int per) {
-    std::vector<V3> out;
-    for (int c = 0; c < s.CurCount(); ++c) {
-        const Cur* cur = s.CurAt(c);
-        for (int j = 0; cur && j < cur->SegCount(); ++j) {
-            const BaseSeg<double>* g = cur->SegAt(j);
-            for (int i = 0; i <= per; ++i) {
-                V3 p;
-                g->CalcPnt(p, g->StartT() + (g->EndT() - g->StartT()) * i / per);
-                out.push_back(p);
-            }
-        }
-    }
-    return out;
-}
-
 double SegDist(const V3& p, const V3& a, const V3& b) {
     const V3 d = b - a;
     const double l = d.Dot(d);

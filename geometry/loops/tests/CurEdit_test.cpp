@@ -11,12 +11,6 @@ namespace {
 
 using namespace curtest;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 TEST(CurEdit, AppendedSegmentsKeepTheirPointsAndRefreshClosed) {
     Points<double> table;
     for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)})

@@ -13,12 +13,6 @@ namespace {
 
 using namespace curtest;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 CSys<double> Frame(const V3& o, const V3& i, const V3& j, const V3& k) {
     CSys<double> cs;
     cs.O = o;

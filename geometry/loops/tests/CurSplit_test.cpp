@@ -17,12 +17,6 @@ namespace {
 
 using namespace curtest;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 // Cuts at parameter t of segment i of c.
 void AddCut(Cur& c, int i, double t) {
     c.IniCutCur();

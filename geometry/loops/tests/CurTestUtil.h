@@ -2,6 +2,8 @@
 // Sketch curves for the curve tests: polylines and circles on table points,
 // dense samples and brute-force distances.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -16,6 +18,12 @@ namespace curtest {
 
 using V3 = Vec3<double>;
 using CurP = std::unique_ptr<Cur>;
+
+inline void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
 
 // Lines through new table points at the positions, back to the first when
 // closed.

@@ -15,6 +15,7 @@
 
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
+#include "geometry/loops/CursJoinSteps.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 
@@ -23,7 +24,7 @@ namespace CursJoinOrderTest {
 namespace {
 
 using namespace curstest;
-using Topo = CurTopo<Cur, BaseSeg<double>>;
+using cursjoin::Topo;
 
 // ---- the plain order
 
@@ -33,97 +34,34 @@ int PlainJoin(Curs& set, double dist) {
     const int n = list.Count();
     if (n == 0)
         return 0;
-    std::vector<int> changed(n, 0);
-    bool any = false;
-    auto flag = [&](int i) {
-        if (i >= 0 && i < n)
-            changed[i] = 1;
-        any = true;
-    };
+    cursjoin::JoinFlags f(n);
     for (int i = 0; i < n; ++i)
         if (list[i] && list[i]->MergeCurPnts(dist))
-            flag(i);
+            f.Set(i);
     for (int i = 0; i < n; ++i)
         for (int k = i + 1; k < n; ++k)
             if (list[i] && list[k] && list[k]->MergeCurPnts(*list[i], dist))
-                flag(k);
+                f.Set(k);
     for (int i = 0; i < n; ++i)
         if (list[i] && list[i]->DelSingularSegLeg()) {
-            flag(i);
+            f.Set(i);
             if (list[i]->SegCount() == 0)
                 list.Replace(nullptr, i);
         }
     {
         Topo topo(list, store.Count());
-        DynamicArray<Interval> paths;
-        DynamicArray<int> made;
-        for (int j = 0; j < list.Count(); ++j) {
-            Cur* c = list[j];
-            paths.ReAlloc(0);
-            if (!c || !topo.CalculatePaths(paths, j) || paths.Count() < 2)
-                continue;
-            topo.RemoveCur(j, false);
-            made.ReAlloc(0);
-            c->ExcludeSegments(store, list, made, paths);
-            for (int k = 0; k < made.Count(); ++k)
-                if (made[k] >= 0) {
-                    topo.AddCur(made[k]);
-                    topo.RefreshCurPntsFlag(made[k]);
-                }
-            list.Replace(nullptr, j);
-            flag(j);
-        }
-        auto single = [&](int i) -> const BaseSeg<double>* {
-            return list[i] && list[i]->SegCount() == 1 ? list[i]->SegAt(0) : nullptr;
-        };
+        // Splitting at branches, dropping one duplicate and chaining ends
+        // are no faster in Join, nor is its end.
+        cursjoin::SplitAtBranches(store, list, topo, f);
         for (int i = 0; i + 1 < list.Count(); ++i) {
-            const BaseSeg<double>* s = single(i);
-            for (int k = i + 1; s && k < list.Count(); ++k) {
-                const BaseSeg<double>* t = single(k);
-                if (!t || !(IsEqualOpArrayFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
-                    continue;
-                topo.RemoveCur(k, true);
-                list.Replace(nullptr, k);
-                flag(k);
-                break;
-            }
+            const BaseSeg<double>* s = cursjoin::SingleSeg(list[i]);
+            for (int k = i + 1; s && k < list.Count(); ++k)
+                if (cursjoin::DropDuplicateOf(list, topo, f, *s, k))
+                    break;
         }
-        for (int p = 0; p < topo.PntCount(); ++p) {
-            const RunSpan<const CSP> ends = topo.Ends(p);
-            if (topo.Flag(p) != e_PntCurTopo_Join || ends.Count() != 2)
-                continue;
-            const CSP e0 = ends[0], e1 = ends[1];
-            Cur* a = e0.cur >= 0 && e0.cur < list.Count() ? list[e0.cur] : nullptr;
-            Cur* b = e1.cur >= 0 && e1.cur < list.Count() ? list[e1.cur] : nullptr;
-            if (!a || !b || a == b)
-                continue;
-            topo.RemoveCur(e0.cur, false);
-            topo.RemoveCur(e1.cur, false);
-            const int joined = a->JoinCurveExclude(store, list, *b, e0, e1, list.Count());
-            if (joined < 0) {
-                topo.AddCur(e0.cur);
-                topo.AddCur(e1.cur);
-                topo.RefreshCurPntsFlag(e0.cur);
-                topo.RefreshCurPntsFlag(e1.cur);
-                continue;
-            }
-            list.Replace(nullptr, e0.cur);
-            list.Replace(nullptr, e1.cur);
-            flag(e0.cur);
-            flag(e1.cur);
-            topo.AddCur(joined);
-            topo.RefreshCurPntsFlag(joined);
-        }
+        cursjoin::ChainEnds(store, list, topo, f);
     }
-    if (!any)
-        return 0;
-    list.Delete(DynamicArray<int>());
-    for (int i = 0; i < list.Count(); ++i)
-        list[i]->RefreshClosed();
-    int sum = 0;
-    for (int c : changed)
-        sum += c;
-    return sum;
+    return cursjoin::Finish(list, f);
 }
 
 // ---- random arrangements

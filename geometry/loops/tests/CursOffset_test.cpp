@@ -16,22 +16,6 @@ namespace {
 
 using namespace curstest;
 
-std::vector<V3> SetSamples(const Curs& s, int per) {
-    std::vector<V3> out;
-    for (int c = 0; c < s.CurCount(); ++c) {
-        const Cur* cur = s.CurAt(c);
-        for (int j = 0; cur && j < cur->SegCount(); ++j) {
-            const BaseSeg<double>* g = cur->SegAt(j);
-            for (int i = 0; i <= per; ++i) {
-                V3 p;
-                g->CalcPnt(p, g->StartT() + (g->EndT() - g->StartT()) * i / per);
-                out.push_back(p);
-            }
-        }
-    }
-    return out;
-}
-
 // Distance from the outline of the axis-aligned square [x0, x1] x [y0, y1]
 // (x-y plane), negative inside.
 double SquareDist(const V3& p, double x0, double y0, double x1, double y1) {

@@ -109,4 +109,21 @@ inline std::vector<std::pair<V3, V3>> SegEnds(const Curs& s) {
     return out;
 }
 
+// per + 1 samples over each segment of every curve of a set.
+inline std::vector<V3> SetSamples(const Curs& s, int per) {
+    std::vector<V3> out;
+    for (int c = 0; c < s.CurCount(); ++c) {
+        const Cur* cur = s.CurAt(c);
+        for (int j = 0; cur && j < cur->SegCount(); ++j) {
+            const BaseSeg<double>* g = cur->SegAt(j);
+            for (int i = 0; i <= per; ++i) {
+                V3 p;
+                g->CalcPnt(p, g->StartT() + (g->EndT() - g->StartT()) * i / per);
+                out.push_back(p);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace curstest

@@ -176,6 +176,36 @@ TEST(CursTransf, RandomFitsAreSimilarities) {
     }
 }
 
+// Every point moves by the vector once, shared joints included, and the
+// curves' boxes follow; a vector that is not finite and an empty set stay.
+TEST(CursTransf, TranfsAddCursPointsMovesEveryPointOnce) {
+    const std::vector<V3> sq{V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
+    Curs set;
+    const int c = set.AddPolyLine(Pts(sq), true, 1, 1);
+    const int line = set.AddLine(V3(5, 5, 5), V3(6, 5, 5), 1, 1);
+    ASSERT_GE(c, 0);
+    ASSERT_GE(line, 0);
+    const std::vector<V3> before = CpList(set, c);
+    const int pnts = set.PntStore->Count();
+    const V3 v(2, -3, 0.5);
+    set.TranfsAddCursPoints(v);
+    const std::vector<V3> after = CpList(set, c);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i] + v);
+    EXPECT_EQ(CpList(set, line).front(), V3(7, 2, 5.5));
+    EXPECT_EQ(set.PntStore->Count(), pnts);
+    Box3<double> box;
+    set.CalcBox(box);
+    EXPECT_EQ(box.min, V3(2, -3, 0.5));
+
+    set.TranfsAddCursPoints(V3(std::nan(""), 0, 0));
+    EXPECT_EQ(CpList(set, c), after);
+    Curs empty;
+    empty.TranfsAddCursPoints(v);
+    EXPECT_EQ(empty.PntStore->Count(), 0);
+}
+
 }  // namespace
 
 }  // namespace CursTransfTest

@@ -56,11 +56,7 @@ void CornerFace<T, N>::Copy(const Elem& other) {
     const auto* o = dynamic_cast<const CornerFace*>(&other);
     if (!o || o->Type() != this->Type())
         return;
-    this->hostPol = o->hostPol;
-    this->mat = o->mat;
-    this->sketch = o->sketch;
-    this->elemIndex = o->elemIndex;
-    this->box = o->box;
+    this->CopyHeader(*o);
     for (int k = 0; k < N; ++k)
         corners[k] = o->corners[k];
     this->ResetEdgSegs();
@@ -68,13 +64,8 @@ void CornerFace<T, N>::Copy(const Elem& other) {
 
 template <class T, int N>
 void CornerFace<T, N>::AllocNewPntNoPnt(NewPntCnt& counter) {
-    for (PntPos<T>& c : corners) {
-        if (c.pnt != -1)
-            continue;
-        c.pnt = counter.Take();
-        if (c.pnt >= 0)
-            c.state = e_PRefState_NewPnt;
-    }
+    for (PntPos<T>& c : corners)
+        counter.TakeFor(c);
 }
 
 template <class T, int N>
@@ -92,14 +83,24 @@ void CornerFace<T, N>::RemapPntLegacy(Remap<T>& remap) {
 
 // ---- walks
 
-template <class T, int N>
-bool CornerFace<T, N>::IterElemP(PntTopo& t) const {
-    t.loop = 0;
+namespace cornerface_detail {
+
+// The walk on to the first point of the next of n edges; false, back at
+// edge 0, past the last.
+inline bool NextEdge(PntTopo& t, int n) {
     t.pnt = 0;
-    if (t.edge >= 0 && ++t.edge < N && t.edge >= 1)
+    if (t.edge >= 0 && ++t.edge < n && t.edge >= 1)
         return true;
     t.edge = 0;
     return false;
+}
+
+}  // namespace cornerface_detail
+
+template <class T, int N>
+bool CornerFace<T, N>::IterElemP(PntTopo& t) const {
+    t.loop = 0;
+    return cornerface_detail::NextEdge(t, N);
 }
 
 template <class T, int N>
@@ -129,11 +130,7 @@ bool CornerFace<T, N>::IterElemEdgPnt(PntTopo& t) const {
         t.pnt = 1;
         return true;
     }
-    t.pnt = 0;
-    if (t.edge >= 0 && ++t.edge < N && t.edge >= 1)
-        return true;
-    t.edge = 0;
-    return false;
+    return cornerface_detail::NextEdge(t, N);
 }
 
 template <class T, int N>
@@ -292,17 +289,7 @@ void CornerFace<T, N>::DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, cons
                                const CSys<T>* cs) const {
     if (!this->IsEtpValid(edge))
         return;
-    Vec3<T> a = corners[edge.edge].pos, b = corners[(edge.edge + 1) % N].pos;
-    if (cs) {
-        cs->CalcPntIjkToWorld(a, corners[edge.edge].pos);
-        cs->CalcPntIjkToWorld(b, corners[(edge.edge + 1) % N].pos);
-    }
-    vpt.DRAW_LINE(a, b, col);
-    if (!label)
-        return;
-    Vec3<T> at;
-    vpt.CalcEdgSidePos(at, BRay3<T>((a + b) * T(0.5), b - a), 20);
-    vpt.DRAW_TEXT(at, label, col);
+    this->DrawEdgLine(vpt, corners[edge.edge].pos, corners[(edge.edge + 1) % N].pos, col, label, cs);
 }
 
 // ---- surface slots

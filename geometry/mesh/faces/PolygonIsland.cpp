@@ -96,13 +96,8 @@ bool PolygonIsland<T>::IsTiling(const DynamicArray<Interval>& ls, int cornerCoun
 
 template <class T>
 void PolygonIsland<T>::AllocNewPntNoPnt(NewPntCnt& counter) {
-    for (PntPos<T>& c : corners) {
-        if (c.pnt != -1)
-            continue;
-        c.pnt = counter.Take();
-        if (c.pnt >= 0)
-            c.state = e_PRefState_NewPnt;
-    }
+    for (PntPos<T>& c : corners)
+        counter.TakeFor(c);
 }
 
 template <class T>
@@ -127,11 +122,7 @@ void PolygonIsland<T>::Copy(const Elem& other) {
     const auto* o = dynamic_cast<const PolygonIsland*>(&other);
     if (!o || o == this)
         return;
-    this->hostPol = o->hostPol;
-    this->mat = o->mat;
-    this->sketch = o->sketch;
-    this->elemIndex = o->elemIndex;
-    this->box = o->box;
+    this->CopyHeader(*o);
     CopyPol(*o);
 }
 
@@ -457,19 +448,8 @@ void PolygonIsland<T>::DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, cons
                                const CSys<T>* cs) const {
     if (!this->IsEtpValid(edge))
         return;
-    const Vec3<T>& pa = corners[CornerIndex(edge.loop, edge.edge)].pos;
-    const Vec3<T>& pb = corners[CornerIndex(edge.loop, edge.edge + 1LL)].pos;
-    Vec3<T> a = pa, b = pb;
-    if (cs) {
-        cs->CalcPntIjkToWorld(a, pa);
-        cs->CalcPntIjkToWorld(b, pb);
-    }
-    vpt.DRAW_LINE(a, b, col);
-    if (!label)
-        return;
-    Vec3<T> at;
-    vpt.CalcEdgSidePos(at, BRay3<T>((a + b) * T(0.5), b - a), 20);
-    vpt.DRAW_TEXT(at, label, col);
+    this->DrawEdgLine(vpt, corners[CornerIndex(edge.loop, edge.edge)].pos,
+                      corners[CornerIndex(edge.loop, edge.edge + 1LL)].pos, col, label, cs);
 }
 
 // ---- surface slots

@@ -18,11 +18,6 @@ public:
     using Elem = Element<T>;
     using Ref = PRef<T>;
     using Seg = BaseSeg<T>;
-    using Base::CalcEdgTan;
-    using Base::CalcEtpSeg;
-    using Base::EdgSeg;
-    using Base::IterElemEdgPnt;
-    using Base::NormalizeKnot;
 
     explicit Quad(Points<T>* table = nullptr) : Base(table) {}
     // Corners take the references' points and positions; no host polygon.

@@ -2,7 +2,7 @@
 // Point-in-triangle, point-on-edge and origin-in-quadrilateral questions in
 // the plane, as the faces ask them for snapping, ray hits and UV
 // interpolation. The barycentric weights of a point over a 3-D triangle are
-// CalcTriangleBarycentric_Pos3dToParam (geometry/mesh/Points.h).
+// CalcTriangleBarycentric_Pos3dToParam (geometry/base/Points.h).
 
 #include <cmath>
 

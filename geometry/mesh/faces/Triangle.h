@@ -14,11 +14,6 @@ public:
     using Base = CornerFace<T, 3>;
     using Elem = Element<T>;
     using Ref = PRef<T>;
-    using Base::CalcEdgTan;
-    using Base::CalcEtpSeg;
-    using Base::EdgSeg;
-    using Base::IterElemEdgPnt;
-    using Base::NormalizeKnot;
 
     // Corners without points.
     explicit Triangle(Points<T>* table = nullptr) : Base(table) {}

@@ -34,24 +34,25 @@ void FillFlags(DynamicArray<bool>& flags, int n, bool value) {
 }  // namespace
 
 template <class T>
-DeleteNurbs<T>::DeleteNurbs(const Nurbs<T>& src, const DArElemICell& sel) : EditNurbs<T>(src) {
-    m_sel.MoveObj(CopySel(sel));
-    m_kind = e_DelKind_Elem;
+void DeleteNurbs<T>::Start(Cell* sel, int32_t kind) {
+    m_sel.MoveObj(sel);
+    m_kind = kind;
     Alloc();
+}
+
+template <class T>
+DeleteNurbs<T>::DeleteNurbs(const Nurbs<T>& src, const DArElemICell& sel) : EditNurbs<T>(src) {
+    Start(CopySel(sel), e_DelKind_Elem);
 }
 
 template <class T>
 DeleteNurbs<T>::DeleteNurbs(const Nurbs<T>& src, const DArEtpCell& sel) : EditNurbs<T>(src) {
-    m_sel.MoveObj(CopySel(sel));
-    m_kind = e_DelKind_Edg;
-    Alloc();
+    Start(CopySel(sel), e_DelKind_Edg);
 }
 
 template <class T>
 DeleteNurbs<T>::DeleteNurbs(const Nurbs<T>& src, const DArPntICell& sel) : EditNurbs<T>(src) {
-    m_sel.MoveObj(CopySel(sel));
-    m_kind = e_DelKind_Pnt;
-    Alloc();
+    Start(CopySel(sel), e_DelKind_Pnt);
 }
 
 template <class T>
@@ -95,79 +96,84 @@ int DeleteNurbs<T>::CalcSelFlags(DynamicArray<bool>& flags, DynamicArray<int>& o
 }
 
 template <class T>
-void DeleteNurbs<T>::CalcDelElems(DynamicArray<int>& out) const {
-    out.Reset();
-    const Nurbs<T>* src = this->SrcNurbs();
+template <class F>
+void DeleteNurbs<T>::WithSelFlags(F&& f) const {
     SSlave<SMBuff<DynamicArray<bool>>> buff = Nurbs<T>::BoolBuff_GetScopeSL();
     DynamicArray<bool>& flags = buff.Get()->buff;
     DynamicArray<int> offsets;
     bool empty = true;
     const int kind = CalcSelFlags(flags, offsets, empty);
-    if (kind == e_DelKind_None)
-        return;
-    // An empty element or edge selection deletes every element.
-    const bool all = empty && kind != e_DelKind_Pnt;
-    const int n = src->elems.Count();
-    for (int i = 0; i < n; ++i) {
-        const Element<T>* el = src->elems[i];
-        if (!el)
-            continue;
-        bool del = all;
-        if (!del && kind == e_DelKind_Elem)
-            del = flags[i];
-        else if (!del && kind == e_DelKind_Edg)
-            for (int k = offsets[i], end = k + el->CalcElemEdgCount(); k < end && !del; ++k)
-                del = flags[k];
-        else if (!del && kind == e_DelKind_Pnt)
-            del = el->IsPntBool(flags);
-        if (del)
-            out.Add(i, n);
-    }
+    f(this->SrcNurbs(), flags, offsets, empty, kind);
+}
+
+template <class T>
+void DeleteNurbs<T>::CalcDelElems(DynamicArray<int>& out) const {
+    out.Reset();
+    WithSelFlags([&](const Nurbs<T>* src, const DynamicArray<bool>& flags, const DynamicArray<int>& offsets,
+                     bool empty, int kind) {
+        if (kind == e_DelKind_None)
+            return;
+        // An empty element or edge selection deletes every element.
+        const bool all = empty && kind != e_DelKind_Pnt;
+        const int n = src->elems.Count();
+        for (int i = 0; i < n; ++i) {
+            const Element<T>* el = src->elems[i];
+            if (!el)
+                continue;
+            bool del = all;
+            if (!del && kind == e_DelKind_Elem)
+                del = flags[i];
+            else if (!del && kind == e_DelKind_Edg)
+                for (int k = offsets[i], end = k + el->CalcElemEdgCount(); k < end && !del; ++k)
+                    del = flags[k];
+            else if (!del && kind == e_DelKind_Pnt)
+                del = el->IsPntBool(flags);
+            if (del)
+                out.Add(i, n);
+        }
+    });
 }
 
 template <class T>
 void DeleteNurbs<T>::AddPieces(Container<Element<T>>& out, Points<T>& table) const {
-    const Nurbs<T>* src = this->SrcNurbs();
-    SSlave<SMBuff<DynamicArray<bool>>> buff = Nurbs<T>::BoolBuff_GetScopeSL();
-    DynamicArray<bool>& flags = buff.Get()->buff;
-    DynamicArray<int> offsets;
-    bool empty = true;
-    const int kind = CalcSelFlags(flags, offsets, empty);
-    // Elements, and every element of an empty edge selection, go whole.
-    if (kind == e_DelKind_None || kind == e_DelKind_Elem || (kind == e_DelKind_Edg && empty))
-        return;
-    const int n = src->elems.Count();
-    DynamicArray<bool> edgFlags;
-    for (int i = 0; i < n; ++i) {
-        const Element<T>* el = src->elems[i];
-        if (!el)
-            continue;
-        if (kind == e_DelKind_Pnt) {
-            if (el->IsPntBool(flags))
-                if (Element<T>* c = el->CloneDelPntDirty(table, flags))
-                    out.Add(c, 4);
-            continue;
-        }
-        // Edges: only curves leave pieces; other kinds go whole.
-        const auto* cur = dynamic_cast<const NurbsCurve<T>*>(el);
-        if (!cur)
-            continue;
-        const int ne = el->CalcElemEdgCount();
-        bool any = false;
-        FillFlags(edgFlags, ne, false);
-        for (int k = 0; k < ne; ++k) {
-            edgFlags[k] = flags[offsets[i] + k];
-            any = any || edgFlags[k];
-        }
-        if (!any)
-            continue;
-        std::unique_ptr<Container<BaseCurve<T>>> pieces(cur->CloneDelEdg(table, edgFlags, nullptr));
-        for (int k = 0; pieces && k < pieces->Count(); ++k)
-            if (BaseCurve<T>* p = pieces->ExcludeItem(k)) {
-                p->DirtyPnt();
-                out.Add(p, 4);
+    WithSelFlags([&](const Nurbs<T>* src, const DynamicArray<bool>& flags, const DynamicArray<int>& offsets,
+                     bool empty, int kind) {
+        // Elements, and every element of an empty edge selection, go whole.
+        if (kind == e_DelKind_None || kind == e_DelKind_Elem || (kind == e_DelKind_Edg && empty))
+            return;
+        const int n = src->elems.Count();
+        DynamicArray<bool> edgFlags;
+        for (int i = 0; i < n; ++i) {
+            const Element<T>* el = src->elems[i];
+            if (!el)
+                continue;
+            if (kind == e_DelKind_Pnt) {
+                if (el->IsPntBool(flags))
+                    if (Element<T>* c = el->CloneDelPntDirty(table, flags))
+                        out.Add(c, 4);
+                continue;
             }
-    }
+            // Edges: only curves leave pieces; other kinds go whole.
+            const auto* cur = dynamic_cast<const NurbsCurve<T>*>(el);
+            if (!cur)
+                continue;
+            const int ne = el->CalcElemEdgCount();
+            bool any = false;
+            FillFlags(edgFlags, ne, false);
+            for (int k = 0; k < ne; ++k) {
+                edgFlags[k] = flags[offsets[i] + k];
+                any = any || edgFlags[k];
+            }
+            if (!any)
+                continue;
+            std::unique_ptr<Container<BaseCurve<T>>> pieces(cur->CloneDelEdg(table, edgFlags, nullptr));
+            for (int k = 0; pieces && k < pieces->Count(); ++k)
+                if (BaseCurve<T>* p = pieces->ExcludeItem(k)) {
+                    p->DirtyPnt();
+                    out.Add(p, 4);
+                }
+        }
+    });
 }
 
 template <class T>

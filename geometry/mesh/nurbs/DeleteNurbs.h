@@ -45,6 +45,13 @@ class DeleteNurbs : public EditNurbs<T> {
     DynamicArray<int> delPnts;  // the deleted points the source has
 
 private:
+    // The constructors' common end: the copied selection sel of class kind
+    // taken over, then the delete worked out.
+    void Start(Cell* sel, int32_t kind);
+    // f(src, flags, offsets, empty, kind) on the selection as flags
+    // (CalcSelFlags), the flags in the calling thread's buffer.
+    template <class F>
+    void WithSelFlags(F&& f) const;
     // The selection as flags: elements by index, edges by the global index of
     // Nurbs::CalcEtpCount (offsets), points by index (every point when none
     // is selected); kind 0, 1, 2 as the selection's class, -1 for none.

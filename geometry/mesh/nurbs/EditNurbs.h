@@ -9,7 +9,8 @@
 // the result), EtpNurbsPick.cpp (construction, selection messages, picked
 // edges and their records), EtpNurbsGroup.cpp (shared-edge groups),
 // EtpNurbsChain.cpp (chains through points), EtpNurbsOut.cpp (output edges and
-// curves of what was not picked); EditNurbs.cpp instantiates the classes.
+// curves of what was not picked); EditNurbs.cpp (copies) instantiates the
+// classes.
 
 #include <cstdint>
 
@@ -45,6 +46,10 @@ class EditNurbs : public Nurbs<T> {
         return SSlave<Cell>();
     }
 
+    // The model, then from another edit: the source and second links, both
+    // index lists and a clone of the selection handed out.
+    void Copy(const Cell& other) override;
+
     virtual void AddUntouchedPlatfNurbs() {}
     virtual bool IsSrcNurbs() const { return m_src.Get() != nullptr; }
     // The written result removes the deleted source elements.
@@ -53,6 +58,8 @@ class EditNurbs : public Nurbs<T> {
     virtual const Nurbs<T>* OutNurbs() const { return this; }
     virtual Nurbs<T>* OutNurbsM() { return this; }
     virtual const Cell* OutSelP() const { return m_outSel.Get(); }
+    // The output selection handed out from now on (owned; null for none).
+    void SetOutSel(Cell* sel) { m_outSel.MoveObj(sel); }
 
     // Records a source element the result replaces; growth 0 or less means
     // the source's element count.
@@ -62,6 +69,17 @@ class EditNurbs : public Nurbs<T> {
             growth = src && src->elems.Count() > 0 ? src->elems.Count() : 1;
         }
         delSrcElems.Add(elem, growth);
+    }
+    // A new result element (none when null) replacing source element
+    // srcElem, in one step: the element is appended and srcElem recorded.
+    void MoveElemDelete(Element<T>* element, int srcElem, int growth) {
+        if (growth <= 0) {
+            const Nurbs<T>* src = SrcNurbs();
+            growth = src && src->elems.Count() > 0 ? src->elems.Count() : 1;
+        }
+        if (element)
+            this->elems.Add(element, growth);
+        delSrcElems.Add(srcElem, growth);
     }
 
     // ---- the result onto its own tables (EditNurbsRemap.cpp)
@@ -83,11 +101,18 @@ class EditNurbs : public Nurbs<T> {
 
     DynamicArray<int> delSrcElems;  // source elements the result replaces
     DynamicArray<int> auxElems;     // second index list, left to the operations
+    double tol = 0;                 // the operation's tolerance
 
 protected:
     SSlave<Cell> m_src;      // the model edited; null once it is gone
     SSlave<Cell> m_aux;      // second link, left to the operations
     SObject<Cell> m_outSel;  // the selection handed out, may be null
+};
+
+// Side of an element along an edge.
+enum e_LR : int32_t {
+    e_LR_Left = 0,
+    e_LR_Right = 1,
 };
 
 // One record per edge of a source element with a picked edge.
@@ -132,6 +157,10 @@ class EtpNurbs : public EditNurbs<T> {
     // Picks from the element filter when nothing is picked yet, then the edge
     // records, no source element deleted and no corner marks.
     void Alloc() override;
+    // The edit, then from another edge operation: the filter, the picked
+    // edges with their records, corner marks, groups, chains and parameter
+    // runs, and the output edges.
+    void Copy(const Cell& other) override;
 
     // ---- selection (EtpNurbsPick.cpp)
 
@@ -184,6 +213,18 @@ class EtpNurbs : public EditNurbs<T> {
     // Every result edge whose segment carries kSegFlagOutEtp; with clear that
     // segment's flag word becomes 0 and its id -1.
     void AllocOutEtp_id_optim_seletp(bool clear);
+    // The source edge of a record on a shared edge, with the element's
+    // orientation, and the side it fills: a record of side 1 fills the
+    // side of its orientation, one of side 0 the other; false without a
+    // shared edge, or for an orientation or side other than 0 and 1.
+    bool CalcSrcSurfEdg_ShaEtpISEtpSide(SurfEtp& id, e_LR& side, const ShaEtpI& entry) const;
+    // Every edge not picked (state 0) of every replaced source element
+    // with records becomes a curve of its own in the result, of that edge's
+    // segment and with the element's host polygon, material and sketch
+    // colour; the new curves' points are brought from the source's table.
+    // So taking an element away keeps its unpicked edges. Returns how many
+    // curves were added.
+    int AddRemUnSelEtpCurs();
     // For every source curve with records, each longest run of segments not
     // picked becomes a new curve on table (segments cloned and marked
     // changed, the source's material and sketch colour), appended to out,

@@ -58,20 +58,33 @@ bool EtpParamSel<T>::Export(MemBlockW& w) const {
 }
 
 template <class T>
-bool EtpParamSel<T>::Import(MemBlockR& r, double /*version*/) {
-    bool ok = ArrayImport(edges, edges.data, r) && ArrayImport(entries, entries.data, r) &&
-              ArrayImport(values, values.data, r);
-    for (int i = 0; ok && i < entries.Count(); ++i) {
-        const EtpParamEntry& e = entries[i];
-        ok = e.etp >= 0 && e.etp < edges.Count() && e.run.count >= 0 &&
-             (e.run.count == 0 || (e.run.start >= 0 && e.run.count <= values.Count() - e.run.start));
+bool EtpParamSel<T>::Import(MemBlockR& r, double version) {
+    DynamicArray<EdgTopo> e;
+    DynamicArray<EtpParamEntry> en;
+    DynamicArray<T> v;
+    bool ok = true;
+    if (version > kWideEdgeVersion) {
+        ok = ArrayImport(e, e.data, r);
+    } else {
+        // Older data keeps a fourth word per edge: dropped.
+        DynamicArray<SurfEtp> wide;
+        ok = ArrayImport(wide, wide.data, r);
+        e.ReAlloc(ok ? wide.Count() : 0);
+        for (int i = 0; i < e.Count(); ++i)
+            e[i] = EdgTopo{wide[i].elem, wide[i].loop, wide[i].edge};
     }
-    if (!ok) {
-        edges.Reset();
-        entries.Reset();
-        values.Reset();
+    ok = ok && ArrayImport(en, en.data, r) && ArrayImport(v, v.data, r);
+    for (int i = 0; ok && i < en.Count(); ++i) {
+        const EtpParamEntry& x = en[i];
+        ok = x.etp >= 0 && x.etp < e.Count() && x.run.count >= 0 &&
+             (x.run.count == 0 || (x.run.start >= 0 && x.run.count <= v.Count() - x.run.start));
     }
-    return ok;
+    if (!ok)
+        return false;
+    edges = e;
+    entries = en;
+    values = v;
+    return true;
 }
 
 template <class T>

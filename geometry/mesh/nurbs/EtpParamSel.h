@@ -46,11 +46,16 @@ class EtpParamSel : public Cell {
     // index, -1 when other has no edge i.
     int AddEtp(const EtpParamSel& other, int i);
 
+    // Data of this version and older stores an edge in 16 bytes, the last
+    // four of which are dropped.
+    static constexpr double kWideEdgeVersion = 2023.0;
+
     // The three arrays, each an int32 count then the raw records (12, 16 and 8
     // bytes). False at the first failed write.
     bool Export(MemBlockW& w) const override;
     // False on a short block, a count the bytes left cannot hold, or an entry
-    // naming no edge or a run outside the values; the selection is then empty.
+    // naming no edge or a run outside the values; the selection is then left
+    // as it was.
     bool Import(MemBlockR& r, double version) override;
     void Copy(const Cell& other) override;
     bool IsEqual(const Cell& other) const override;

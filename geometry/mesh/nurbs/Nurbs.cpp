@@ -22,6 +22,20 @@ void SwapStore(A& a, A& b) {
 // The smallest stored element: its kind and the material of its header.
 constexpr uint64_t kMinElemBytes = 2 * sizeof(int32_t);
 
+// Every loop of the element has an edge, and it has a loop. A curve of no
+// segment, a flat surface of no loop or an island loop of no corner is no
+// polygon a layer could hold, and a model holding one is not read.
+template <class T>
+bool HasEdgeInEveryLoop(const Element<T>& e) {
+    const int loops = e.IhCount();
+    if (loops < 1)
+        return false;
+    for (int l = 0; l < loops; ++l)
+        if (e.EdgCount(l) < 1)
+            return false;
+    return true;
+}
+
 template <class T>
 void CopyNames(Container<DynamicString<char>>& dst, const Container<DynamicString<char>>& src) {
     dst.Reset();
@@ -50,6 +64,18 @@ void Nurbs<T>::CopyNurbs(const Nurbs& src) {
     }
     CopyNames<T>(uvNames, src.uvNames);
     CopyNames<T>(matNames, src.matNames);
+}
+
+template <class T>
+void Nurbs<T>::Copy(const Cell& other) {
+    const auto* src = dynamic_cast<const Nurbs*>(&other);
+    if (!src || src == this)
+        return;
+    Reset();
+    CopyNurbs(*src);
+    flatAxis = src->flatAxis;
+    flatLevel = src->flatLevel;
+    pntBox = src->pntBox;
 }
 
 template <class T>
@@ -209,7 +235,7 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
         if (!make)
             return false;
         std::unique_ptr<Element<T>> e(make(pnts));
-        if (!e || e->Type() != type || !e->Import(r, version))
+        if (!e || e->Type() != type || !e->Import(r, version) || !HasEdgeInEveryLoop(*e))
             return false;
         e->elemIndex = elems.Count();
         // Kinds whose read checked their references against the table are

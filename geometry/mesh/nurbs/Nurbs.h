@@ -96,6 +96,12 @@ class Nurbs : public BaseNurbs<T> {
     void CopyNurbs(const Nurbs& src);
     BaseNurbs<T>* CloneCacheType(const e_CacheGeomType& /*type*/) const override { return Clone(); }
     const Cell* Vault() const override { return nullptr; }
+    // The whole content of another model (or of an operation, which is one):
+    // its points, clones of its elements, both name lists, the flat axis and
+    // level and the cached box, in place of what was here. Anything but a
+    // model changes nothing. Cell::Clone makes its copy this way, so tag
+    // copies, containers and the clipboard keep the geometry.
+    void Copy(const Cell& other) override;
 
     // ---- what snap candidates ask of their picked edges (NurbsPickEdg.cpp)
 
@@ -130,10 +136,12 @@ class Nurbs : public BaseNurbs<T> {
     bool Export(MemBlockW& w) const override;
     // Replaces the content by a stored block. False on a short block, a count
     // the bytes left cannot hold, a kind that cannot be built, a failing
-    // element or name read, an element whose references leave the stored
-    // point table, a UV entry naming a map beyond the names, or memory that
-    // cannot be had (no exception leaves the reader); the model is then left
-    // as it was, so that a damaged block never leaves half a model behind.
+    // element or name read, an element without a loop or with a loop of no
+    // edge (a curve of no segment: no layer could hold it), an element whose
+    // references leave the stored point table, a UV entry naming a map
+    // beyond the names, or memory that cannot be had (no exception leaves
+    // the reader); the model is then left as it was, so that a damaged block
+    // never leaves half a model behind.
     // Flat axis -1 and box unset after a successful read.
     bool Import(MemBlockR& r, double version) override;
 

@@ -5,7 +5,7 @@
 // reference normal.
 // The point-in-polygon test (IsPntInPolygonFnc) and the plain angle-sum
 // orientation (CalcAcwOrient2dFnc) are foundation/PlaneGeom.h; the
-// three-point normal is geometry/surface/SurfNorm.h.
+// three-point normal is foundation/SurfNorm.h.
 
 #include <algorithm>
 #include <cmath>

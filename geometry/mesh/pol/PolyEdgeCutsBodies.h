@@ -1,5 +1,5 @@
 #pragma once
-// Bodies of geometry/intersect/PolyEdgeCuts.h; included by PolyEdgeCuts.cpp
+// Bodies of geometry/mesh/pol/PolyEdgeCuts.h; included by PolyEdgeCuts.cpp
 // alone.
 
 #include <cmath>

@@ -14,6 +14,7 @@
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/mesh/faces/Quad.h"
 #include "geometry/mesh/faces/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
@@ -62,15 +63,6 @@ protected:
     }
 };
 
-std::vector<int> Corners(const Element<double>& e) {
-    std::vector<int> v;
-    PntTopo t;
-    do
-        v.push_back(e.Pnt(t));
-    while (e.IterElemP(t));
-    return v;
-}
-
 }  // namespace
 
 TEST_F(FaceModel, FacesRoundTripInsideAModelBlock) {
@@ -86,7 +78,7 @@ TEST_F(FaceModel, FacesRoundTripInsideAModelBlock) {
         EXPECT_EQ(e.sketch, m.elems[i]->sketch);
         EXPECT_EQ(e.elemIndex, i);
         EXPECT_EQ(e.points, &back.pnts);
-        EXPECT_EQ(Corners(e), Corners(*m.elems[i]));
+        EXPECT_EQ(facetest::WalkPnts(e), facetest::WalkPnts(*m.elems[i]));
         // Read points are state 2, read references state -1 at the point.
         EXPECT_EQ(e.PC(PntTopo()).state, -1);
         EXPECT_EQ(e.PC(PntTopo()).CalcCp(), back.pnts[e.Pnt(PntTopo())].pos);
@@ -94,12 +86,7 @@ TEST_F(FaceModel, FacesRoundTripInsideAModelBlock) {
     }
     EXPECT_EQ(RecordBytes(back), b);
     // Any shorter block fails and leaves the model as it was.
-    for (size_t n = 0; n + 1 < b.size(); n += 3) {
-        Nurbs<double> part;
-        Fill(part);
-        EXPECT_FALSE(ReadRecordBytes(part, Bytes(b.begin(), b.begin() + long(n)), kNurbsDataVer)) << n;
-        EXPECT_EQ(part.elems.Count(), 2);
-    }
+    nurbsmodeltest::ExpectShortBlocksFail(b, Fill, 2);
 }
 
 TEST_F(FaceModel, DataOlderThanTheSketchColourKeepsMinusOne) {
@@ -119,12 +106,12 @@ TEST_F(FaceModel, DataOlderThanTheSketchColourKeepsMinusOne) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(back.elems[i]->sketch, -1);
         EXPECT_EQ(back.elems[i]->mat, m.elems[i]->mat);
-        EXPECT_EQ(Corners(*back.elems[i]), Corners(*m.elems[i]));
+        EXPECT_EQ(facetest::WalkPnts(*back.elems[i]), facetest::WalkPnts(*m.elems[i]));
     }
     // The same bytes read as current data run one field off and fail or differ.
     Nurbs<double> cur;
     if (ReadRecordBytes(cur, old, kNurbsDataVer)) {
-        EXPECT_NE(Corners(*cur.elems[0]), Corners(*m.elems[0]));
+        EXPECT_NE(facetest::WalkPnts(*cur.elems[0]), facetest::WalkPnts(*m.elems[0]));
     }
 }
 
@@ -147,7 +134,7 @@ TEST(ElementIface, WalksVisitEveryCornerOnce) {
         const int n = e->Type() == e_ElemType_Triangle ? 3 : 4;
         EXPECT_EQ(e->CalcElemEdgCount(), n);
         EXPECT_EQ(e->CalcElemEdgPntTpCount(), 2 * n);
-        const std::vector<int> c = Corners(*e);
+        const std::vector<int> c = facetest::WalkPnts(*e);
         EXPECT_EQ(std::set<int>(c.begin(), c.end()).size(), size_t(n));
         std::vector<std::pair<int, int>> fwd, rev;
         PntTopo t;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -314,6 +315,8 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
     const int neg[3] = {1, -1, 0};
     const int huge[3] = {Elements::kMaxCopies, 1, 0};
     const int wide[3] = {1 << 20, 1 << 20, 1 << 20};
+    // Counts whose product of (n + 1) would pass int64 (an option file's).
+    const int most[3] = {INT_MAX, INT_MAX, INT_MAX};
     EXPECT_FALSE(s.Move(V3(1, 0, 0), -1, false));
     EXPECT_FALSE(s.Move(V3(1, 0, 0), Elements::kMaxCopies + 1, false));
     EXPECT_FALSE(s.Rotate(CSys<double>(), 1, 0, -2, false));
@@ -321,6 +324,7 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), neg, false));
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), huge, false));
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), wide, false));
+    EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), most, true));
     EXPECT_TRUE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), none, false));
     EXPECT_TRUE(s.written.empty());
     EXPECT_TRUE(s.moves.empty());
@@ -334,11 +338,7 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
 }
 
 TEST(Elements, ArrayCloneWritesEveryPositionButTheOrigin) {
-    CSys<double> cs;
-    cs.O = V3(10, 0, 0);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
     struct Case {
         int counts[3];
         bool full;
@@ -361,11 +361,7 @@ TEST(Elements, ArrayCloneWritesEveryPositionButTheOrigin) {
 }
 
 TEST(Elements, RotateTurnsAboutTheFramesAxis) {
-    CSys<double> cs;
-    cs.O = V3(1, 0, 0);
-    cs.I = V3(1, 0, 0);
-    cs.J = V3(0, 1, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0));
     const double q = std::numbers::pi / 2;
     {
         // In place the shift is ignored.
@@ -429,11 +425,7 @@ TEST(Elements, TurnedCopiesKeepTheShapeOfRandomSets) {
 
 TEST(Elements, BoxOfThePointsInAFrame) {
     RecElems s;
-    CSys<double> cs;
-    cs.O = V3(1, 1, 1);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(0, 0, 1);
-    cs.K = V3(1, 0, 0);
+    const CSys<double> cs(V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0), V3(1, 1, 1));
     EXPECT_FALSE(s.CalcPntsBoxCS(cs).set);
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> d(-5, 5);
@@ -478,11 +470,7 @@ TEST(Refs, AddRefsShiftsEachBatchBehindThePointsHeld) {
     EXPECT_EQ(refs.items[3]->idx[0], 5);
     EXPECT_EQ(refs.items[3]->idx[1], 7);
 
-    CSys<double> cs;
-    cs.O = V3(0, 0, 1);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 1));
     refs.TransfCStoWORLD(cs);
     ExpectNear(refs.points[3], V3(0, 3, 1));
 

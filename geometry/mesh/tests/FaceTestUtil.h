@@ -6,9 +6,11 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "foundation/Container.h"
 #include "geometry/base/Points.h"
+#include "geometry/curve/Element.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "view/Event.h"
@@ -78,6 +80,16 @@ inline double SegDist(const V3& p, const V3& a, const V3& b) {
 inline V3 RandPnt(std::mt19937& g, double lo = -5, double hi = 5) {
     std::uniform_real_distribution<double> u(lo, hi);
     return V3(u(g), u(g), u(g));
+}
+
+// The point indices of an element's walk over its points.
+inline std::vector<int> WalkPnts(const Element<double>& e) {
+    std::vector<int> v;
+    PntTopo t;
+    do
+        v.push_back(e.Pnt(t));
+    while (e.IterElemP(t));
+    return v;
 }
 
 // Appends a point with one UV entry (map m, the given UV) to the table.

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the mesh tests share: index lists in and out, and an element
-// set that reads nothing, for polygon sets built by hand.
+// Small helpers the mesh tests share: index lists in and out, an empty point
+// map, and an element set that reads nothing, for polygon sets built by hand.
 
 #include <initializer_list>
 #include <vector>
@@ -15,6 +15,16 @@ inline DynamicArray<int> Ints(std::initializer_list<int> l) {
     for (int v : l)
         a.Add(v, 8);
     return a;
+}
+
+// A point map over n points, none of them taken yet: what the element
+// readers start from.
+inline DynamicArray<int> UnreadPoints(int n) {
+    DynamicArray<int> map;
+    map.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        map[i] = -1;
+    return map;
 }
 
 inline std::vector<int> Vec(RunSpan<const int> a) {

@@ -333,6 +333,17 @@ TEST(RemapFast, ReferencesOutsideTheSourceAreLeftAndReported) {
     EXPECT_EQ(g->cor[0].state, e_PRefState_Merged);
 }
 
+// cur's clone with dirty points on dst (cur deleted) as the one element of
+// elems, remapped fast from src into dst.
+void RemapDirtyClone(NurbsCurve<double>* cur, Tab& src, Tab& dst, Elems& elems, NurbsCurve<double>*& c) {
+    c = static_cast<NurbsCurve<double>*>(cur->CloneDirtyPnt(dst));
+    delete cur;
+    ASSERT_NE(c, nullptr);
+    elems.Add(c, 1);
+    Remap<double> r(dst, &src, e_RemapMode_Fast, nullptr);
+    EXPECT_TRUE(r.AllocRemapFast(elems, 0, nullptr, 0, f_RemapFlag_None));
+}
+
 // Curves: joints are one point of two segments; a closed curve's closing
 // joint is visited once.
 TEST(RemapFast, CurveJointsAndClosingPointAreOnePointEach) {
@@ -340,12 +351,8 @@ TEST(RemapFast, CurveJointsAndClosingPointAreOnePointEach) {
     Tab dst;
     Elems elems;
     auto* cur = new NurbsCurve<double>(src, Idx({0, 1, 2, 3}), true);
-    auto* c = static_cast<NurbsCurve<double>*>(cur->CloneDirtyPnt(dst));
-    delete cur;
-    ASSERT_NE(c, nullptr);
-    elems.Add(c, 1);
-    Remap<double> r(dst, &src, e_RemapMode_Fast, nullptr);
-    EXPECT_TRUE(r.AllocRemapFast(elems, 0, nullptr, 0, f_RemapFlag_None));
+    NurbsCurve<double>* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RemapDirtyClone(cur, src, dst, elems, c));
     EXPECT_EQ(dst.Count(), 4);
     ASSERT_EQ(c->SegCount(), 4);
     for (int s = 0; s < 4; ++s) {
@@ -373,12 +380,8 @@ TEST(RemapFast, RepeatedReferencesOfAClosedSegmentAreOnePointEach) {
     auto* cur = new NurbsCurve<double>(src, seg, true);
     Tab dst = Table({V3(7, 7, 7)});
     Elems elems;
-    auto* c = static_cast<NurbsCurve<double>*>(cur->CloneDirtyPnt(dst));
-    delete cur;
-    ASSERT_NE(c, nullptr);
-    elems.Add(c, 1);
-    Remap<double> r(dst, &src, e_RemapMode_Fast, nullptr);
-    EXPECT_TRUE(r.AllocRemapFast(elems, 0, nullptr, 0, f_RemapFlag_None));
+    NurbsCurve<double>* c = nullptr;
+    ASSERT_NO_FATAL_FAILURE(RemapDirtyClone(cur, src, dst, elems, c));
     EXPECT_EQ(dst.Count(), 4);
     const auto* s = c->SegAt(0);
     std::vector<int> got;

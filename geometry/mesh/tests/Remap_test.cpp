@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/ObjectArray.h"
+#include "geometry/base/tests/PlainRef.h"
 
 namespace RemapTest {
 
@@ -15,13 +16,7 @@ namespace {
 using V3 = Vec3<double>;
 using Tab = Points<double>;
 
-struct Ref {
-    int32_t state = -1;
-    int32_t pnt = -1;
-    Interval uv;
-    V3 pos;
-    V3 CalcCp() const { return pos; }
-};
+using basetest::Ref;
 
 Tab Table(std::initializer_list<V3> ps) {
     Tab t;

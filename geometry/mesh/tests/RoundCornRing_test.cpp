@@ -19,12 +19,7 @@
 
 namespace RoundCornRingTest {
 
-using roundfix::ExpectClosed;
-using roundfix::ExpectWound;
-using roundfix::Prism;
-using roundfix::RoundEdges;
-using roundfix::RoundEdgesBy;
-using roundfix::V3;
+using namespace roundfix;
 
 namespace {
 

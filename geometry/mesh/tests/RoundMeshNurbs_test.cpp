@@ -25,12 +25,7 @@
 
 namespace RoundMeshNurbsTest {
 
-using roundfix::ExpectClosed;
-using roundfix::ExpectWound;
-using roundfix::Prism;
-using roundfix::RoundEdges;
-using roundfix::RoundEdgesBy;
-using roundfix::V3;
+using namespace roundfix;
 
 namespace {
 

@@ -11,9 +11,9 @@ namespace SurfaceTest {
 namespace {
 
 // A flat face of straight edges in the z = 0 plane, normal +z.
-class TestTri : public TestFaceT<LinearSurface<double>> {
+class TestTri : public TestFlatFaceT<LinearSurface<double>> {
 public:
-    using TestFaceT::TestFaceT;
+    using TestFlatFaceT::TestFlatFaceT;
     int flips = 0;
 
     TestTri* Clone(Points<double>& table) const override {
@@ -21,30 +21,11 @@ public:
         f->points = &table;
         return f;
     }
-    Elem* CloneDelEdg(Points<double>&, const DynamicArray<bool>&, MergePnts<double>*) const override {
-        return nullptr;
-    }
-    Container<Elem>* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, Container<Container<BaseSeg<double>>>&,
-                                      const DynamicArray<ShaEtpI>&, const DynamicArray<int>&) const override {
-        return nullptr;
-    }
-    void RefreshNoPnt(Points<double>&) override {}
     void FlipNorm() override { ++flips; }
-    bool CalcSurfNorm(Vec3<double>& n) const override {
-        n = Vec3<double>(0, 0, 1);
-        return true;
-    }
-    bool CalcSurfRayI(BRay3<double>& r) const override {
-        r = BRay3<double>(cor[0].pos, Vec3<double>(1, 0, 0));
-        return true;
-    }
     bool CalcEdgIsoTan(BRay3<double>& ray, const PntTopo& t) const override {
         ray.AlocEdgeTan(cor[t.edge % N()].pos, cor[(t.edge + 1) % N()].pos,
                         t.pnt == 0 ? e_TanPos_Start : e_TanPos_End);
         return true;
-    }
-    bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
-        return false;
     }
 };
 

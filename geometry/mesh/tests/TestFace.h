@@ -198,3 +198,33 @@ public:
     const Seg* EdgSeg(const EdgTopo&) const override { return nullptr; }
     bool CalcEdgMidPerpIn(BRay3<double>&, const EdgTopo&) const override { return false; }
 };
+
+// The surface slots of a flat test face in the plane z = 0 over a surface
+// base B: normal +z, the face's ray from corner 0 along x, no edges deleted
+// or divided, no point missing, no point inside.
+template <class B>
+class TestFlatFaceT : public TestFaceT<B> {
+public:
+    using TestFaceT<B>::TestFaceT;
+    using typename TestFaceT<B>::Elem;
+
+    Elem* CloneDelEdg(Points<double>&, const DynamicArray<bool>&, MergePnts<double>*) const override {
+        return nullptr;
+    }
+    Container<Elem>* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, Container<Container<BaseSeg<double>>>&,
+                                      const DynamicArray<ShaEtpI>&, const DynamicArray<int>&) const override {
+        return nullptr;
+    }
+    void RefreshNoPnt(Points<double>&) override {}
+    bool CalcSurfNorm(Vec3<double>& n) const override {
+        n = Vec3<double>(0, 0, 1);
+        return true;
+    }
+    bool CalcSurfRayI(BRay3<double>& r) const override {
+        r = BRay3<double>(this->cor[0].pos, Vec3<double>(1, 0, 0));
+        return true;
+    }
+    bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
+        return false;
+    }
+};

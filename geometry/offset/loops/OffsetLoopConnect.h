@@ -78,12 +78,6 @@ void Touched(BaseSeg<T>& s) {
     s.RefreshBox();
 }
 
-// Same point number (not -1) and state.
-template <class T>
-bool IsSharedPnt(const PRef<T>& a, const PRef<T>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 // Parameter of p's foot on the ray's line in ray lengths; 0 for no direction.
 template <class T>
 T RayProj(const BRay3<T>& r, const Vec3<T>& p) {
@@ -198,7 +192,7 @@ bool JoinOffsetEndsWith(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, PRef<T>& e
                         const PRef<T>* be, const PRef<T>* bs, T tol, BRay3<T>& ra, BRay3<T>& rb,
                         Bridge&& bridge, Extend&& extend, Tangents&& tangents) {
     using V3 = Vec3<T>;
-    if (IsSharedPnt(e, s))
+    if (e.NamesSamePnt(s))
         return true;
     tangents(ra, rb);
     const V3 g = rb.o - ra.o;

@@ -12,12 +12,6 @@
 
 namespace oexport_detail {
 
-// Two ends name one point: the same number (not -1) of the same kind.
-template <class T>
-bool NamesSamePnt(const PRef<T>& a, const PRef<T>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 template <class T>
 const PRef<T>& FirstP(const BaseSeg<T>& s) {
     return s.PC(0);
@@ -72,7 +66,7 @@ struct ExportList {
     bool Chained(int i, int j) const {
         const BaseSeg<T>* a = segs[i];
         const BaseSeg<T>* b = segs[j];
-        return (joinNext[i] != 0 && j == i + 1) || NamesSamePnt(LastP(*a), FirstP(*b));
+        return (joinNext[i] != 0 && j == i + 1) || LastP(*a).NamesSamePnt(FirstP(*b));
     }
 };
 
@@ -130,7 +124,7 @@ void AssembleCurs(Points<T>& points, Container<E>& out, ExportList<T>& list, boo
                 if (segs[i] == nullptr || IsClosedOrLocked(*segs[i]))
                     return false;
                 return (list.joinNext[lastI] != 0 && i == lastI + 1) ||
-                       NamesSamePnt(cur->LastP(), FirstP(*segs[i]));
+                       cur->LastP().NamesSamePnt(FirstP(*segs[i]));
             };
             int found = -1;
             for (int k = 0; k < n && found < 0; ++k)
@@ -192,7 +186,7 @@ void OffsetLoop<T>::ExportOloopSegments(DynamicArray<OS*>& oSegs, Container<Cont
             // A copy closed on itself is a chain of its own.
             if (whole && chain->Count() > 0)
                 continue;
-            if (whole || chain->Count() == 0 || NamesSamePnt(LastP(*chain->Last()), FirstP(*c))) {
+            if (whole || chain->Count() == 0 || LastP(*chain->Last()).NamesSamePnt(FirstP(*c))) {
                 chain->Add(c, 8);
                 work.items[i] = nullptr;
                 if (whole)

@@ -127,7 +127,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     using V3 = Vec3<T>;
     PRef<T>& e = a.b;
     PRef<T>& s = b.a;
-    if (IsSharedPnt(e, s))
+    if (e.NamesSamePnt(s))
         return 1;
     // a.CalcTan at its end and b.CalcTan at its start.
     const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;

@@ -46,10 +46,6 @@ bool REdgNoTurn(const BaseSeg<double>& in, const BaseSeg<double>& out) {
     return !(aa > 0) || !(bb > 0) || !(x.Dot(x) > 1e-24 * aa * bb);
 }
 
-bool REdgSamePnt(const PRef<double>& a, const PRef<double>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 }  // namespace
 
 template <class T>
@@ -203,7 +199,7 @@ void REdg<T>::ConnectRailEndsCorn(Container<ShaEdg<T>>& edges, const Container<S
                         break;
                     const PRef<T>& pa = fa->reversed == 1 ? sa->PC(0) : sa->PC(sa->Count() - 1);
                     const PRef<T>& pb = fb->reversed == 1 ? sb->PC(sb->Count() - 1) : sb->PC(0);
-                    if (!REdgSamePnt(pa, pb))
+                    if (!pa.NamesSamePnt(pb))
                         continue;
                     if (o > 0) {
                         if (fa->reversed == 1)

@@ -17,10 +17,6 @@
 
 namespace {
 
-bool RPntCornSame(const PRef<double>& a, const PRef<double>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 bool RPntCornIsFlatType(int type) {
     return type >= e_ElemType_Triangle && type <= e_ElemType_FlatSurface;
 }
@@ -93,7 +89,7 @@ void RPnt<T>::AllocBoundAndCornRound(NewPntCnt& cnt, Edges& edges, Container<RPn
             const int ib = dB == 0 ? 0 : sb->Count() - 1;
             // Rails that do not meet end the pass; nothing of this pair has
             // been touched yet, so every earlier corner stays whole.
-            if (!RPntCornSame(sa->PC(ia), sb->PC(ib)))
+            if (!sa->PC(ia).NamesSamePnt(sb->PC(ib)))
                 return;
             if (RA->rel[dA] != EdgRail::kRelBehind || RB->rel[dB] != EdgRail::kRelBehind ||
                 !(EdgRail::IsSet(RA->cross[dA]) && std::isfinite(RA->crossT[dA])) ||
@@ -177,8 +173,8 @@ int RPnt<T>::InsertCornSeg(Container<Element<T>>& out) const {
         const PRef<T>& last = sj->PC(sj->Count() - 1);
         const PRef<T>& first = sb->PC(0);
         const bool hit = (isNew(last, vertexI) && isNew(first, vertexI)) ||
-                         (o == 1 && RPntCornSame(last, g1) && RPntCornSame(first, g0)) ||
-                         (o == 0 && RPntCornSame(last, g0) && RPntCornSame(first, g1));
+                         (o == 1 && last.NamesSamePnt(g1) && first.NamesSamePnt(g0)) ||
+                         (o == 0 && last.NamesSamePnt(g0) && first.NamesSamePnt(g1));
         if (!hit)
             continue;
         sj->PM(sj->Count() - 1).ChangeP(o == 1 ? g1 : g0);

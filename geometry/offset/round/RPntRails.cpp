@@ -10,10 +10,6 @@
 
 namespace {
 
-bool RPntSame(const PRef<double>& a, const PRef<double>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 template <class T>
 REdg<T>* RPntEdg(Container<ShaEdg<T>>& edges, const FwdEdgI& f) {
     return f.index >= 0 && f.index < edges.Count() ? dynamic_cast<REdg<T>*>(edges[f.index]) : nullptr;
@@ -103,7 +99,7 @@ void RPnt<T>::MergeRailSegEndP_ShaEdg(DynamicArray<RemEdgTopo>& rem, Edges& edge
                 continue;
             PRef<T>& ea = sa->PM(fa.reversed == 0 ? 0 : sa->Count() - 1);
             PRef<T>& ec = sc->PM(fc.reversed == 0 ? 0 : sc->Count() - 1);
-            if (RPntSame(ea, ec))
+            if (ea.NamesSamePnt(ec))
                 continue;
             EdgTopo found{-1, 0, 0};
             int dir = 0;

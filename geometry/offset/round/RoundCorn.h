@@ -13,21 +13,12 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
+#include "geometry/base/GeomFwd.h"
 
 class SPnt;
 class SEdg;
 class Polys;
 class RoundEdg;
-template <class T>
-class Remap;
-template <class T>
-class Points;
-template <class T>
-class BaseSeg;
-template <class T>
-class NurbsSurface;
-template <class T>
-class NurbsCurve;
 
 class RoundCorn {
 public:

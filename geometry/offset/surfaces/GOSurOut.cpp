@@ -51,17 +51,24 @@ const BaseSeg<T>* PieceAt(const Container<Container<BaseSeg<T>>>& lists, int lis
     return k >= 0 && k < l.Count() ? l[k] : nullptr;
 }
 
+// List i is there and holds pieces pieces, none of them missing.
+template <class T>
+bool PieceCountAt(const Container<Container<BaseSeg<T>>>& lists, int i, int pieces) {
+    if (lists[i] == nullptr || lists[i]->Count() != pieces)
+        return false;
+    for (int k = 0; k < pieces; ++k)
+        if ((*lists[i])[k] == nullptr)
+            return false;
+    return true;
+}
+
 template <class T>
 bool PieceCounts(const Container<Container<BaseSeg<T>>>& lists, int n, int pieces) {
     if (lists.Count() != n)
         return false;
-    for (int i = 0; i < n; ++i) {
-        if (lists[i] == nullptr || lists[i]->Count() != pieces)
+    for (int i = 0; i < n; ++i)
+        if (!PieceCountAt(lists, i, pieces))
             return false;
-        for (int k = 0; k < pieces; ++k)
-            if ((*lists[i])[k] == nullptr)
-                return false;
-    }
     return true;
 }
 
@@ -71,14 +78,7 @@ bool OuterPieceCounts(const Container<Container<BaseSeg<T>>>& lists, int pieces)
     const int n = lists.Count();
     if (n < 1)
         return false;
-    for (const int i : {0, n - 1}) {
-        if (lists[i] == nullptr || lists[i]->Count() != pieces)
-            return false;
-        for (int k = 0; k < pieces; ++k)
-            if ((*lists[i])[k] == nullptr)
-                return false;
-    }
-    return true;
+    return PieceCountAt(lists, 0, pieces) && PieceCountAt(lists, n - 1, pieces);
 }
 
 }  // namespace

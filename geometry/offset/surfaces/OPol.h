@@ -1,6 +1,6 @@
 #pragma once
 // The polygon offset of the older mesh offset: one per shared polygon
-// (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
+// (SPol, geometry/offset/SMesh.h), which owns it. OFlat offsets a flat face,
 // ONurb a NURBS patch. OFlat goes through the older segment offsets: its
 // face curves (what is left of it) and side curves (the strips between its
 // edges and their offsets), every segment carrying a piece identity. ONurb

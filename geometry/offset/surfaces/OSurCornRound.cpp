@@ -16,10 +16,6 @@
 
 namespace {
 
-bool OSurCornSame(const PRef<double>& a, const PRef<double>& b) {
-    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
-}
-
 // A reference to model point p itself, not to a point the operation made.
 bool OSurCornIsModelPnt(const PRef<double>& r, int p) {
     return p >= 0 && r.pnt == p && r.state != e_PRefState_NewPnt;
@@ -57,10 +53,10 @@ bool OSur<T>::CalcCornRoundFSUR(RemEdgTopo& rem, FlatSurface<T>& F, int e, const
             const PRef<T>& jFirst = sj->PC(0);
             const PRef<T>& bLast = sb->PC(sb->Count() - 1);
             BaseSeg<T>* g = nullptr;
-            if (OSurCornSame(jFirst, g0) && OSurCornSame(bLast, g1)) {
+            if (jFirst.NamesSamePnt(g0) && bLast.NamesSamePnt(g1)) {
                 g = round.Clone();
                 g->RefreshBox();
-            } else if (OSurCornSame(jFirst, g1) && OSurCornSame(bLast, g0)) {
+            } else if (jFirst.NamesSamePnt(g1) && bLast.NamesSamePnt(g0)) {
                 g = OSurCornRev(round);
             } else {
                 continue;
@@ -96,9 +92,9 @@ FlatSurface<T>* OSur<T>::CalcCornRoundGSUR(const GridSurface<T>& S, int e, const
     const PRef<T>& aFirst = a->PC(0);
     const PRef<T>& bLast = b->PC(b->Count() - 1);
     BaseSeg<T>* g = nullptr;
-    if (OSurCornSame(aFirst, g1) && OSurCornSame(bLast, g0))
+    if (aFirst.NamesSamePnt(g1) && bLast.NamesSamePnt(g0))
         g = OSurCornRev(round);
-    else if (OSurCornSame(aFirst, g0) && OSurCornSame(bLast, g1)) {
+    else if (aFirst.NamesSamePnt(g0) && bLast.NamesSamePnt(g1)) {
         g = round.Clone();
         g->RefreshBox();
     } else {

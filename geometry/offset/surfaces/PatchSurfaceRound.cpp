@@ -26,6 +26,14 @@ double CornerAngle(const Vec3<double>& a, const Vec3<double>& b) {
     return std::acos(std::clamp(a.Dot(b), -1.0, 1.0));
 }
 
+// A refusal: the segment buffers emptied, so that nothing of the call stays.
+template <class T>
+GridSurface<T>* RoundPatchRefused() {
+    PatchSurface<T>::SegUBuffM_Reset();
+    PatchSurface<T>::SegVBuffM_Reset();
+    return nullptr;
+}
+
 }  // namespace
 
 template <class T>
@@ -44,18 +52,13 @@ GridSurface<T>* PatchSurface<T>::CreateEdgRoundLeg(Points<T>& table, const Seg& 
 
     Segs& U = SegUBuffM_Reset();
     Segs& V = SegVBuffM_Reset();
-    auto refuse = [&]() -> GSur* {
-        SegUBuffM_Reset();
-        SegVBuffM_Reset();
-        return nullptr;
-    };
     e_SegType kind = Higher(Higher(e_SegType_BSpline, rail0), rail1);
     kind = patchsurf_detail::HighestKind(sections, kind);
 
     for (int k = 0; k < n; ++k) {
         Seg* s = Seg::CloneSegType(*sections[k], kind, e_FwdRev(0));
         if (!s)
-            return refuse();
+            return RoundPatchRefused<T>();
         V.Add(s, n);
     }
     // Row l: where each section's basis function l peaks.
@@ -72,22 +75,22 @@ GridSurface<T>* PatchSurface<T>::CreateEdgRoundLeg(Points<T>& table, const Seg& 
     U.Replace(first, 0);
     U.Replace(last, m - 1);
     if (!first || !last)
-        return refuse();
+        return RoundPatchRefused<T>();
     if (m >= 3) {
         Seg* s = OIso<T>::TransferSegIso(*first, pts, 1, nullptr);
         if (!s)
-            return refuse();
+            return RoundPatchRefused<T>();
         U.Replace(s, 1);
     }
     if (m == 4) {
         Seg* s = OIso<T>::TransferSegIso(*last, pts, 2, nullptr);
         if (!s)
-            return refuse();
+            return RoundPatchRefused<T>();
         U.Replace(s, 2);
     }
     const bool rational = patchsurf_detail::AnyRational(U) || patchsurf_detail::AnyRational(V);
     GSur* out = patchsurf_detail::FillNew(table, rational, [&](auto& s) { return s.AllocPatchIso(U, V); });
-    return out ? out : refuse();
+    return out ? out : RoundPatchRefused<T>();
 }
 
 template <class T>
@@ -138,11 +141,6 @@ GridSurface<T>* PatchSurface<T>::RoundQuadPatchIsoULeg(Points<T>& table, const S
 
     Segs& U = SegUBuffM_Reset();
     Segs& V = SegVBuffM_Reset();
-    auto refuse = [&]() -> GSur* {
-        SegUBuffM_Reset();
-        SegVBuffM_Reset();
-        return nullptr;
-    };
     U.Add(Seg::CloneSegType(*start.seg, kind, start.rev), n);
     for (int j = 1; j + 1 < n; ++j)
         U.Add(opt.CalcRoundSeg(rail0.CalcPerpOut(j), rail1.CalcPerpOut(j), kind), n);
@@ -150,11 +148,11 @@ GridSurface<T>* PatchSurface<T>::RoundQuadPatchIsoULeg(Points<T>& table, const S
     // A round that cannot be built leaves the network without a section.
     for (int j = 0; j < n; ++j)
         if (!U[j])
-            return refuse();
+            return RoundPatchRefused<T>();
     V.Add(Seg::CloneSegType(*rail0.seg, kind, rail0.rev), 2);
     V.Add(Seg::CloneSegType(*rail1.seg, kind, rail1.rev), 2);
     if (!V[0] || !V[1])
-        return refuse();
+        return RoundPatchRefused<T>();
     // Where each section meets the first rail (row 0) and the second (row 1).
     DynamicGrid<Vec3<T>> cross;
     cross.Alloc(2, n);
@@ -166,7 +164,7 @@ GridSurface<T>* PatchSurface<T>::RoundQuadPatchIsoULeg(Points<T>& table, const S
     GSur* out = patchsurf_detail::FillNew(table, kind == e_SegType_Nurbs, [&](auto& s) {
         return s.AllocPatchRefine(U, V, cross, 1e-10, true);
     });
-    return out ? out : refuse();
+    return out ? out : RoundPatchRefused<T>();
 }
 
 template <class T>

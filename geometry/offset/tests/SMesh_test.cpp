@@ -136,10 +136,9 @@ double CoveredXY(const Surf& s) {
     return a;
 }
 
-// Every edge of the result is used by two faces except those on the
-// border of the nx by ny block, which add up to its perimeter: no gap and no
-// edge ending in the middle of another.
-void ExpectWatertight(const Polys& res, int nx, int ny) {
+// How many face edges of res run between each pair of points (the lower
+// index first).
+std::map<std::pair<int, int>, int> EdgeUses(const Polys& res) {
     std::map<std::pair<int, int>, int> uses;
     for (const Surf* s : res.surfs)
         for (int l = 0; l < s->IhCount(); ++l)
@@ -147,6 +146,26 @@ void ExpectWatertight(const Polys& res, int nx, int ny) {
                 const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
                 ++uses[{std::min(a, b), std::max(a, b)}];
             }
+    return uses;
+}
+
+// A 3 x 3 patch on new points at (sx u, sy v, 0), its grid idx, added to
+// polys' surfaces as ns.
+void AddPatch3(Polys& polys, DynamicGrid<int>& idx, double sx, double sy, NSurf*& ns) {
+    idx.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            idx.rows[u][v] = polys.pnts.AddPoint(V3(sx * u, sy * v, 0), 16);
+    ns = new NSurf(polys.pnts);
+    ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
+    polys.surfs.Add(ns, 2);
+}
+
+// Every edge of the result is used by two faces except those on the
+// border of the nx by ny block, which add up to its perimeter: no gap and no
+// edge ending in the middle of another.
+void ExpectWatertight(const Polys& res, int nx, int ny) {
+    const std::map<std::pair<int, int>, int> uses = EdgeUses(res);
     double border = 0;
     for (auto [e, n] : uses) {
         const V3 a = res.pnts.Pos(e.first), b = res.pnts.Pos(e.second);
@@ -640,13 +659,8 @@ TEST(SMeshParams, NurbsPointsTakeTheParameterAtTheArcLength) {
     meshtest::NoElems elems;
     Polys polys(elems);
     DynamicGrid<int> idx;
-    idx.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx.rows[u][v] = polys.pnts.AddPoint(V3(2.0 * u, 1.0 * v, 0), 16);
-    auto* ns = new NSurf(polys.pnts);
-    ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
-    polys.surfs.Add(ns, 1);
+    NSurf* ns = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddPatch3(polys, idx, 2, 1, ns));
     SMesh sm(polys);
     Container<Seg> segs;
     Container<HndParam> params;
@@ -820,13 +834,7 @@ TEST(SMeshOutput, OffsetHoleEdgesWidenTheHole) {
     }
     // No gap: every edge is used twice but those of the outer square and
     // of the old hole, once.
-    std::map<std::pair<int, int>, int> uses;
-    for (const Surf* s : res.surfs)
-        for (int l = 0; l < s->IhCount(); ++l)
-            for (const Seg* e : (*s)[l]) {
-                const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
-                ++uses[{std::min(a, b), std::max(a, b)}];
-            }
+    const std::map<std::pair<int, int>, int> uses = EdgeUses(res);
     double border = 0;
     for (auto [e, n] : uses) {
         const V3 a = res.pnts.Pos(e.first), b = res.pnts.Pos(e.second);
@@ -1256,13 +1264,8 @@ TEST(OPolCuts, FlatNeighbourOfACutPatchTakesTheCutPoint) {
     meshtest::NoElems elems;
     Polys polys(elems);
     DynamicGrid<int> idx;
-    idx.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx.rows[u][v] = polys.pnts.AddPoint(V3(u, 0.5 * v, 0), 16);
-    auto* ns = new NSurf(polys.pnts);
-    ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
-    polys.surfs.Add(ns, 2);
+    NSurf* ns = nullptr;
+    ASSERT_NO_FATAL_FAILURE(AddPatch3(polys, idx, 1, 0.5, ns));
     const int a = polys.pnts.AddPoint(V3(3, 0, 0), 16), b = polys.pnts.AddPoint(V3(3, 1, 0), 16);
     auto* fs = new FSurf(polys.pnts);
     NurbsCurve<double>* loop = fs->AddEmptyCurM(1);

@@ -6,6 +6,7 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 #include "view/PolPick.h"
 
 namespace PolysAnalysisTest {
@@ -15,10 +16,7 @@ using V = Vec3<double>;
 
 namespace {
 
-void AddPnts(Polys& s, std::initializer_list<V> ps) {
-    for (const V& p : ps)
-        s.pnts.AddPoint(p, 8);
-}
+using polystest::AddPnts;
 
 // Unit cube, faces turned the same way round (outward by the corner rule).
 void MakeCube(Polys& s) {
@@ -209,6 +207,49 @@ TEST(PolysAnalysis, VolumeByEdgesAnswersAsTheTable) {
     }
     EXPECT_GT(closed, 60);
     EXPECT_GT(open, 60);
+}
+
+// The unit cube: area 6 and volume 1, the sign flipping with every face
+// reversed; without its lid its area is 5. Random boxes, tiny
+// and huge, give the hand sums 6 s^2 and s^3 wherever they lie.
+TEST(PolysAnalysis, AreaVolumeOfClosedAndOpenBoxes) {
+    NoElems elems;
+    Polys cube(elems);
+    MakeCube(cube);
+    double area = 0, volume = 0;
+    cube.CalcAreaVolume(area, volume);
+    EXPECT_NEAR(area, 6, 1e-12);
+    EXPECT_NEAR(volume, 1, 1e-12);
+    int triangles = 0;
+    for (int i = 0; i < cube.pols.Count(); ++i)
+        triangles += cube.pols[i] && cube.pols[i]->Count() == 3;
+    EXPECT_EQ(triangles, 12);
+    cube.FlipPolysUV();
+    cube.CalcAreaVolume(area, volume);
+    EXPECT_NEAR(volume, -1, 1e-12);
+
+    Polys open(elems);
+    MakeCube(open);
+    DynamicArray<int> lid = Ints({1});
+    open.SetPolNull(lid);
+    open.CalcAreaVolume(area, volume);
+    EXPECT_NEAR(area, 5, 1e-12);
+
+    std::mt19937 rng(78);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (double scale : {1e-4, 1.0, 1e4}) {
+        for (int trial = 0; trial < 10; ++trial) {
+            Polys b(elems);
+            MakeCube(b);
+            const double side = scale * (1.5 + u(rng));
+            const V at(scale * 100 * u(rng), scale * 100 * u(rng), scale * 100 * u(rng));
+            for (int k = 0; k < b.pnts.Count(); ++k)
+                b.pnts[k].pos = b.pnts[k].pos * side + at;
+            b.CalcAreaVolume(area, volume);
+            EXPECT_NEAR(area, 6 * side * side, 1e-9 * side * side);
+            EXPECT_NEAR(volume, side * side * side, 1e-6 * side * side * side);
+        }
+    }
 }
 
 TEST(PolysAnalysis, AngleBetweenFaces) {

@@ -25,6 +25,17 @@ void Square(Polys& s, V& n0) {
     ASSERT_TRUE(s.surfs[0]->CalcNorm(n0));
 }
 
+// The square as a source set s, an empty target t and the remap from s to t.
+struct SquareSets {
+    Polys s;
+    V n0;
+    const bool made = (Square(s, n0), true);  // before the remap sizes itself to s
+    Polys t;
+    Remap<double> rm{t.pnts, s.pnts, e_RemapMode_Leg};
+
+    explicit SquareSets(NoElems& elems) : s(elems), t(elems) {}
+};
+
 V Norm(const Surf& s) {
     V n;
     EXPECT_TRUE(s.CalcNorm(n));
@@ -42,11 +53,9 @@ TEST(PolysExtrudeNurbs, ModesGiveWallsTopAndBase) {
     for (const Case& c : {Case{e_ThicknessMode_IfClosed, 6}, Case{e_ThicknessMode_Always, 6},
                           Case{e_ThicknessMode_Never, 5}, Case{e_ThicknessMode(7), 5}}) {
         SCOPED_TRACE(c.mode);
-        Polys s(elems);
-        V n0;
-        Square(s, n0);
-        Polys t(elems);
-        Remap<double> rm(t.pnts, s.pnts, e_RemapMode_Leg);
+        SquareSets x(elems);
+        Polys &s = x.s, &t = x.t;
+        Remap<double>& rm = x.rm;
         DynamicArray<int> list;
         s.ExtrudeNurbs(t, rm, list, c.mode, 1.5);
         EXPECT_EQ(meshtest::Vec(list), std::vector<int>({0}));
@@ -65,11 +74,9 @@ TEST(PolysExtrudeNurbs, SignOfTheThicknessTurnsSidesOrBase) {
     NoElems elems;
     for (double d : {1.0, -1.0}) {
         SCOPED_TRACE(d);
-        Polys s(elems);
-        V n0;
-        Square(s, n0);
-        Polys t(elems);
-        Remap<double> rm(t.pnts, s.pnts, e_RemapMode_Leg);
+        SquareSets x(elems);
+        Polys &s = x.s, &t = x.t;
+        Remap<double>& rm = x.rm;
         DynamicArray<int> list = Ints({0});
         s.ExtrudeNurbs(t, rm, list, e_ThicknessMode_Always, d);
         ASSERT_EQ(t.surfs.Count(), 6);
@@ -80,22 +87,20 @@ TEST(PolysExtrudeNurbs, SignOfTheThicknessTurnsSidesOrBase) {
         EXPECT_NEAR(base.Box().max.z, 0, 1e-12);
         EXPECT_EQ(base.mat, 3);
         if (d > 0) {
-            EXPECT_GT(Norm(top).Dot(n0), 0.99);
-            EXPECT_LT(Norm(base).Dot(n0), -0.99);
+            EXPECT_GT(Norm(top).Dot(x.n0), 0.99);
+            EXPECT_LT(Norm(base).Dot(x.n0), -0.99);
         } else {
-            EXPECT_LT(Norm(top).Dot(n0), -0.99);
-            EXPECT_GT(Norm(base).Dot(n0), 0.99);
+            EXPECT_LT(Norm(top).Dot(x.n0), -0.99);
+            EXPECT_GT(Norm(base).Dot(x.n0), 0.99);
         }
     }
 }
 
 TEST(PolysExtrudeNurbs, TinyThicknessDoesNothing) {
     NoElems elems;
-    Polys s(elems);
-    V n0;
-    Square(s, n0);
-    Polys t(elems);
-    Remap<double> rm(t.pnts, s.pnts, e_RemapMode_Leg);
+    SquareSets x(elems);
+    Polys &s = x.s, &t = x.t;
+    Remap<double>& rm = x.rm;
     DynamicArray<int> list;
     s.ExtrudeNurbs(t, rm, list, e_ThicknessMode_Always, 5e-11);
     s.ExtrudeNurbs(t, rm, list, e_ThicknessMode_Always, -5e-11);

@@ -97,6 +97,15 @@ TEST(PolysIncludePicks, PicksAtOneSpotShareOnePointAndEndsAreIgnored) {
     EXPECT_NE(std::find(t.pols[1]->corners.begin(), t.pols[1]->corners.end(), mid), t.pols[1]->corners.end());
 }
 
+// A pick at parameter t of the first edge of s's surface 0 (kept in picks)
+// included into tg, surface 0 the one picked.
+void IncludeEdgePick(Polys& s, Polys& tg, Container<GeomPick<double>>& picks, double t) {
+    picks.Add(new SP(0, 0, 0, -1, t), 4);
+    DynamicArray<int> polIdx, surfIdx;
+    s.IncludePicks(tg, polIdx, surfIdx, picks, 1e-6);
+    EXPECT_EQ(Vec(surfIdx), std::vector<int>({0}));
+}
+
 TEST(PolysIncludePicks, FlatSurfaceEdgeSplit) {
     NoElems elems;
     Polys s(elems);
@@ -106,11 +115,8 @@ TEST(PolysIncludePicks, FlatSurfaceEdgeSplit) {
     const BaseSeg<double>& seg = *(*s.surfs[0])[0][0];
     const double t = seg.StartT() + 0.25 * (seg.EndT() - seg.StartT());
     Container<GeomPick<double>> picks;
-    picks.Add(new SP(0, 0, 0, -1, t), 4);
     Polys tg(elems);
-    DynamicArray<int> polIdx, surfIdx;
-    s.IncludePicks(tg, polIdx, surfIdx, picks, 1e-6);
-    EXPECT_EQ(Vec(surfIdx), std::vector<int>({0}));
+    IncludeEdgePick(s, tg, picks, t);
     ASSERT_EQ(tg.surfs.Count(), 1);
     EXPECT_EQ(tg.surfs[0]->EdgCount(0), 5);
     V p;
@@ -135,11 +141,8 @@ TEST(PolysIncludePicks, NurbsGridSplitsThroughTheOppositeEdge) {
     const BaseSeg<double>& seg = *(*s.surfs[0])[0][0];
     const double t = 0.5 * (seg.StartT() + seg.EndT());
     Container<GeomPick<double>> picks;
-    picks.Add(new SP(0, 0, 0, -1, t), 4);
     Polys tg(elems);
-    DynamicArray<int> polIdx, surfIdx;
-    s.IncludePicks(tg, polIdx, surfIdx, picks, 1e-6);
-    EXPECT_EQ(Vec(surfIdx), std::vector<int>({0}));
+    IncludeEdgePick(s, tg, picks, t);
     ASSERT_EQ(tg.surfs.Count(), 2);
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(tg.surfs[i]->IsNSurf());

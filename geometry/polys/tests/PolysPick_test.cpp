@@ -11,6 +11,7 @@
 #include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "tools/framework/BEvent.h"
@@ -31,10 +32,7 @@ namespace {
 
 constexpr double kUnset = PP::kUnsetT;
 
-void AddPnts(Polys& s, std::initializer_list<V> ps) {
-    for (const V& p : ps)
-        s.pnts.AddPoint(p, 8);
-}
+using polystest::AddPnts;
 
 // Two unit squares side by side sharing points 1 and 4: face 0 runs 1 -> 4
 // along its edge 1, face 1 runs 4 -> 1 along its edge 3.

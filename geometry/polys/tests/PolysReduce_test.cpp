@@ -16,6 +16,7 @@
 #include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 #include "geometry/surface/flat/FSurf.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
@@ -69,11 +70,7 @@ struct Set {
         return Surf({V(x0, y0, 0), V(x1, y0, 0), V(x1, y1, 0), V(x0, y1, 0)}, elem);
     }
     int Face(const std::vector<V>& ring) {
-        DynamicArray<int> idx;
-        for (const V& p : ring)
-            idx.Add(P(p), 8);
-        EXPECT_TRUE(s.AddPol(idx, 16));
-        return s.pols.Count() - 1;
+        return polystest::AddRingFace(s, ring, [&](const V& p) { return P(p); });
     }
     void Topo() {
         s.ResetTopo();

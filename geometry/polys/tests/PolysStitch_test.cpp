@@ -13,6 +13,7 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 
 namespace PolysStitchTest {
 
@@ -32,11 +33,7 @@ struct Set {
         return at[key] = s.pnts.AddPoint(p, 64);
     }
     int Face(const std::vector<V>& ring) {
-        DynamicArray<int> idx;
-        for (const V& p : ring)
-            idx.Add(P(p), 8);
-        EXPECT_TRUE(s.AddPol(idx, 16));
-        return s.pols.Count() - 1;
+        return polystest::AddRingFace(s, ring, [&](const V& p) { return P(p); });
     }
     // The face o + u x + v y over [0, 1]^2 in nx by ny cells, turned out
     // along u x v.

@@ -10,6 +10,7 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/tests/PolysTestUtil.h"
 #include "geometry/surface/flat/FSurf.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
@@ -23,10 +24,7 @@ using V = Vec3<double>;
 
 namespace {
 
-void AddPnts(Polys& s, std::initializer_list<V> ps) {
-    for (const V& p : ps)
-        s.pnts.AddPoint(p, 8);
-}
+using polystest::AddPnts;
 
 // Two unit squares sharing the edge 1-4, and a two-corner face.
 void TwoSquares(Polys& s) {

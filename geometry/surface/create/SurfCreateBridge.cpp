@@ -6,7 +6,8 @@
 #include "geometry/surface/create/SurfCreate.h"
 #include "geometry/surface/Surf.h"
 
-void Surf::CreateBridge2Surf(Container<Surf>& out, Pnts& table, const Surf& a, const Surf& b) {
+void Surf::CreateBridge2Surf(Container<Surf>& out, Pnts& table, const Surf& a, const Surf& b,
+                             bool (*wall)(int loop, const Seg& edge)) {
     const int loops = a.IhCount();
     if (loops < 1 || b.IhCount() != loops)
         return;
@@ -23,7 +24,7 @@ void Surf::CreateBridge2Surf(Container<Surf>& out, Pnts& table, const Surf& a, c
             const Seg* sa = la[k];
             const Seg* sb = lb[k];
             if (!sa || !sb || !a.IsEdgOuterNotSing(j, k) || !b.IsEdgOuterNotSing(j, k) ||
-                sa->Count() != sb->Count())
+                sa->Count() != sb->Count() || (wall && !wall(j, *sa)))
                 continue;
             const int e = CreateExtrude2Seg(out, table, *sa, *sb);
             if (e < 0)

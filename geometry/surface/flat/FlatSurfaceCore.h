@@ -98,11 +98,7 @@ void FlatSurface<T>::Copy(const Elem& other) {
     const auto* o = dynamic_cast<const FlatSurface*>(&other);
     if (!o)
         return;
-    this->hostPol = o->hostPol;
-    this->mat = o->mat;
-    this->sketch = o->sketch;
-    this->elemIndex = o->elemIndex;
-    this->box = o->box;
+    this->CopyHeader(*o);
     CopyFSur(*o);
 }
 

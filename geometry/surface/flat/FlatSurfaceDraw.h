@@ -3,6 +3,7 @@
 // an edge as ticks pointing into the surface with their values. Included
 // once by FlatSurface.cpp.
 
+#include "geometry/base/CsToWorld.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "view/Vpt.h"
@@ -21,13 +22,25 @@ Vec3<T> InwardDir(const Vec3<T>& n, const Vec3<T>& t, int orient) {
     return d;
 }
 
+// The tangent ray at t on s with its direction turned into the surface of
+// normal n.
 template <class T>
-Vec3<T> ToWorld(const Vec3<T>& p, const CSys<T>* cs) {
-    if (!cs)
-        return p;
-    Vec3<T> w;
-    cs->CalcPntIjkToWorld(w, p);
-    return w;
+BRay3<T> InwardRay(const BaseSeg<T>& s, T t, const Vec3<T>& n, int orient) {
+    BRay3<T> r;
+    s.CalcTan(r, t);
+    r.d = InwardDir(n, r.d, orient);
+    return r;
+}
+
+// The segment of an edge whose knots are marked, and the normal n of the
+// surface: an oriented surface with a normal and a curved edge of a degree;
+// null for any other.
+template <class T>
+const BaseSeg<T>* KnotMarkSeg(const FlatSurface<T>& f, const EdgTopo& edge, Vec3<T>& n) {
+    const BaseSeg<T>* s = f.SegAt(edge.loop, edge.edge);
+    if (!f.IsOrient() || s->IsLSEG() || !f.CalcSurfNorm(n) || s->Degree() < 0)
+        return nullptr;
+    return s;
 }
 
 }  // namespace fsur_detail
@@ -64,20 +77,16 @@ void FlatSurface<T>::DrawEdgCp(Vpt<T>& vpt, const EdgTopo& edge, e_BrushSize bru
 template <class T>
 void FlatSurface<T>::DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_Col col,
                                   const CSys<T>* cs) const {
-    const Seg* s = SegAt(edge.loop, edge.edge);
     Vec3<T> n;
-    if (!IsOrient() || s->IsLSEG() || !CalcSurfNorm(n))
+    const Seg* s = fsur_detail::KnotMarkSeg(*this, edge, n);
+    if (!s)
         return;
     const BKnot<T>& k = s->Knot();
     const int p = s->Degree();
-    if (p < 0)
-        return;
     const T len = vpt.ScrPixSizeUnits() * T(size);
     for (int i = p; i <= k.Count() - p - 1; ++i) {
-        BRay3<T> r;
-        s->CalcTan(r, k[i]);
-        const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
-        vpt.DRAW_LINE(fsur_detail::ToWorld(r.o, cs), fsur_detail::ToWorld(r.o + d * len, cs), col);
+        const BRay3<T> r = fsur_detail::InwardRay(*s, k[i], n, Orient());
+        vpt.DRAW_LINE(PntToWorldCs(r.o, cs), PntToWorldCs(r.o + r.d * len, cs), col);
     }
 }
 
@@ -97,33 +106,27 @@ void FlatSurface<T>::DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode
             return;
         t = s->Knot()[knot.knot];
     }
-    BRay3<T> r;
-    s->CalcTan(r, t);
-    const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
+    const BRay3<T> r = fsur_detail::InwardRay(*s, t, n, Orient());
     const T pix = vpt.ScrPixSizeUnits();
-    vpt.DRAW_LINE(r.o, r.o + d * (pix * T(size)), col);
-    vpt.DrawKnotVal(r.o + d * (pix * T(20)), t, mode, mult, col);
+    vpt.DRAW_LINE(r.o, r.o + r.d * (pix * T(size)), col);
+    vpt.DrawKnotVal(r.o + r.d * (pix * T(20)), t, mode, mult, col);
 }
 
 template <class T>
 void FlatSurface<T>::DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offset, e_Col col,
                                      const CSys<T>* cs) const {
-    const Seg* s = SegAt(edge.loop, edge.edge);
     Vec3<T> n;
-    if (!IsOrient() || s->IsLSEG() || !CalcSurfNorm(n))
+    const Seg* s = fsur_detail::KnotMarkSeg(*this, edge, n);
+    if (!s)
         return;
     const BKnot<T>& k = s->Knot();
     const int p = s->Degree(), last = k.Count() - p - 1;
-    if (p < 0)
-        return;
     const T len = vpt.ScrPixSizeUnits() * T(offset);
     // On a closed segment the knot at last closes the loop onto the first.
     for (int i = p; i <= last && !(s->closed && i == last);) {
-        BRay3<T> r;
-        s->CalcTan(r, k[i]);
-        const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
+        const BRay3<T> r = fsur_detail::InwardRay(*s, k[i], n, Orient());
         const Interval run = ArrayFindNeighbourRedundantIntr(k, i);
-        vpt.DrawKnotVal(fsur_detail::ToWorld(r.o + d * len, cs), k[i], e_KnotDraw_Val, run.count, col);
+        vpt.DrawKnotVal(PntToWorldCs(r.o + r.d * len, cs), k[i], e_KnotDraw_Val, run.count, col);
         i = run.start + run.count;
     }
 }

@@ -64,13 +64,7 @@ bool FlatSurface<T>::CalcEdgTan(BRay3<T>& ray, const EdgTopo& edge, e_TanPos whe
 // parameter is mirrored in the segment's range and the tangent negated.
 template <class T>
 bool FlatSurface<T>::CalcEdgTan(BRay3<T>& ray, const SurfEtp& etp, T t) const {
-    const Seg* s = SegAt(etp.loop, etp.edge);
-    if (etp.orient == Orient()) {
-        s->CalcTan(ray, t);
-        return true;
-    }
-    s->CalcTan(ray, s->EndT() - (t - s->StartT()));
-    ray.d = -ray.d;
+    SegAt(etp.loop, etp.edge)->CalcTanDir(ray, t, etp.orient == Orient());
     return true;
 }
 

@@ -199,11 +199,7 @@ void GridSurface<T>::AllocNewPntNoPnt(NewPntCnt& counter) {
 
 template <class T>
 void GridSurface<T>::Copy(const Elem& src) {
-    this->hostPol = src.hostPol;
-    this->mat = src.mat;
-    this->sketch = src.sketch;
-    this->elemIndex = src.elemIndex;
-    this->box = src.box;
+    this->CopyHeader(src);
     if (const auto* g = dynamic_cast<const GridSurface*>(&src))
         CopyGSur(*g);
 }

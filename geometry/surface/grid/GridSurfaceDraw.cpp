@@ -24,7 +24,7 @@ bool EdgKnotRay(BRay3<T>& out, const GridSurface<T>& s, const BaseSeg<T>& seg, i
     seg.CalcTan(tan, t);
     out.o = tan.o;
     out.d.CrossLegNorm(nr.d, tan.d);
-    segdraw_detail::RayToWorld(out, cs);
+    RayToWorldCs(out, cs);
     return true;
 }
 
@@ -72,7 +72,7 @@ void DrawGridIsoFnc(const GridSurface<T>& s, Vpt<T>& vpt, e_BrushSize brush, e_C
             Vec3<T> p;
             if (!s.CalcPnt(p, s.isoU[u], s.isoV[v]))
                 continue;
-            vpt.DRAW_PNT(segdraw_detail::ToWorld(p, cs), brush, col);
+            vpt.DRAW_PNT(PntToWorldCs(p, cs), brush, col);
         }
 }
 

@@ -12,7 +12,7 @@
 #include "geometry/surface/CutSurface.h"
 #include "geometry/surface/grid/GridSurface.h"
 #include "geometry/base/Points.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace CutSurfaceTest {
 
@@ -22,17 +22,7 @@ using Sur = NurbsSurface<double>;
 using UC = UniCut<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool rational) {
-    const surftest::Net n = surftest::RandomNet(g, p, q, false, false, rational);
-    s.NetM() = n.rat;
-    s.KnotUM() = n.ku;
-    s.KnotVM() = n.kv;
-}
-
-double Lo(const BKnot<double>& k) {
-    return k[k.p];
-}
-double Hi(const BKnot<double>& k) {
-    return k[k.Count() - k.p - 1];
+    surftest::MakeSurface(s, g, {p, q, false, false, rational});
 }
 
 // A source that counts the live records of its kind.
@@ -72,7 +62,7 @@ TEST_F(CutSurfaceTest, DomainEndsAndNearCutsAreRefused) {
     for (const Case& c : cases) {
         CutSurface<double> cs(s);
         const BKnot<double>& k = c.edge % 2 == 0 ? s.knotU : s.knotV;
-        const double t = Lo(k) + c.at * (Hi(k) - Lo(k)) + c.off;
+        const double t = k.StartT() + c.at * (k.EndT() - k.StartT()) + c.off;
         EXPECT_EQ(cs.MoveEdgSegUCutUnique(new UC(t, new CountSrc(1)), c.edge, 1e-6), c.kept)
             << "edge " << c.edge << " at " << c.at << " off " << c.off;
         EXPECT_EQ(cs.uCuts.Count() + cs.vCuts.Count(), c.kept ? 1 : 0);
@@ -90,7 +80,7 @@ TEST_F(CutSurfaceTest, DomainEndsAndNearCutsAreRefused) {
 TEST_F(CutSurfaceTest, OppositeEdgesShareOneList) {
     for (int dir = 0; dir < 2; ++dir) {
         const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
-        const double lo = Lo(k), hi = Hi(k), t = lo + 0.3 * (hi - lo), m = hi - (t - lo);
+        const double lo = k.StartT(), hi = k.EndT(), t = lo + 0.3 * (hi - lo), m = hi - (t - lo);
         CutSurface<double> cs(s);
         ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(t), dir + 2, 1e-6));
         const Container<UC>& list = dir == 0 ? cs.uCuts : cs.vCuts;
@@ -106,7 +96,7 @@ TEST_F(CutSurfaceTest, OppositeEdgesShareOneList) {
 
 TEST_F(CutSurfaceTest, ExportGivesTheParameterAlongTheEdge) {
     CutSurface<double> cs(s);
-    const double ulo = Lo(s.knotU), uhi = Hi(s.knotU), vlo = Lo(s.knotV), vhi = Hi(s.knotV);
+    const double ulo = s.knotU.StartT(), uhi = s.knotU.EndT(), vlo = s.knotV.StartT(), vhi = s.knotV.EndT();
     const double tu = ulo + 0.25 * (uhi - ulo), tv = vlo + 0.6 * (vhi - vlo);
     auto* src = new UC(tv, new CountSrc(7));
     src->srcs.Add(new OPolSrcObj(reinterpret_cast<const SPnt*>(this)), 4);
@@ -167,7 +157,7 @@ TEST_F(CutSurfaceTest, RandomCutsRoundTripAndStayApart) {
         for (int n = 0; n < 30; ++n) {
             const int edge = int(gen() % 2);  // through edges 0 and 1 only here
             const BKnot<double>& k = edge == 0 ? r.knotU : r.knotV;
-            const double t = Lo(k) + at(gen) * (Hi(k) - Lo(k));
+            const double t = k.StartT() + at(gen) * (k.EndT() - k.StartT());
             const Container<UC>& list = edge == 0 ? cs.uCuts : cs.vCuts;
             const int before = list.Count();
             if (!cs.MoveEdgSegUCutUnique(new UC(t), edge, thresh)) {
@@ -179,7 +169,7 @@ TEST_F(CutSurfaceTest, RandomCutsRoundTripAndStayApart) {
             ASSERT_TRUE(e);
             EXPECT_EQ(e->t, t);
             std::unique_ptr<UC> m(cs.ExportEdgUCut(edge + 2, before));
-            EXPECT_NEAR(m->t, Hi(k) - (t - Lo(k)), 1e-12);
+            EXPECT_NEAR(m->t, k.EndT() - (t - k.StartT()), 1e-12);
         }
         for (int dir = 0; dir < 2; ++dir) {
             const Container<UC>& list = dir == 0 ? cs.uCuts : cs.vCuts;
@@ -206,7 +196,8 @@ void CheckPieces(const Sur& r, const ObjectGrid<SObject<S>>& grid, int nu, int n
         for (int j = 0; j < nv; ++j) {
             const S* p = grid[i][j].Get();
             ASSERT_NE(p, nullptr);
-            const double u0 = Lo(p->knotU), u1 = Hi(p->knotU), v0 = Lo(p->knotV), v1 = Hi(p->knotV);
+            const double u0 = p->knotU.StartT(), u1 = p->knotU.EndT(), v0 = p->knotV.StartT(),
+                         v1 = p->knotV.EndT();
             area += (u1 - u0) * (v1 - v0);
             for (int a = 0; a <= 4; ++a)
                 for (int b = 0; b <= 4; ++b) {
@@ -217,11 +208,11 @@ void CheckPieces(const Sur& r, const ObjectGrid<SObject<S>>& grid, int nu, int n
                     EXPECT_LT(x.Dist(y), 1e-9) << i << " " << j << " at " << u << " " << v;
                 }
         }
-    EXPECT_NEAR(area, (Hi(r.knotU) - Lo(r.knotU)) * (Hi(r.knotV) - Lo(r.knotV)), 1e-9);
+    EXPECT_NEAR(area, (r.knotU.EndT() - r.knotU.StartT()) * (r.knotV.EndT() - r.knotV.StartT()), 1e-9);
 }
 
 TEST_F(CutSurfaceTest, DivideCases) {
-    const double ulo = Lo(s.knotU), uhi = Hi(s.knotU), vlo = Lo(s.knotV), vhi = Hi(s.knotV);
+    const double ulo = s.knotU.StartT(), uhi = s.knotU.EndT(), vlo = s.knotV.StartT(), vhi = s.knotV.EndT();
     {
         CutSurface<double> cs(s);
         ObjectGrid<SObject<GridSurface<double>>> g;
@@ -255,7 +246,7 @@ TEST_F(CutSurfaceTest, RandomDivideKeepsTheShape) {
         for (int n = 0; n < 4; ++n) {
             const int edge = int(gen() % 4);
             const BKnot<double>& k = edge % 2 == 0 ? r.knotU : r.knotV;
-            cs.MoveEdgSegUCutUnique(new UC(Lo(k) + at(gen) * (Hi(k) - Lo(k))), edge, 1e-3);
+            cs.MoveEdgSegUCutUnique(new UC(k.StartT() + at(gen) * (k.EndT() - k.StartT())), edge, 1e-3);
         }
         ObjectGrid<SObject<NurbsSurface<double>>> g;
         cs.Divide(pts, g);

@@ -16,6 +16,7 @@
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
+#include "geometry/surface/tests/SurfTopoSheets.h"
 
 namespace SurfTopoWalkTest {
 
@@ -24,11 +25,7 @@ namespace {
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 
-NSurf* Sheet(Points<double>& t, const DynamicGrid<int>& idx) {
-    auto* s = new NSurf(t);
-    EXPECT_TRUE(s->surf.GetM()->AllocGrid(idx, nullptr));
-    return s;
-}
+using surftopotest::Sheet;
 
 // Sheets a and b side by side sharing a's edge 1 as b's edge 3; c apart;
 // d touching b only at its far corner.
@@ -39,14 +36,9 @@ struct Fixture {
     std::unique_ptr<SurfTopo> topo;
 
     Fixture() {
-        for (DynamicGrid<int>* g : {&a, &b, &c, &d})
-            g->Alloc(3, 3);
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                a.rows[u][v] = t.AddPoint(V3(u, v, 0), 64);
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                b.rows[u][v] = u == 0 ? a.rows[2][v] : t.AddPoint(V3(u + 2, v, 0), 64);
+        surftopotest::SideBySide(t, a, b, 64);
+        c.Alloc(3, 3);
+        d.Alloc(3, 3);
         for (int u = 0; u < 3; ++u)
             for (int v = 0; v < 3; ++v)
                 c.rows[u][v] = t.AddPoint(V3(u, v, 9), 64);

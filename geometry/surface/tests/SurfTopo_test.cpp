@@ -9,6 +9,7 @@
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
+#include "geometry/surface/tests/SurfTopoSheets.h"
 
 namespace SurfTopoTest {
 
@@ -16,11 +17,7 @@ namespace {
 
 using V3 = Vec3<double>;
 
-NSurf* Sheet(Points<double>& t, const DynamicGrid<int>& idx) {
-    auto* s = new NSurf(t);
-    EXPECT_TRUE(s->surf.GetM()->AllocGrid(idx, nullptr));
-    return s;
-}
+using surftopotest::Sheet;
 
 // Two 3 x 3 sheets sharing a's edge 1 (u = last) as b's edge 3 (u = 0), and
 // a third sheet whose edge 3 collapses to one point.
@@ -30,15 +27,8 @@ struct Fixture {
     DynamicGrid<int> a, b, c;
 
     Fixture() {
-        a.Alloc(3, 3);
-        b.Alloc(3, 3);
+        surftopotest::SideBySide(t, a, b, 32);
         c.Alloc(3, 3);
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                a.rows[u][v] = t.AddPoint(V3(u, v, 0), 32);
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                b.rows[u][v] = u == 0 ? a.rows[2][v] : t.AddPoint(V3(u + 2, v, 0), 32);
         for (int u = 0; u < 3; ++u)
             for (int v = 0; v < 3; ++v)
                 c.rows[u][v] = t.AddPoint(V3(u, v, 5 + u), 32);

@@ -174,22 +174,11 @@ TEST(CVolumesBoolean, UnionWithAnOpenObjectKeepsTheNewObjectWhole) {
 }
 
 TEST(CVolumesBoolean, OpenNewObjectIsIntersectedAsItComes) {
-    Scene sc;
-    sc.Add(V(0, 0, 0), V(2, 2, 2));
-    NoElems be;
-    Polys sheet(be);
-    AddSquare(sheet, 4);
-    MoveBy(sheet, V(-1, -1, 1));
-    Outcome o;
-    RunBool(sc, sheet, e_RTBOOL_Int, o);
+    SheetRun run(e_RTBOOL_Int);
     std::vector<Face> onSheet;
-    for (const Face& f : Faces(o.r)) {
-        bool flat = true;
-        for (const V& p : f)
-            flat = flat && std::abs(p.z - 1) < 1e-9;
-        if (flat)
+    for (const Face& f : Faces(run.o.r))
+        if (IsOnPlaneZ(f, 1))
             onSheet.push_back(f);
-    }
     EXPECT_NEAR(Area(onSheet), 4, 1e-9);
     for (const Face& f : onSheet)
         for (const V& p : f) {

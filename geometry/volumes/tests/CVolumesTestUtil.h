@@ -148,16 +148,34 @@ inline void ExpectClosed(const std::vector<Face>& faces, const std::string& what
     EXPECT_EQ(open, 0) << what << ": edges without a partner";
 }
 
-// No two points of the result that faces use at one position.
-inline void ExpectNoTwins(const Polys& r, const std::string& what) {
-    std::set<int> used;
+// The shell of each point faces of r use: points joined through faces.
+inline std::map<int, int> ShellOfPoints(const Polys& r) {
+    std::map<int, int> up;
+    const auto root = [&](int p) {
+        while (up[p] != p)
+            p = up[p] = up[up[p]];
+        return p;
+    };
     for (int i = 0; i < r.pols.Count(); ++i)
         for (int c = 0; r.pols[i] && c < r.pols[i]->Count(); ++c)
-            used.insert(r.pols[i]->corners[c]);
-    std::map<Key, int> at;
-    for (int p : used) {
+            up.insert({r.pols[i]->corners[c], r.pols[i]->corners[c]});
+    for (int i = 0; i < r.pols.Count(); ++i)
+        for (int c = 1; r.pols[i] && c < r.pols[i]->Count(); ++c)
+            up[root(r.pols[i]->corners[c])] = root(r.pols[i]->corners[0]);
+    std::map<int, int> out;
+    for (const auto& [p, u] : up)
+        out[p] = root(p);
+    return out;
+}
+
+// No two points of one shell of the result that faces use at one position
+// (shells that only touch keep a point each there).
+inline void ExpectNoTwins(const Polys& r, const std::string& what) {
+    const std::map<int, int> shell = ShellOfPoints(r);
+    std::map<std::pair<Key, int>, int> at;
+    for (const auto& [p, s] : shell) {
         ASSERT_TRUE(r.pnts.IsPnt(p)) << what;
-        const auto [it, fresh] = at.insert({KeyOf(r.pnts.Pos(p)), p});
+        const auto [it, fresh] = at.insert({{KeyOf(r.pnts.Pos(p)), s}, p});
         EXPECT_TRUE(fresh) << what << ": points " << it->second << " and " << p << " coincide";
     }
 }
@@ -202,6 +220,29 @@ inline void MoveBy(Polys& s, const V& d) {
     for (int i = 0; i < s.pnts.Count(); ++i)
         s.pnts.PosM(i) = s.pnts.Pos(i) + d;
     Refresh(s);
+}
+
+// The open square sheet [-1, 3]^2 at z = 1 as the new object against the box
+// [0, 2]^3 by mode.
+struct SheetRun {
+    Scene sc;
+    NoElems be;
+    Polys sheet{be};
+    Outcome o;
+    explicit SheetRun(e_RTBOOL mode) {
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        AddSquare(sheet, 4);
+        MoveBy(sheet, V(-1, -1, 1));
+        RunBool(sc, sheet, mode, o);
+    }
+};
+
+// Every corner of f within 1e-9 of the plane at height z.
+inline bool IsOnPlaneZ(const Face& f, double z) {
+    bool flat = true;
+    for (const V& p : f)
+        flat = flat && std::abs(p.z - z) < 1e-9;
+    return flat;
 }
 
 }  // namespace cvoltest

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -150,28 +151,71 @@ TEST(CVolumesTouching, NewObjectAcrossTouchingObjects) {
         }
 }
 
+// Fault: two boxes touching along an edge were welded into one shell whose
+// edge carried four faces. Touching along an edge, part of one or at a
+// corner, they stay two shells: no face of one shares a point with a face
+// of the other, and no edge carries more than two faces.
+TEST(CVolumesTouching, BoxesTouchingAlongAnEdgeOrAtACornerStayTwoShells) {
+    struct Row {
+        const char* name;
+        V lo, hi;  // the new box against [0, 2]^3
+    };
+    const Row rows[] = {
+        {"edge along z", V(2, 2, 0), V(3, 3, 2)},
+        {"edge along x", V(0, 2, 2), V(2, 3, 3)},
+        {"part of an edge", V(2, 2, 0.5), V(3, 3, 1.5)},
+        {"edge past both ends", V(2, -1, 2), V(3, 3, 3)},
+        {"corner", V(2, 2, 2), V(3, 3, 3)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const V d = r.hi - r.lo;
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        Outcome o;
+        RunBox(sc, r.lo, r.hi, e_RTBOOL_Add, o);
+        EXPECT_NEAR(Volume(o.all), 8 + d.x * d.y * d.z, 1e-9);
+        ExpectSound(o, r.name);
+        // Each shell of the result lies on one side.
+        const std::map<int, int> shell = ShellOfPoints(o.r);
+        std::map<int, int> side;  // shell: 1 the object's, 2 the new box's
+        for (int i = 0; i < o.r.pols.Count(); ++i) {
+            const Pol* f = o.r.pols[i];
+            if (!f)
+                continue;
+            V c;
+            for (int k = 0; k < f->Count(); ++k)
+                c = c + f->CornerPos(k) / double(f->Count());
+            const bool inNew = c.x > r.lo.x - 1e-9 && c.y > r.lo.y - 1e-9 && c.z > r.lo.z - 1e-9 &&
+                               c.x < r.hi.x + 1e-9 && c.y < r.hi.y + 1e-9 && c.z < r.hi.z + 1e-9;
+            side[shell.at(f->corners[0])] |= inNew ? 2 : 1;
+        }
+        for (const auto& [s, sides] : side)
+            EXPECT_NE(sides, 3) << "a shell on both sides";
+        std::map<std::pair<int, int>, int> faces;
+        for (int i = 0; i < o.r.pols.Count(); ++i)
+            for (int k = 0; o.r.pols[i] && k < o.r.pols[i]->Count(); ++k) {
+                const Pol& f = *o.r.pols[i];
+                const int a = f.corners[k], b = f.corners[(k + 1) % f.Count()];
+                ++faces[{std::min(a, b), std::max(a, b)}];
+            }
+        for (const auto& [e, count] : faces)
+            EXPECT_LE(count, 2) << "edge " << e.first << " " << e.second;
+    }
+}
+
 // Fault: an open new object in a union or subtraction cut away half the
 // box. An open object cuts or splits; it removes no material.
 TEST(CVolumesTouching, OpenNewObjectRemovesNoMaterial) {
     for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub}) {
         SCOPED_TRACE(mode);
-        Scene sc;
-        sc.Add(V(0, 0, 0), V(2, 2, 2));
-        NoElems be;
-        Polys sheet(be);
-        AddSquare(sheet, 4);
-        MoveBy(sheet, V(-1, -1, 1));
-        Outcome o;
-        RunBool(sc, sheet, mode, o);
+        SheetRun run(mode);
+        const Outcome& o = run.o;
         // The faces off the sheet's plane are the box's, whole.
         std::vector<Face> off;
-        for (const Face& f : o.all) {
-            bool flat = true;
-            for (const V& p : f)
-                flat = flat && std::abs(p.z - 1) < 1e-9;
-            if (!flat)
+        for (const Face& f : o.all)
+            if (!IsOnPlaneZ(f, 1))
                 off.push_back(f);
-        }
         EXPECT_NEAR(Area(off), 24, 1e-9);
         // Whatever lies in the sheet's plane inside the box comes in pairs,
         // so both halves close.

@@ -133,13 +133,7 @@ void ExpectSameSets(const Polys& a, const Polys& b) {
 void PlainWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
     DynamicArray<int> map;
-    map.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        map[i] = -1;
-    for (int f = 0; f < r.pols.Count(); ++f)
-        for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
-            if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
-                map[q] = q;
+    CvbWeldUsed(r, map);
     NearBoxes tree;
     for (int i = 0; i < n; ++i)
         if (map[i] == i)
@@ -158,29 +152,9 @@ void PlainWeld(Polys& r, double tol) {
                 any = true;
             }
     }
-    if (!any)
-        return;
-    DynamicArray<int> gone;
-    for (int f = 0; f < r.pols.Count(); ++f) {
-        Pol* pol = r.pols[f];
-        if (!pol)
-            continue;
-        bool changed = false;
-        for (int k = 0; k < pol->Count(); ++k)
-            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
-                pol->corners[k] = map[q];
-                changed = true;
-            }
-        if (!changed)
-            continue;
-        pol->Reset2D();
-        r.MergePolyPointsUV(f, tol);
-        if (r.pols[f] && r.pols[f]->Count() < 3)
-            gone.Add(f, 8);
-    }
-    r.SetPolNull(gone);
-    r.ShrinkNull();
-    r.ResetTopo();
+    // Which points there are and how a map is applied are the weld's own.
+    if (any)
+        CvbWeldApply(r, map, tol);
 }
 
 // Faces over a cloud of places, each corner a point of its own at its place

@@ -14,6 +14,7 @@
 
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/flat/FSurf.h"
@@ -325,10 +326,7 @@ TEST_F(ElemSetRead, CurvePolygonReadsItsSegmentsOverSharedPoints) {
     Read();
     ASSERT_TRUE(set.IsNurbsCurve2(0));
     Points<double> table;
-    DynamicArray<int> map;
-    map.ReAlloc(set.PntCount());
-    for (int i = 0; i < map.Count(); ++i)
-        map[i] = -1;
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     std::unique_ptr<Cur> c(set.AcquireNCur2(table, 0, map));
     ASSERT_TRUE(c);
     EXPECT_EQ(c->sketchCol, 9);
@@ -358,10 +356,7 @@ TEST_F(ElemSetRead, CurvePolygonWithoutATagOrShortOfPointsGivesNothing) {
     (void)whole;
     Read();
     Points<double> table;
-    DynamicArray<int> map;
-    map.ReAlloc(set.PntCount());
-    for (int i = 0; i < map.Count(); ++i)
-        map[i] = -1;
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     std::unique_ptr<Cur> c(set.AcquireNCur2(table, 0, map));
     EXPECT_TRUE(c);
     for (int e = 1; e < 4; ++e)
@@ -393,10 +388,7 @@ TEST_F(ElemSetRead, OldWeightedCurveSplitsAtNegativeWeights) {
         s.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, mesh.Op());
         ASSERT_TRUE(s.IsNurbsCurve(0));
         Points<double> table;
-        DynamicArray<int> map;
-        map.ReAlloc(s.PntCount());
-        for (int i = 0; i < map.Count(); ++i)
-            map[i] = -1;
+        DynamicArray<int> map = meshtest::UnreadPoints(s.PntCount());
         std::unique_ptr<Cur> cur(s.AcquireNCurlegacy(table, 0, map));
         ASSERT_TRUE(cur);
         ASSERT_EQ(cur->SegCount(), int(c.segPnts.size()));
@@ -433,10 +425,7 @@ TEST_F(ElemSetRead, SurfacePolygonsCheckTheirPointCount) {
     m.SetTag(bad, HOST_ID_CHCK, IntsText({5}).c_str());
     Read();
     Points<double> table;
-    DynamicArray<int> map;
-    map.ReAlloc(set.PntCount());
-    for (int i = 0; i < map.Count(); ++i)
-        map[i] = -1;
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     for (int e = 0; e < 2; ++e) {
         ASSERT_TRUE(set.IsNurbsSurface(e));
         std::unique_ptr<Surf> s(set.AcquireSurf(table, e, map));
@@ -462,10 +451,7 @@ TEST_F(ElemSetRead, FlatSurfacePolygonReadsItsLoops) {
     AddFlat(m, {{line(0, 1), line(1, 2), line(2, 3), line(3, 0)}, {line(4, 5), line(5, 6), line(6, 4)}});
     Read();
     Points<double> table;
-    DynamicArray<int> map;
-    map.ReAlloc(set.PntCount());
-    for (int i = 0; i < map.Count(); ++i)
-        map[i] = -1;
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     std::unique_ptr<Surf> s(set.AcquireSurf(table, 0, map));
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->IsFSurf());

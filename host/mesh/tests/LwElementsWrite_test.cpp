@@ -15,6 +15,7 @@
 
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/nurbs/NSurf.h"
@@ -31,19 +32,12 @@ namespace {
 using V3 = Vec3<double>;
 using VH = std::vector<st_GCoreVertex*>;
 
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
+using meshtest::Ints;
 
-DynamicArray<int> Map(int n) {
-    DynamicArray<int> m;
-    m.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        m[i] = -1;
-    return m;
+// Four points zig-zagging along x in the plane z = 0.
+void AddZigZag(Points<double>& table) {
+    for (int k = 0; k < 4; ++k)
+        table.AddPoint(V3(k, k % 2, 0), 4);
 }
 
 // A fake mesh made current; the set reads it and starts a build.
@@ -77,7 +71,7 @@ TEST_F(ElemSetWrite, PointsAreFoundMadeOrMovedByTheirState) {
     Tri(0);
     ReadAndBegin();
     Points<double> table;
-    DynamicArray<int> map = Map(set.PntCount());
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     const int read = set.AcquirePnt(table, 1, map);
     const int made = table.AddPoint(V3(5, 5, 5), 4);
     const int moved = set.AcquirePnt(table, 2, map);
@@ -152,8 +146,7 @@ TEST_F(ElemSetWrite, FacesTakeTheirSourcesMaterialsOrTheCurrentSurface) {
 TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
     ReadAndBegin();
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Pol> pols;
     pols.Add(new Pol(table, Ints({0, 1, 2})), 2);
     pols.Add(new Pol(table, Ints({2, 1, 3})), 2);
@@ -170,8 +163,7 @@ TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
 TEST_F(ElemSetWrite, UvsArePerPolygonAndOnlyForWholeLists) {
     ReadAndBegin();
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Pol> pols;
     pols.Add(new Pol(table, Ints({0, 1, 2})), 2);
     pols.Add(new Pol(table, Ints({1, 2, 3})), 2);
@@ -301,6 +293,24 @@ TEST_F(ElemSetWrite, ShapeInstancesCarryTheirTagsAndReadBack) {
     EXPECT_EQ(r->points[0].y, 4);
 }
 
+// The tag texts as printf gives them: six decimals, single blanks.
+TEST_F(ElemSetWrite, ShapeInstanceTagTextsArePrintfsOwn) {
+    ReadAndBegin();
+    CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    const double ang[4] = {90, 90, 0, 0};
+    ShpInst window(cs, V3(1, 1, 1), nullptr, ang, 3, "W", "w.s3d");
+    window.coll = 2;
+    window.collScale = 1.5;
+    ShpInst chair(cs, V3(1, 1, 1), nullptr, ang, 9, "C", "c.s3d");
+    st_GCorePolygon* a = set.WriteShpInst(window);
+    st_GCorePolygon* b = set.WriteShpInst(chair);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOR), "90.000000 90.000000 0.000000 0.000000");
+    EXPECT_EQ(*m.Tag(a, HOST_ID_SCOT), "2 1.500000");
+    EXPECT_EQ(m.Tag(b, HOST_ID_SCOR), nullptr) << "furniture has no corners";
+    EXPECT_EQ(*m.Tag(b, HOST_ID_SLIB), "9");
+}
+
 // ---- removal
 
 TEST_F(ElemSetWrite, RemovalTakesPolygonsWithTheirPoints) {
@@ -347,6 +357,30 @@ TEST_F(ElemSetWrite, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
     }
     // The free point's copy keeps its value too.
     EXPECT_EQ(m.PntOf(m.Pnts()[7])->vals.at(wt)[0], 7);
+}
+
+// The writes the host refuses are counted from BuildBegin on, so a build can
+// drop its edit; a one-point face (a sketch point) is copied like any face.
+TEST_F(ElemSetWrite, RefusedWritesAreCountedFromBuildBegin) {
+    Tri(0);
+    m.AddPol(HOST_ID_FACE, {m.AddPnt(5, 5, 5)});
+    ReadAndBegin();
+    ASSERT_TRUE(set.Move(V3(0, 0, 1), 1, false));
+    EXPECT_EQ(set.refusedWrites, 0);
+    ASSERT_EQ(m.Pols().size(), 4u);
+    EXPECT_EQ(m.PolOf(m.Pols()[3])->pnts.size(), 1u);
+    m.refusePolys = true;
+    ASSERT_TRUE(set.Move(V3(0, 0, 2), 1, false));
+    EXPECT_EQ(set.refusedWrites, 2);
+    m.refusePoints = true;
+    set.BuildBegin(nullptr);
+    EXPECT_EQ(set.refusedWrites, 0);
+    EXPECT_EQ(set.WritePnt(V3(1, 1, 1)), nullptr);
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 1);
+    set.readPnts[0] = nullptr;  // a handle the host does not know
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 2);
 }
 
 // Lists that are not whole copies of the read points and polygons name
@@ -437,7 +471,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
         src.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, a.Op());
         Polys polys(src, true, true, false);
         Points<double> curPnts;
-        DynamicArray<int> map = Map(src.PntCount());
+        DynamicArray<int> map = meshtest::UnreadPoints(src.PntCount());
         Container<Cur> curs;
         for (int e = 0; e < src.ElemCount(); ++e)
             if (src.IsNurbsCurve2(e))
@@ -478,7 +512,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
             }
         }
         Points<double> t2;
-        DynamicArray<int> m2 = Map(back.PntCount());
+        DynamicArray<int> m2 = meshtest::UnreadPoints(back.PntCount());
         for (int g = 0; g < 3; ++g) {
             std::unique_ptr<Surf> s(back.AcquireSurf(t2, 12 + g, m2));
             ASSERT_TRUE(s && s->IsNSurf());
@@ -524,8 +558,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
 TEST(ElemSetWriteCounts, WritersCountWhatTheyCouldNotWrite) {
     LwElements bare;  // no mesh edit: nothing can be written
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Cur> curs;
     auto* c = new Cur(table, -1, -1);
     c->MoveSegBB(new NurbsSegment<double>(table, Ints({0, 1, 2, 3}), nullptr, 3, false), 1);

@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "foundation/MemBlock.h"
-#include "geometry/mesh/CurveElemType.h"
-#include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/faces/PolygonIsland.h"
 #include "geometry/mesh/faces/Quad.h"
 #include "geometry/mesh/faces/Triangle.h"
-#include "geometry/surface/nurbs/BezierSurfaceElemType.h"
-#include "geometry/surface/flat/FlatSurfaceElemType.h"
-#include "geometry/surface/nurbs/NurbsSurfaceElemType.h"
 #include "host/mesh/LwNurbs.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/mesh/tests/FakeTypeAccess.h"
 #include "host/mesh/tests/LwNurbsTestTags.h"
+#include "servers/table/Startup.h"
 
 namespace LwNurbsReadStoreTest {
 
@@ -33,16 +30,6 @@ using Rng = std::mt19937;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void RegisterKinds() {
-    RegisterCurveElemType();
-    RegisterTriangleElemType();
-    RegisterQuadElemType();
-    RegisterPolygonIslandElemType();
-    RegisterFlatSurfaceElemType();
-    RegisterBezierSurfaceElemType();
-    RegisterNurbsSurfaceElemType();
-}
 
 int Int(Rng& rng, int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -57,13 +44,7 @@ double Weight(Rng& rng) {
 // A clamped vector of n points and degree p on 0 to 1, one knot now and then
 // replaced by a value the readers refuse or one that empties the range.
 std::vector<double> Knots(Rng& rng, int n, int p) {
-    std::vector<double> k;
-    for (int i = 0; i <= p; ++i)
-        k.push_back(0);
-    for (int i = 1; i < n - p; ++i)
-        k.push_back(double(i) / (n - p));
-    for (int i = 0; i <= p; ++i)
-        k.push_back(1);
+    std::vector<double> k = fake_type_access::ClampedKnots(n, p);
     switch (Int(rng, 0, 9)) {
         case 0:
             k[size_t(Int(rng, 0, int(k.size()) - 1))] = kNaN;
@@ -170,7 +151,7 @@ void AddHostile(Rng& rng, FakeMeshEdit& m, int count) {
 // refused the whole file; an empty knot range was read into knots that are
 // not numbers.
 TEST(LwNurbsReadStore, WhatIsReadIsStoredAndLoadedWhole) {
-    RegisterKinds();
+    RegisterModelElemTypes();
     Rng rng(45);
     int read = 0, refused = 0;
     for (int trial = 0; trial < 60; ++trial) {
@@ -195,7 +176,7 @@ TEST(LwNurbsReadStore, WhatIsReadIsStoredAndLoadedWhole) {
         MemBlockR r(block);
         ASSERT_TRUE(loaded.Import(r, kNurbsDataVer)) << trial;
         ASSERT_EQ(loaded.elems.Count(), model.elems.Count()) << trial;
-        EXPECT_EQ(LwNurbs::DropUnwritable(loaded), 0) << trial;
+        EXPECT_EQ(LwNurbs::CountUnwritable(loaded), 0) << trial;
 
         FakeMeshEdit other;
         other.MakeCurrent();
@@ -246,7 +227,7 @@ std::vector<std::vector<std::string>> Loops(const Element<double>& e) {
 // (so twice over). Before, some changed at every write and read, and some
 // were written as faces that read back as nothing.
 TEST(LwNurbsReadStore, FacesThroughAPointTwiceWriteAndReadBackTheSame) {
-    RegisterKinds();
+    RegisterModelElemTypes();
     Rng rng(4545);
     int islands = 0;
     for (int trial = 0; trial < 300; ++trial) {

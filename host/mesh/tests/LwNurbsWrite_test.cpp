@@ -373,6 +373,7 @@ TEST(LwNurbsWrite, ShapesThatWouldNotReadBackAreLeftOut) {
             k = Knot(3, {0, 0, 0, 0, 1, 1, 1});
         }
         Curve(m, {Seg<NurbsSegment<double>>(m, idx, k, w)});
+        EXPECT_EQ(LwNurbs::CountUnwritable(m), 1) << variant;
         EXPECT_EQ(LwNurbs::Write(mesh.Op(), m), 1) << variant;
         EXPECT_TRUE(mesh.Pols().empty()) << variant;
     }
@@ -390,9 +391,31 @@ TEST(LwNurbsWrite, ShapesThatWouldNotReadBackAreLeftOut) {
         open[0]->Add(Line(m, idx[size_t(i)], idx[size_t(i + 1)]), 3);
     Add(m, new FlatSurface<double>(m.pnts, nullptr, open, e_CwAcw_Acw, V3(0, 0, 1)));
     Flat(m, {idx});
+    EXPECT_EQ(LwNurbs::CountUnwritable(m), 2);
     EXPECT_EQ(LwNurbs::Write(mesh.Op(), m), 2);
     ASSERT_EQ(mesh.Pols().size(), 1u);
     EXPECT_EQ(mesh.PolOf(mesh.Pols()[0])->pnts.size(), 8u);
+}
+
+// Elements without an edge have no polygon: a curve of no segment, a flat
+// surface of no loop, or with a loop of no segment, an island of loops
+// without corners. The model reader refuses them for that.
+TEST(LwNurbsWrite, ElementsWithoutEdgesHaveNoPolygon) {
+    FakeMeshEdit mesh;
+    Model m;
+    const int a = NewPnt(m, V3(0, 0, 0)), b = NewPnt(m, V3(1, 0, 0)), c = NewPnt(m, V3(0, 1, 0));
+    Curve(m, {});
+    Container<Container<BaseSeg<double>>> none;
+    Add(m, new FlatSurface<double>(m.pnts, nullptr, none, e_CwAcw_Acw, V3(0, 0, 1)));
+    Container<Container<BaseSeg<double>>> emptyLoop;
+    emptyLoop.Add(new Container<BaseSeg<double>>, 1);
+    Add(m, new FlatSurface<double>(m.pnts, nullptr, emptyLoop, e_CwAcw_Acw, V3(0, 0, 1)));
+    Island(m, {{}, {}, {}, {}});
+    Tri(m, a, b, c);
+    EXPECT_EQ(LwNurbs::CountUnwritable(m), 4);
+    EXPECT_EQ(LwNurbs::Write(mesh.Op(), m), 4);
+    ASSERT_EQ(mesh.Pols().size(), 1u);
+    EXPECT_EQ(mesh.PolOf(mesh.Pols()[0])->type, HOST_ID_FACE);
 }
 
 // A tag the host refuses takes the polygon back: no polygon is left that

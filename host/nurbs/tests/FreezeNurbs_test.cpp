@@ -22,6 +22,7 @@
 #include "geometry/mesh/faces/PolygonIsland.h"
 #include "geometry/mesh/faces/Quad.h"
 #include "geometry/mesh/faces/Triangle.h"
+#include "geometry/mesh/nurbs/tests/NurbsCloneCheck.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "servers/table/CellClasses.h"
 #include "host/nurbs/FreezeNurbs.h"
@@ -404,6 +405,27 @@ TEST(FreezeNurbsModel, OptionsChooseFixedOrAdaptive) {
     ASSERT_TRUE(in && out);
     EXPECT_EQ(in->elems.Count(), M.m.elems.Count());
     EXPECT_EQ(out->elems.Count(), fine.elems.Count());
+}
+
+// A clone keeps the result, the deleted sources and the options, and
+// converts alike again. Before, it was an empty model without options.
+TEST(FreezeNurbsModel, ACloneKeepsTheConversion) {
+    RegisterCellClasses();
+    Model M;
+    M.Grid(M.Net(4, 4, 0, Bump));
+    M.m.AllocPntTopo();
+    FreezeOpt opt;
+    opt.AllocTags();
+    opt.At<IntCell>(FreezeOpt::kDiv)->m_val = 3;
+    FreezeNurbs<double> frozen(M.m);
+    frozen.tol = 1e-7;
+    frozen.ProcessObj(opt);
+    ExpectCloneBuildsAlike(frozen);
+    ASSERT_EQ(frozen.delSrcElems.Count(), 1);
+    std::unique_ptr<Cell> c(static_cast<const Cell&>(frozen).Clone());
+    const auto& clone = static_cast<const FreezeNurbs<double>&>(*c);
+    EXPECT_EQ(clone.Opt(), &opt);
+    EXPECT_EQ(clone.tol, frozen.tol);
 }
 
 // The result draws the source's iso display only with "ShowIso" set.

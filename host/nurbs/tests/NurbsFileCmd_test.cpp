@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "servers/table/Startup.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
 #include "host/mesh/tests/LwNurbsTestTags.h"
+#include "host/mesh/tests/LwNurbsWriteModel.h"
 
 namespace NurbsFileCmdTest {
 namespace {
@@ -333,6 +335,176 @@ TEST_F(NurbsFileCmdTest, LoadTheHostRefusesEndsInErrorAndSaysSo) {
                                  "The NURBS file could not be written into the layer, nothing was loaded: " +
                                  m_dir + "/model.nurbs"});
     EXPECT_TRUE(m_host.warnings.empty());
+}
+
+// A file that cannot load whole loads nothing and says why: one holding an
+// element no layer can hold (a cubic over an empty knot range) beside good
+// ones, or one holding an element without an edge, which the model reader
+// refuses. Before, the good elements loaded and the rest was left out.
+TEST_F(NurbsFileCmdTest, AFileThatCannotLoadWholeLoadsNothing) {
+    using namespace lwwritetest;
+    auto save = [&](const Model& m, const std::string& name) {
+        HddGate gate(Path<char>((m_dir + name).c_str()));
+        return gate.SaveCell(m);
+    };
+    Model partly;
+    std::vector<int> idx;
+    for (int i = 0; i < 4; ++i)
+        idx.push_back(NewPnt(partly, V3(i, i % 2, 0)));
+    Tri(partly, idx[0], idx[1], idx[2]);
+    Curve(partly, {Seg<BSplineSegment<double>>(partly, idx, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}))});
+    Curve(partly, {Seg<BSplineSegment<double>>(partly, idx, segtest::MakeKnot(3, {0, 0, 0, 1, 1, 1, 1, 1}))});
+    ASSERT_EQ(LwNurbs::CountUnwritable(partly), 1);
+    ASSERT_TRUE(save(partly, "/partly.nurbs"));
+    Model empty;
+    for (int i = 0; i < 3; ++i)
+        NewPnt(empty, V3(i, 0, 0));
+    Tri(empty, 0, 1, 2);
+    Curve(empty, {});
+    ASSERT_TRUE(save(empty, "/empty.nurbs"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"/partly.nurbs", "1 element of the NURBS file cannot be held by a layer, nothing was loaded:"},
+        {"/empty.nurbs", "The NURBS model in the file is damaged:"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        FakeMeshEdit dst;
+        m_host.errors.clear();
+        ASSERT_EQ(Run(Activate_LoadNurbsToLyr, dst, m_dir + name), 0);
+        EXPECT_NE(dst.doneError, 0);
+        EXPECT_TRUE(dst.Pols().empty());
+        EXPECT_TRUE(dst.Pnts().empty());
+        EXPECT_EQ(m_host.errors, std::vector<std::string>{std::string(why) + " " + m_dir + name});
+        EXPECT_TRUE(m_host.warnings.empty());
+    }
+}
+
+// A NURBS file loads whole or not at all. Cut anywhere (every byte of the
+// chunk's head and of the end, every fifth between), it is refused with a
+// reason and the layer stays as it was; damaged at random, in its bytes or
+// in the model inside a sound chunk, it is refused the same way or loads
+// every element of its model without a word. The writer's file, read and
+// stored again, is the same file; a damaged one that loads is stored as a
+// file that stores the same again (the reader brings some words into range,
+// a degree modulo 4).
+TEST_F(NurbsFileCmdTest, FilesCutOrDamagedAnywhereLoadWholeOrNothing) {
+    FakeMeshEdit src;
+    FillLayer(src);
+    ASSERT_EQ(Run(Activate_SaveNurbsSel, src, m_dir + "/good"), 0);
+    const std::string goodPath = m_dir + "/good.nurbs", path = m_dir + "/test.nurbs";
+    auto read = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto write = [](const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    // The model of a file, and the file it stores as; empty when the file
+    // gives none.
+    auto storedAgain = [&](const std::string& p, int& elems) {
+        Container<Chunk> chunks;
+        HddGate in(Path<char>(p.c_str()));
+        Nurbs<double> model;
+        if (!in.LoadChunks(chunks) || chunks.count != 1)
+            return std::string();
+        MemBlockR r(chunks.items[0]->data);
+        if (!model.Import(r, chunks.items[0]->Version()))
+            return std::string();
+        elems = model.elems.Count();
+        HddGate out(Path<char>((m_dir + "/again.nurbs").c_str()));
+        EXPECT_TRUE(out.SaveCell(model));
+        return read(m_dir + "/again.nurbs");
+    };
+    const std::string good = read(goodPath);
+    int elems = 0;
+    EXPECT_EQ(storedAgain(goodPath, elems), good);
+
+    // A layer that holds a face already: a refused load must leave it.
+    auto layer = [](FakeMeshEdit& m) {
+        m.AddPol(HOST_ID_FACE, {m.AddPnt(9, 9, 9), m.AddPnt(8, 9, 9), m.AddPnt(9, 8, 9)});
+    };
+    FakeMeshEdit before;
+    layer(before);
+    auto load = [&](const std::string& bytes, FakeMeshEdit& dst) {
+        write(path, bytes);
+        layer(dst);
+        m_host.errors.clear();
+        m_host.warnings.clear();
+        EXPECT_EQ(Run(Activate_LoadNurbsToLyr, dst, path), 0);
+        EXPECT_TRUE(m_host.warnings.empty());
+        const bool loaded = dst.doneError == 0;
+        EXPECT_EQ(m_host.errors.size(), loaded ? 0u : 1u);
+        if (!loaded) {
+            EXPECT_EQ(Keys(dst), Keys(before));
+            EXPECT_EQ(dst.Pnts().size(), before.Pnts().size());
+        }
+        return loaded;
+    };
+    for (size_t n = 0; n < good.size(); ++n) {
+        if (n >= 200 && n + 200 < good.size() && n % 5 != 0)
+            continue;
+        SCOPED_TRACE(n);
+        FakeMeshEdit dst;
+        ASSERT_FALSE(load(good.substr(0, n), dst));
+    }
+
+    Container<Chunk> chunks;
+    {
+        HddGate in(Path<char>(goodPath.c_str()));
+        ASSERT_TRUE(in.LoadChunks(chunks));
+    }
+    ASSERT_EQ(chunks.count, 1);
+    std::string model(size_t(chunks.items[0]->data.GetSize()), '\0');
+    {
+        MemBlockR r(chunks.items[0]->data);
+        r.ReadNextRaw(model.data(), model.size());
+    }
+    std::mt19937 rng(107);
+    const int32_t words[] = {-1, 0, 1, 2, 3, 8, 1 << 20, 0x7FFFFFFF};
+    int refused = 0, accepted = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string bytes;
+        if (trial % 4 == 0) {
+            bytes = good;
+            const size_t at = rng() % bytes.size();
+            const char c = char(rng());
+            bytes[at] = c;
+        } else {
+            std::string data = model;
+            const int edits = 1 + int(rng() % 3);
+            for (int k = 0; k < edits; ++k) {
+                const size_t at = (rng() % (data.size() - 4)) & ~size_t(3);
+                const int32_t w = words[rng() % (sizeof(words) / sizeof(words[0]))];
+                if (rng() % 2)
+                    std::memcpy(data.data() + at, &w, 4);
+                else
+                    data[at + rng() % 4] = char(rng());
+            }
+            Container<Chunk> one;
+            auto* c = new Chunk(Nurbs<double>::kCellKey, chunks.items[0]->ver, 0, 0);
+            MemBlockW w(c->data);
+            w.WriteNextRaw(data.data(), data.size());
+            one.Add(c, 1);
+            HddGate out(Path<char>(path.c_str()));
+            ASSERT_TRUE(out.SaveChunks(one));
+            bytes = read(path);
+        }
+        FakeMeshEdit dst;
+        if (!load(bytes, dst)) {
+            ++refused;
+            continue;
+        }
+        ++accepted;
+        const std::string once = storedAgain(path, elems);
+        EXPECT_EQ(dst.Pols().size(), before.Pols().size() + size_t(elems));
+        write(path, once);
+        int again = 0;
+        EXPECT_EQ(storedAgain(path, again), once);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(accepted, 0);
 }
 
 TEST_F(NurbsFileCmdTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {

@@ -14,6 +14,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
+#include "host/mesh/tests/FakeTypeAccess.h"
 
 namespace NurbsFreezeTest {
 
@@ -28,16 +29,7 @@ void SetKnots(BKnot<T>& k, int n, int p, const std::vector<double>& values) {
         k[j] = T(values[size_t(j)]);
 }
 
-std::vector<double> Clamped(int n, int p) {
-    std::vector<double> k;
-    for (int i = 0; i <= p; ++i)
-        k.push_back(0);
-    for (int i = 1; i < n - p; ++i)
-        k.push_back(double(i) / (n - p));
-    for (int i = 0; i <= p; ++i)
-        k.push_back(1);
-    return k;
-}
+using fake_type_access::ClampedKnots;
 
 std::vector<double> Uniform(int n, int p) {
     std::vector<double> k;
@@ -76,8 +68,8 @@ GridDesc RandomGrid(std::mt19937& rng, bool unitWeights, int maxDeg) {
     g.nv = count(rng);
     g.pu = std::uniform_int_distribution<int>(1, std::min(maxDeg, g.nu - 1))(rng);
     g.pv = std::uniform_int_distribution<int>(1, std::min(maxDeg, g.nv - 1))(rng);
-    g.ku = Clamped(g.nu, g.pu);
-    g.kv = Clamped(g.nv, g.pv);
+    g.ku = ClampedKnots(g.nu, g.pu);
+    g.kv = ClampedKnots(g.nv, g.pv);
     for (int i = 0; i < g.nu * g.nv; ++i) {
         g.pnts.push_back(Vec3<double>(coord(rng), coord(rng), coord(rng)));
         if (!unitWeights)
@@ -101,7 +93,7 @@ NurbsCurve<float>* Loop(const std::vector<Vec3<double>>& ring, int degree, int& 
             cps[j].pnt = first++;
         }
         BKnot<float> k;
-        SetKnots(k, degree + 1, degree, Clamped(degree + 1, degree));
+        SetKnots(k, degree + 1, degree, ClampedKnots(degree + 1, degree));
         cur->MoveSegBB(new NurbsSegment<float>(cps, k, -1, 0), 4);
     }
     return cur;
@@ -141,8 +133,8 @@ TEST(NurbsFreezeGrid, CellsFacesAndBoundaryLines) {
     g.nv = 4;
     g.pu = 1;
     g.pv = 3;
-    g.ku = Clamped(2, 1);
-    g.kv = Clamped(4, 3);
+    g.ku = ClampedKnots(2, 1);
+    g.kv = ClampedKnots(4, 3);
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 4; ++v)
             g.pnts.push_back(Vec3<double>(u, v, u * v * 0.1));
@@ -191,8 +183,8 @@ TEST(NurbsFreezeGrid, ClosedDirectionsDropTheirWireLines) {
         g.nu = c.closedU ? 7 : 4;
         g.nv = c.closedV ? 7 : 4;
         g.pu = g.pv = 3;
-        g.ku = c.closedU ? Uniform(g.nu, 3) : Clamped(g.nu, 3);
-        g.kv = c.closedV ? Uniform(g.nv, 3) : Clamped(g.nv, 3);
+        g.ku = c.closedU ? Uniform(g.nu, 3) : ClampedKnots(g.nu, 3);
+        g.kv = c.closedV ? Uniform(g.nv, 3) : ClampedKnots(g.nv, 3);
         for (int u = 0; u < g.nu; ++u)
             for (int v = 0; v < g.nv; ++v) {
                 const double a = 2 * kPi * (v % 4) / 4, b = 2 * kPi * (u % 4) / 4;
@@ -287,8 +279,8 @@ TEST(NurbsFreezeGrid, SampleGridStaysBounded) {
     GridDesc g;
     g.nu = g.nv = 40;
     g.pu = g.pv = 3;
-    g.ku = Clamped(40, 3);
-    g.kv = Clamped(40, 3);
+    g.ku = ClampedKnots(40, 3);
+    g.kv = ClampedKnots(40, 3);
     for (int u = 0; u < 40; ++u)
         for (int v = 0; v < 40; ++v)
             g.pnts.push_back(Vec3<double>(u, v, std::sin(u + v)));

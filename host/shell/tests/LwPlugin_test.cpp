@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "foundation/system/EntryGuard.h"
-#include "host/adapters/tests/SettingsRoot.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
-#include "servers/table/Startup.h"
-#include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/shell/tests/StartedHost.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
@@ -108,16 +106,11 @@ void DText(void* d, const double*, const char*, int) {
     ++static_cast<Drawn*>(d)->calls;
 }
 
-class LwPluginTest : public ::testing::Test {
+class LwPluginTest : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("lwplugin");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
-        auto* a = m_mesh.AddPnt(0, 0, 0);
-        auto* b = m_mesh.AddPnt(1, 0, 0);
-        auto* c = m_mesh.AddPnt(1, 1, 0);
-        m_mesh.AddPol(HOST_ID_FACE, {a, b, c});
+        StartHost("lwplugin");
+        AddTriangle();
         m_funcs = LWToolFuncs{};
         m_funcs.start = StartSentinel;
         m_funcs.move = MoveSentinel;
@@ -129,9 +122,7 @@ protected:
     }
     void TearDown() override {
         s_plugin.Reset();
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     int Activate(int version) {
         return Callbacks::Activate(version, FakeMeshEdit::Global(), &m_rec, nullptr);
@@ -151,9 +142,6 @@ protected:
         return e;
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};
 };

@@ -11,11 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "host/adapters/tests/SettingsRoot.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
-#include "servers/table/Startup.h"
-#include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/shell/tests/StartedHost.h"
 
 namespace LwToolRecordTest {
 
@@ -58,17 +56,13 @@ int StartSentinel(void*, HostToolEvent*) {
     return 0;
 }
 
-class LwToolRecordTest : public ::testing::Test {
+class LwToolRecordTest : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("lwtoolrecord");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
-        auto* a = m_mesh.AddPnt(0, 0, 0);
-        auto* b = m_mesh.AddPnt(1, 0, 0);
-        auto* c = m_mesh.AddPnt(1, 1, 0);
-        m_pol = m_mesh.AddPol(HOST_ID_FACE, {a, b, c});
-        m_mesh.AddPol(HOST_ID_FACE, {c, b, a});
+        StartHost("lwtoolrecord");
+        m_pol = AddTriangle();
+        const std::vector<st_GCoreVertex*> p = m_mesh.PolOf(m_pol)->pnts;
+        m_mesh.AddPol(HOST_ID_FACE, {p[2], p[1], p[0]});
         m_funcs.move = MoveSentinel;
         m_rec.tool = &m_funcs;
         s_builds = 0;
@@ -78,17 +72,12 @@ protected:
     void TearDown() override {
         if (m_rec.instance && m_funcs.done)
             m_funcs.done(m_rec.instance);
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     Rec& R() { return *static_cast<Rec*>(m_rec.instance); }
     const char* Build() { return m_rec.build(m_rec.instance, m_mesh.Op()); }
     int Test() { return m_rec.test(m_rec.instance); }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     st_GCorePolygon* m_pol = nullptr;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};

@@ -19,9 +19,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
-#include "servers/table/Startup.h"
-#include "host/mesh/tests/FakeMeshEdit.h"
-#include "host/adapters/tests/SettingsRoot.h"
+#include "host/shell/tests/StartedHost.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/building/StepOpt.h"
@@ -109,12 +107,10 @@ int Set(void* inst, uint32_t vid, void* value) {
     });
 }
 
-class ToolPanel : public ::testing::Test {
+class ToolPanel : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("toolpanel");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
+        StartHost("toolpanel");
         s_panels = &m_panels;
         globalm = Global;
         g_opt->m_loaded = true;
@@ -122,10 +118,8 @@ protected:
     }
     void TearDown() override {
         m_rec.reset();
-        Shutdown(m_start);
-        globalm = nullptr;
+        StopHost();
         s_panels = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
     }
     bool Saved() const {
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_root))
@@ -138,9 +132,6 @@ protected:
         std::filesystem::create_directories(m_root);
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     FakePanels m_panels;
     std::unique_ptr<Rec> m_rec;
 };

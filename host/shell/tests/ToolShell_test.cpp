@@ -14,9 +14,7 @@
 
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
-#include "servers/table/Startup.h"
-#include "host/mesh/tests/FakeMeshEdit.h"
-#include "host/adapters/tests/SettingsRoot.h"
+#include "host/shell/tests/StartedHost.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
@@ -78,12 +76,10 @@ void MoveSentinel(void*, HostToolEvent*) {}
 void UpSentinel(void*, HostToolEvent*) {}
 void EventSentinel(void*, int) {}
 
-class ToolShell : public ::testing::Test {
+class ToolShell : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("toolshell");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
+        StartHost("toolshell");
         auto* a = m_mesh.AddPnt(0, 0, 0);
         auto* b = m_mesh.AddPnt(1, 0, 0);
         auto* c = m_mesh.AddPnt(1, 1, 0);
@@ -104,9 +100,7 @@ protected:
     }
     void TearDown() override {
         Done();
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     void ResetFuncs() {
         m_funcs = LWToolFuncs{};
@@ -139,9 +133,6 @@ protected:
         return n;
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     st_GCorePolygon* m_pol = nullptr;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};
@@ -273,6 +264,8 @@ TEST_F(ToolShell, BuildReadsBySnapOptionsAndShape) {
         {"faces", LwToolShape{.objSelected = false, .objType = HOST_ID_FACE}, false, 3, 2},
         // One set is read as the snap set is.
         {"one set", LwToolShape{.snapSet = false}, true, 4, 4},
+        // The transform tools: the object's topology in place of volumes.
+        {"topology", LwToolShape{.volumes = false, .objTopo = true}, false, 3, 1},
     };
     for (const Case& c : cases) {
         ResetFuncs();
@@ -367,6 +360,23 @@ TEST_F(ToolShell, AdjustByShape) {
         const bool changed = c.moves != 0;
         EXPECT_EQ(Test(), changed ? HOST_TOOL_TEST_UPDATE : HOST_TOOL_TEST_NOTHING) << c.name;
         EXPECT_EQ(m_funcs.dirty(m_rec.instance), changed ? 3 : 0) << c.name;
+        Done();
+    }
+}
+
+// Down refreshes the sub-tool after its press only where the shape asks.
+TEST_F(ToolShell, DownRefreshByShape) {
+    for (const bool refresh : {false, true}) {
+        ResetFuncs();
+        s_shape = LwToolShape{.downRefresh = refresh};
+        Activate();
+        HostToolEvent e{};
+        e.portAxis = 1;
+        e.view[1] = 1;
+        const int before = R().Net().refreshes;
+        EXPECT_EQ(m_funcs.down(m_rec.instance, &e), 1);
+        EXPECT_EQ(R().Net().downs, 1);
+        EXPECT_EQ(R().Net().refreshes - before, refresh ? 1 : 0) << refresh;
         Done();
     }
 }

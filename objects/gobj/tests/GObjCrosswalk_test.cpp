@@ -78,16 +78,8 @@ std::vector<std::vector<V>> Outlines(const WalkScene& es, int geom) {
             out.push_back(f.corners);
         return out;
     }
-    for (int e = 0; e < es.layer.CurCount(); ++e) {
-        const Cur* c = es.layer.CurAt(e);
-        std::vector<V> q;
-        for (int j = 0; j < c->SegCount(); ++j) {
-            V p;
-            c->SegAt(j)->CalcStartPos(p);
-            q.push_back(p);
-        }
-        out.push_back(q);
-    }
+    for (int e = 0; e < es.layer.CurCount(); ++e)
+        out.push_back(Corners(*es.layer.CurAt(e)));
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -107,6 +108,18 @@ void LayerLoops(Curs& loops, GObj& obj, const CSys<double>& cs, double tol) {
     groups.ExportIloops(loops);
 }
 
+// old put in the scene's layer and read, its regions combined with add by
+// mode: what AddCurs answers.
+bool Combine(CurScene& scene, const Curs& old, Curs& add, e_RTBOOL mode, const CSys<double>& cs, double tol) {
+    scene.Put(old);
+    GObj obj(scene);
+    if (!obj.Alloc(true, false, false, false, false, false))
+        return false;
+    Curs loops;
+    LayerLoops(loops, obj, cs, tol);
+    return obj.AddCurs(loops, add, mode, cs, 0, tol, nullptr);
+}
+
 TEST(GObjCurBool, EveryModeOverEveryShapeAndPlaneMatchesHandAreasAndLiesOnTheInput) {
     const e_RTBOOL modes[4] = {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int, e_RTBOOL_Cut};
     for (const FrameCase& f : kFrames)
@@ -119,12 +132,8 @@ TEST(GObjCurBool, EveryModeOverEveryShapeAndPlaneMatchesHandAreasAndLiesOnTheInp
                 Curs old, add;
                 sc.old(old, cs, k);
                 sc.add(add, cs, k);
-                const int firstNew = scene.Put(old) + old.CurCount();
-                GObj obj(scene);
-                ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
-                Curs loops;
-                LayerLoops(loops, obj, cs, tol);
-                ASSERT_TRUE(obj.AddCurs(loops, add, modes[m], cs, 0, tol, nullptr));
+                const int firstNew = scene.ElemCount() + old.CurCount();
+                ASSERT_TRUE(Combine(scene, old, add, modes[m], cs, tol));
 
                 Curs after;
                 scene.Live(after);
@@ -166,6 +175,19 @@ struct Fixture : ::testing::Test {
         scene.Put(old);
         ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
     }
+    // The same, with the layer's loops as obj reads them.
+    void Layer(GObj& obj, std::initializer_list<void (*)(Curs&, const CSys<double>&, double)> shapes,
+               Curs& loops) {
+        Layer(obj, shapes);
+        LayerLoops(loops, obj, cs, kTol);
+    }
+    // The layer's square [0,2]^2 read by obj, its loops, and the new square
+    // [1,3]^2 crossing it.
+    void Crossing(GObj& obj, Curs& loops, Curs& add) {
+        Layer(obj, {Rect02});
+        LayerLoops(loops, obj, cs, kTol);
+        Rect13(add, cs, 1);
+    }
 };
 
 TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
@@ -190,11 +212,8 @@ TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
 
 TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNothing) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
-    Rect13(add, cs, 1);
+    Curs loops, add;
+    Crossing(obj, loops, add);
     scene.refuse = true;
     EXPECT_FALSE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     EXPECT_TRUE(scene.removed.empty());
@@ -215,11 +234,8 @@ TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNoth
 
 TEST_F(Fixture, AddedOverlappingRectangleGivesOneOutlineOfPiecesSharingTheirEnds) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
-    Rect13(add, cs, 1);
+    Curs loops, add;
+    Crossing(obj, loops, add);
     ASSERT_TRUE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     EXPECT_EQ(scene.removed, std::vector<int>{0});
     ASSERT_EQ(scene.written, 2);
@@ -244,10 +260,8 @@ TEST_F(Fixture, SidesSharedWithTheNewShapeStayWhereTheyBoundTheResult) {
     GObj obj(scene);
     // An L: the new square [1,2]x[-1,1] shares the old bar's right side
     // and part of its top.
-    Layer(obj, {Bar02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
+    Curs loops, add;
+    Layer(obj, {Bar02}, loops);
     AddRect(add, cs, 1, -1, 2, 1);
     ASSERT_TRUE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     Curs after;
@@ -292,9 +306,8 @@ TEST_F(Fixture, PieceCommonToOldAndNewIsWrittenOnce) {
     // A line along the old square's bottom, longer at both ends: its
     // middle equals the old side.
     GObj obj(scene);
-    Layer(obj, {Unit});
     Curs loops, add, out;
-    LayerLoops(loops, obj, cs, kTol);
+    Layer(obj, {Unit}, loops);
     add.AddLine(V(-1, 0, 0), V(2, 0, 0), -1, 1);
     DynamicArray<int> affected;
     obj.RT_CURS_bool(out, &affected, loops, add, e_RTBOOL_Int, kTol, cs, nullptr);
@@ -312,6 +325,77 @@ TEST_F(Fixture, PieceCommonToOldAndNewIsWrittenOnce) {
         alongBottom += onBottom ? 1 : 0;
     }
     EXPECT_EQ(alongBottom, 1);
+}
+
+// The square [0, 2]^2 from corner c of its four, anticlockwise or not.
+void SquareFrom(Curs& s, const CSys<double>& cs, int c, bool clockwise) {
+    const V corners[4] = {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(0, 2, 0)};
+    VectorArray<V, double> pts;
+    for (int k = 0; k < 4; ++k) {
+        const V& p = corners[(clockwise ? c + 4 - k : c + k) % 4];
+        pts.Add(At(cs, p.x, p.y), 4);
+    }
+    s.AddPolyLine(pts, true, -1, 4);
+}
+
+// A circle about (1, 1) of radius 1 whose quarters start at angle a.
+void CircleFrom(Curs& s, const CSys<double>& cs, double a) {
+    CSys<double> turned = cs;
+    turned.I = cs.I * std::cos(a) + cs.J * std::sin(a);
+    turned.J = cs.K.Cross(turned.I);
+    turned.O = At(cs, 0, 0);
+    Curs at;
+    AddCircleAt(at, turned, std::cos(a) + std::sin(a), std::cos(a) - std::sin(a), 1);
+    Remap<double> remap(*s.PntStore, *at.PntStore, e_RemapMode_Leg);
+    s.AddCurEx(remap, *at.CurAt(0), 4);
+}
+
+// Fault: adding an outline identical to one in the layer removed the old
+// one and wrote nothing (the outline was lost); subtracting wrote it back.
+// Identical outlines give one outline on add and none on subtract, whatever
+// corner or angle each starts at and whichever way round it runs.
+TEST(GObjCurBool, IdenticalOutlinesGiveOneOnAddAndNoneOnSubtract) {
+    const CSys<double> cs = Frame(V(1, -2, 3), V(0.2, -0.5, 1));
+    constexpr double kTol = 1e-7;
+    struct Row {
+        const char* name;
+        std::function<void(Curs&)> old, add;
+        double area;
+    };
+    const Row rows[] = {
+        {"square, same corner", [&](Curs& s) { SquareFrom(s, cs, 0, false); },
+         [&](Curs& s) { SquareFrom(s, cs, 0, false); }, 4},
+        {"square, other corner", [&](Curs& s) { SquareFrom(s, cs, 0, false); },
+         [&](Curs& s) { SquareFrom(s, cs, 2, false); }, 4},
+        {"square, other way round", [&](Curs& s) { SquareFrom(s, cs, 1, false); },
+         [&](Curs& s) { SquareFrom(s, cs, 3, true); }, 4},
+        {"circle, same start", [&](Curs& s) { CircleFrom(s, cs, 0); }, [&](Curs& s) { CircleFrom(s, cs, 0); },
+         kPi},
+        {"circle, turned start", [&](Curs& s) { CircleFrom(s, cs, 0); },
+         [&](Curs& s) { CircleFrom(s, cs, 1.1); }, kPi},
+    };
+    for (const Row& r : rows)
+        for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub}) {
+            SCOPED_TRACE(std::string(r.name) + (mode == e_RTBOOL_Add ? ", add" : ", subtract"));
+            CurScene scene;
+            Curs old, add;
+            r.old(old);
+            r.add(add);
+            ASSERT_TRUE(Combine(scene, old, add, mode, cs, kTol));
+            Curs after;
+            scene.Live(after);
+            if (mode == e_RTBOOL_Sub) {
+                EXPECT_EQ(after.CurCount(), 0);
+                continue;
+            }
+            EXPECT_EQ(after.CurCount(), 1);
+            if (after.CurCount() != 1)
+                continue;
+            EXPECT_TRUE(after.CurAt(0)->closed);
+            const std::vector<double> a = RegionAreas(after, cs, kTol);
+            ASSERT_EQ(a.size(), 1u);
+            EXPECT_NEAR(a[0], r.area, 1e-4);
+        }
 }
 
 TEST_F(Fixture, PickedCurveCombinesWithTheOtherCurvesOfItsPlane) {

@@ -219,4 +219,16 @@ inline bool IsNearAny(const V& p, const std::vector<std::vector<V>>& lines, doub
     return false;
 }
 
+// The start of every segment of c, in order: the corners of an outline of
+// lines.
+inline std::vector<V> Corners(const Cur& c) {
+    std::vector<V> out;
+    for (int j = 0; j < c.SegCount(); ++j) {
+        V p;
+        c.SegAt(j)->CalcStartPos(p);
+        out.push_back(p);
+    }
+    return out;
+}
+
 }  // namespace gobjcurtest

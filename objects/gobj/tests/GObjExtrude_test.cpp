@@ -219,6 +219,48 @@ TEST(GObjExtrude, RefusedVectorsChangeNothing) {
     EXPECT_FALSE(none.ExtrudeUV(nullptr, V(0, 0, 1), 0, 0, nullptr));
 }
 
+// Fault: a face of no area, or one moved along its own plane, made a solid
+// of volume 0 whose walls ran each edge twice the same way. Refused, with
+// the other faces, and nothing changed; a slanted move still extrudes.
+TEST(GObjExtrude, FacesOfNoAreaOrMovedInTheirPlaneAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<V> face;
+        V v;
+        double threshold;
+        bool extrudes;
+    };
+    const Case cases[] = {
+        {"corners on a line", {V(0, 0, 0), V(1, 0, 0), V(2, 0, 0)}, V(0, 0, 1), 0, false},
+        {"one place", {V(1, 1, 1), V(1, 1, 1), V(1, 1, 1), V(1, 1, 1)}, V(0, 0, 1), 0, false},
+        {"along its plane", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}, V(3, -2, 0), 0, false},
+        {"across it by less than the threshold",
+         {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)},
+         V(3, 0, 0.001),
+         0.01,
+         false},
+        {"slanted", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}, V(3, 0, 0.5), 0.01, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreScene s;
+        GObj o(s);
+        Polys& m = o.GeomM()->polys;
+        AddFace(m, {V(5, 5, 0), V(6, 5, 0), V(6, 6, 0)});
+        AddFace(m, c.face);
+        const int points = m.pnts.Count();
+        EXPECT_EQ(o.ExtrudeUV(nullptr, c.v, 0, c.threshold, nullptr), c.extrudes);
+        if (!c.extrudes) {
+            EXPECT_EQ(m.pols.Count(), 2);
+            EXPECT_EQ(m.pnts.Count(), points);
+            continue;
+        }
+        const std::vector<Face> faces = Faces(m);
+        ExpectClosed(faces, c.name);
+        EXPECT_NEAR(Volume(faces), (0.5 + 1) * 0.5, 1e-9);
+    }
+}
+
 // A flat surface from a square face, and a domed rational patch (weights
 // other than 1) over the square [0, 2]^2: bottom, top and a ruled wall per
 // edge, whose tessellation closes with the base area times the height

@@ -92,17 +92,6 @@ struct Track {
     }
 };
 
-// The corners of a closed outline of lines, in order.
-std::vector<V> Corners(const Cur& c) {
-    std::vector<V> out;
-    for (int j = 0; j < c.SegCount(); ++j) {
-        V p;
-        c.SegAt(j)->CalcStartPos(p);
-        out.push_back(p);
-    }
-    return out;
-}
-
 // A dash outline (a rectangle): its two short sides' middles, the piece's ends.
 void PieceEnds(const Cur& c, V& a, V& b) {
     const std::vector<V> q = Corners(c);

@@ -22,12 +22,7 @@
 
 namespace GObjSliceTest {
 
-using gobjtest::Area;
-using gobjtest::CoreScene;
-using gobjtest::Flat;
-using gobjtest::L;
-using gobjtest::Oblique;
-using gobjtest::W;
+using namespace gobjtest;
 using V = Vec3<double>;
 using CS = CSys<double>;
 

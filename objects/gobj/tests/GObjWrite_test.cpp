@@ -22,6 +22,20 @@ bool Write(GObj& o, e_RTBOOL mode, GObj* bg, int reduce = 0, bool flat = false) 
     return o.WriteLegacy(mode, flat, 1e-3, reduce, bg, CSys<double>(), false, 1e-6, nullptr);
 }
 
+// The box [1, 3]^3 of the tool's set over the background box [0, 2]^3 of
+// its own; Read gives the tool its faces and the background its volumes.
+struct CrossingBoxes {
+    CoreScene bs, ts;
+    GObj bg{bs}, tool{ts};
+    CrossingBoxes() {
+        bs.Box(V(0, 0, 0), V(2, 2, 2));
+        bs.Users();
+        ts.Box(V(1, 1, 1), V(3, 3, 3));
+        ts.Users();
+    }
+    bool Read() { return bg.AllocVolumesUV(false, false) && tool.Alloc(f_ObjAlloc_Polys); }
+};
+
 TEST(GObjWrite, PlainWriteMakesEveryPointAnew) {
     CoreScene s;
     s.Box(V(0, 0, 0), V(1, 1, 1));
@@ -64,18 +78,13 @@ TEST(GObjWrite, SolidBooleanKeepsTheHandVolume) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " reduce " << c.reduce);
-        CoreScene bs, ts;
-        bs.Box(V(0, 0, 0), V(2, 2, 2));
-        bs.Users();
-        ts.Box(V(1, 1, 1), V(3, 3, 3));
-        ts.Users();
-        GObj bg(bs), tool(ts);
-        ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-        ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
-        ASSERT_TRUE(Write(tool, c.mode, &bg, c.reduce));
+        CrossingBoxes x;
+        CoreScene& bs = x.bs;
+        ASSERT_TRUE(x.Read());
+        ASSERT_TRUE(Write(x.tool, c.mode, &x.bg, c.reduce));
 
         // The tool's own set gets nothing.
-        EXPECT_TRUE(ts.written.empty());
+        EXPECT_TRUE(x.ts.written.empty());
         const std::set<int> gone(bs.removed.begin(), bs.removed.end());
         EXPECT_EQ(gone.size(), bs.removed.size());
         EXPECT_FALSE(gone.empty());
@@ -97,17 +106,11 @@ TEST(GObjWrite, SolidBooleanKeepsTheHandVolume) {
 // Reduced, the union's cut faces merge: the three cut background faces and
 // the tool's six (three of them cut) become one face each.
 TEST(GObjWrite, ReduceMergesTheUnionsPieces) {
-    CoreScene bs, ts;
-    bs.Box(V(0, 0, 0), V(2, 2, 2));
-    bs.Users();
-    ts.Box(V(1, 1, 1), V(3, 3, 3));
-    ts.Users();
-    GObj bg(bs), tool(ts);
-    ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-    ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
-    ASSERT_TRUE(Write(tool, e_RTBOOL_Add, &bg, 1));
-    EXPECT_EQ(bs.written.size(), 9u);
-    EXPECT_EQ(bs.removed.size(), 3u);
+    CrossingBoxes x;
+    ASSERT_TRUE(x.Read());
+    ASSERT_TRUE(Write(x.tool, e_RTBOOL_Add, &x.bg, 1));
+    EXPECT_EQ(x.bs.written.size(), 9u);
+    EXPECT_EQ(x.bs.removed.size(), 3u);
 }
 
 // With no volumes a cut passes the tool through whole, surfaces too: the
@@ -148,19 +151,13 @@ TEST(GObjWrite, FailuresRemoveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CoreScene bs, ts;
-        bs.Box(V(0, 0, 0), V(2, 2, 2));
-        bs.Users();
-        ts.Box(V(1, 1, 1), V(3, 3, 3));
-        ts.Users();
-        bs.refuse = ts.refuse = c.refuse;
-        GObj bg(bs), tool(ts);
-        ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-        ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
-        EXPECT_FALSE(Write(tool, c.mode, c.background ? &bg : nullptr, 0, c.flat));
-        EXPECT_TRUE(bs.removed.empty());
-        EXPECT_TRUE(bs.written.empty());
-        EXPECT_TRUE(ts.written.empty());
+        CrossingBoxes x;
+        x.bs.refuse = x.ts.refuse = c.refuse;
+        ASSERT_TRUE(x.Read());
+        EXPECT_FALSE(Write(x.tool, c.mode, c.background ? &x.bg : nullptr, 0, c.flat));
+        EXPECT_TRUE(x.bs.removed.empty());
+        EXPECT_TRUE(x.bs.written.empty());
+        EXPECT_TRUE(x.ts.written.empty());
     }
 }
 

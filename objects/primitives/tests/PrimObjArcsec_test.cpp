@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -36,6 +37,11 @@ double Deg(double d) {
     return d * kPi / 180;
 }
 
+// The sweep the polygon body builds: held to one turn.
+double Held(double a) {
+    return std::clamp(a, -2 * kPi, 2 * kPi);
+}
+
 // The sector's area as the generator's chords cut it.
 double ChordArea(double r, double a, double w, int n) {
     const double tri = 0.5 * n * std::sin(std::fabs(a) / n);
@@ -51,8 +57,9 @@ TEST(PrimObjArcsec, SegmentsPerBegunQuarter) {
         EXPECT_EQ(SegCount(Deg(c.deg), c.sides), c.n) << c.deg;
         Gen g;
         ASSERT_TRUE(g.Arc(1.0, Deg(c.deg), 0, 0, c.sides)) << c.deg;
-        // The two centre points, then n + 1 arc points.
-        EXPECT_EQ(g.M().pnts.Count(), 2 + c.n + 1) << c.deg;
+        // The two centre points, then n + 1 arc points of the sweep held to
+        // one turn.
+        EXPECT_EQ(g.M().pnts.Count(), 2 + SegCount(Held(Deg(c.deg)), c.sides) + 1) << c.deg;
     }
 }
 
@@ -104,17 +111,40 @@ TEST(PrimObjArcsec, ClosedSolidsPointOut) {
                     Gen g;
                     ASSERT_TRUE(g.Arc(2.0, a, w, h, sides));
                     const Polys& m = g.M();
-                    const int n = SegCount(a, sides);
+                    const int n = SegCount(Held(a), sides);
                     const std::string what = "w " + std::to_string(w) + " a " + std::to_string(a) + " h " +
                                              std::to_string(h) + " s " + std::to_string(sides);
                     ASSERT_EQ(m.pols.Count(), w != 0 ? 2 * n + 4 : n + 4) << what;
                     EXPECT_TRUE(primtest::IsClosedOriented(m)) << what;
-                    const double want = ChordArea(2.0, a, w, n) * std::fabs(h);
+                    const double want = ChordArea(2.0, Held(a), w, n) * std::fabs(h);
                     EXPECT_NEAR(primtest::SignedVolume(m), want, 1e-9 * want + 1e-15) << what;
                     EXPECT_GT(primtest::SignedVolume(m), 0) << what;
                     EXPECT_TRUE(primtest::AllFinite(m));
                     EXPECT_FALSE(g.o.m_is2d);
                 }
+}
+
+// Fault: the polygon body wound a sweep past a full turn over itself (400
+// degrees gave 13.68 and 720 degrees 24.49 for a disc of 12.25). Held to
+// one turn as the NURBS body holds it, every sweep past a turn, either way,
+// is the whole disc or ring, flat or solid.
+TEST(PrimObjArcsec, SweepsPastATurnAreTheWholeDiscOrRing) {
+    for (const double w : {0.0, 0.8})
+        for (const double h : {0.0, 1.25})
+            for (const double deg : {360.0, 400.0, 720.0, -500.0, 31.5 * 360}) {
+                SCOPED_TRACE(::testing::Message() << "w " << w << " h " << h << " deg " << deg);
+                Gen g;
+                ASSERT_TRUE(g.Arc(2.0, Deg(deg), w, h, 3));
+                const Polys& m = g.M();
+                const double disc = ChordArea(2.0, 2 * kPi, w, SegCount(2 * kPi, 3));
+                if (h == 0) {
+                    ASSERT_EQ(m.pols.Count(), 1);
+                    EXPECT_NEAR(primtest::AreaZ(m, 0), disc, 1e-9);
+                    continue;
+                }
+                EXPECT_TRUE(primtest::IsClosedOriented(m));
+                EXPECT_NEAR(primtest::SignedVolume(m), disc * h, 1e-9);
+            }
 }
 
 TEST(PrimObjArcsec, FlatFaceFacesUp) {
@@ -127,9 +157,9 @@ TEST(PrimObjArcsec, FlatFaceFacesUp) {
                 ASSERT_EQ(m.pols.Count(), 1);
                 EXPECT_TRUE(g.o.m_is2d);
                 EXPECT_EQ(m.pols[0]->fourth, kMarkCap);
-                const int n = SegCount(a, 2);
+                const int n = SegCount(Held(a), 2);
                 EXPECT_EQ(m.pols[0]->Count(), w != 0 ? 2 * (n + 1) : n + 2);
-                EXPECT_NEAR(primtest::AreaZ(m, 0), ChordArea(2.0, a, w, n), 1e-12) << w << " " << a;
+                EXPECT_NEAR(primtest::AreaZ(m, 0), ChordArea(2.0, Held(a), w, n), 1e-12) << w << " " << a;
                 // A pie keeps both centre points; the face uses C only.
                 if (w == 0) {
                     EXPECT_EQ(m.pnts.Count(), n + 3);
@@ -267,7 +297,7 @@ TEST(PrimObjArcsec, RandomSectorsAreSoundSolids) {
         ASSERT_TRUE(g.Arc(r, a, w, h, sides)) << what;
         const Polys& m = g.M();
         EXPECT_TRUE(primtest::AllFinite(m)) << what;
-        const double area = ChordArea(r, a, w, SegCount(a, sides));
+        const double area = ChordArea(r, Held(a), w, SegCount(Held(a), sides));
         if (std::fabs(h) <= kTiny) {
             ASSERT_EQ(m.pols.Count(), 1) << what;
             EXPECT_NEAR(primtest::AreaZ(m, 0), area, 1e-9 * area) << what;

@@ -199,6 +199,72 @@ TEST(PrimObjPipe, RoundedCornerSectionsLieOnTheFilletArc) {
     EXPECT_GE(onArc, 7);
 }
 
+// Fault: a fillet larger than its legs overshot them (radius 5 on legs of
+// 2 reached x = -3). Held to its legs as the NURBS fillet rule holds it, the
+// rail stays within its points' hull, in both bodies.
+TEST(PrimObjPipe, RoundFilletsStayOnTheirLegs) {
+    struct Row {
+        const char* name;
+        V3Arr pts;
+        DynamicArray<double> radii;
+        bool closed;
+    };
+    const Row rows[] = {
+        {"radius 5 on legs of 2", Pts({V(0, 0, 0), V(2, 0, 0), V(2, 2, 0)}), Vals({0, 5, 0}), false},
+        {"fillets meeting on an edge", Pts({V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(0, 2, 0)}),
+         Vals({0, 1.5, 1.5, 0}), false},
+        {"closed, every corner too large", Pts({V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(0, 2, 0)}),
+         Vals({3, 3, 3, 3}), true},
+    };
+    constexpr double kWidth = 0.1;
+    for (const Row& r : rows)
+        for (int type : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << r.name << ", type " << type);
+            Pipe p(type, 1, kWidth, 4, 2, 8, r.pts, r.radii, r.closed);
+            ASSERT_TRUE(p.made);
+            EXPECT_TRUE(p.AllFinite());
+            // Half the width, and a little for the mitres where the frozen
+            // arcs' pieces turn.
+            const double reach = kWidth / 2 * 1.05, lo = -reach, hi = 2 + reach;
+            const auto inHull = [&](const V& q) {
+                return q.x > lo && q.x < hi && q.y > lo && q.y < hi && std::abs(q.z) < reach;
+            };
+            for (int i = 0; type == 0 && i < p.M().pnts.Count(); ++i)
+                EXPECT_TRUE(inHull(p.M().pnts.Pos(i))) << p.M().pnts.Pos(i).x << " " << p.M().pnts.Pos(i).y;
+            for (int i = 0; i < p.Surfaces(); ++i) {
+                const auto* n = dynamic_cast<const NSurf*>(p.M().surfs[i]);
+                for (double u = 0; n && !n->surf.IsNull() && u <= 1.0; u += 0.125)
+                    for (double v = 0; v <= 1.0; v += 0.125) {
+                        V q;
+                        n->surf->CalcPnt(q, u, v);
+                        EXPECT_TRUE(inHull(q)) << q.x << " " << q.y;
+                    }
+            }
+        }
+}
+
+// Fault: a rail that folds back, (0, 0), (2, 0), (1, 0), wrote bowtie quads
+// at the fold. "Line" and "Round" rails that fold back are refused in both
+// bodies; a curve through such control points turns smoothly and is built.
+TEST(PrimObjPipe, RailsFoldingBackAreRefused) {
+    const V3Arr folds[] = {
+        Pts({V(0, 0, 0), V(2, 0, 0), V(1, 0, 0)}),
+        Pts({V(0, 0, 0), V(2, 0, 0), V(2, 0, 0), V(0, 0.01, 0)}),
+        Pts({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(1, 0.5, 0)}),
+    };
+    for (const V3Arr& r : folds)
+        for (int type : {0, 1})
+            for (int mode : {0, 1, 2}) {
+                SCOPED_TRACE(::testing::Message()
+                             << r.Count() << " points, type " << type << ", mode " << mode);
+                Pipe p(type, 0, 0.1, 2, mode, 4, r, Vals({0.2, 0.2, 0.2, 0.2}), false);
+                EXPECT_EQ(p.made, mode == 1);
+                if (mode != 1) {
+                    EXPECT_EQ(p.Faces() + p.Surfaces(), 0);
+                }
+            }
+}
+
 TEST(PrimObjPipe, WeightedCurveRailRunsThroughTheCurvesPoints) {
     const V3Arr pts = Pts({V(0, 0, 0), V(2, 3, 0), V(4, -1, 1), V(6, 2, 0), V(8, 0, 0)});
     const DynamicArray<double> w = Vals({1, 4, 0.3, 2.5, 1});

@@ -66,7 +66,7 @@ TEST_F(LibOptTest, ToolListKeepsItsEntriesAndNullSlotsAcrossStorage) {
     EXPECT_TRUE(back.IsEqual(c));
 
     // Older lists stored bare entries (a tag count of 0): they read as empty.
-    Bytes old;
+    ByteBuilder old;
     old.I32(2).U8(1).I32(0).U8(0);
     PFileContCell fromOld;
     ASSERT_TRUE(ImportBytes(fromOld, old.b));
@@ -82,10 +82,10 @@ TEST_F(LibOptTest, ToolListRefusesBadCounts) {
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {"negative count", Bytes().I32(-1).b},
-        {"count beyond the bytes", Bytes().I32(1000).U8(0).b},
-        {"missing flag", Bytes().I32(1).b},
-        {"entry cut short", Bytes().I32(1).U8(1).I32(3).b},
+        {"negative count", ByteBuilder().I32(-1).b},
+        {"count beyond the bytes", ByteBuilder().I32(1000).U8(0).b},
+        {"missing flag", ByteBuilder().I32(1).b},
+        {"entry cut short", ByteBuilder().I32(1).U8(1).I32(3).b},
     };
     for (const Case& c : cases) {
         PFileContCell cell;

@@ -1,7 +1,7 @@
 // The Freeze-NURBS tool: the panel's controls, hints and clamps, the quality
 // buttons by mode, builds on a host mesh (two patches sharing a curved edge
 // become faces sharing their points there; faces of the layer stay), and the
-// vault button, which stores nothing on this platform.
+// vault button, which writes the case under the vault path.
 
 #include "servers/connect/FreezeNurbsTool.h"
 
@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "host/adapters/tests/SettingsRoot.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "host/nurbs/FreezeNurbs.h"
 #include "host/adapters/HostGlobals.h"
-#include "servers/table/Startup.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/shell/tests/StartedHost.h"
 #include "host/mesh/tests/LwNurbsWriteModel.h"
 #include "options/drawing/NurbsOpt.h"
 #include "options/Opt.h"
+#include "options/drawing/VaultOpt.h"
 
 namespace FreezeNurbsToolTest {
 
@@ -114,12 +114,10 @@ int Mode() {
     return Opts().At<EnumICell>(FreezeOpt::kMode)->m_val;
 }
 
-class FreezeNurbsToolTest : public ::testing::Test {
+class FreezeNurbsToolTest : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("freezetool");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
+        StartHost("freezetool");
         s_panels = FakePanels{};
         m_funcs = LWToolFuncs{};
         m_rec = LWMeshEditTool{};
@@ -128,9 +126,7 @@ protected:
     }
     void TearDown() override {
         FreezeNurbs_lw_plugin.Reset();
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     const char* Build() { return m_rec.build(m_rec.instance, m_mesh.Op()); }
     int CountType(uint32_t type) {
@@ -140,9 +136,6 @@ protected:
         return n;
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};
 };
@@ -326,18 +319,9 @@ TEST_F(FreezeNurbsToolTest, EmptyLayerWritesNothing) {
     EXPECT_EQ(s_panels.forms, 0);
 }
 
-// The case path: root, class name and case name, one "/" between parts.
-TEST_F(FreezeNurbsToolTest, VaultCasePath) {
-    const uint64_t key = FreezeNurbs<double>::kCellKey;
-    EXPECT_EQ(FreezeNurbsVaultCasePath("", key, "Case"), "FREEZED/Case");
-    EXPECT_EQ(FreezeNurbsVaultCasePath("root", key, "Case"), "root/FREEZED/Case");
-    EXPECT_EQ(FreezeNurbsVaultCasePath("root/", key, "x"), "root/FREEZED/x");
-    EXPECT_EQ(FreezeNurbsVaultCasePath("root", 0x1234, "x"), "root/x");
-}
-
-// The vault button asks for a case name and stores nothing, whatever the
-// name says.
-TEST_F(FreezeNurbsToolTest, VaultButtonStoresNothing) {
+// The vault button writes the kept result's case under the vault path;
+// a cancelled dialog and a name that would leave the vault store nothing.
+TEST_F(FreezeNurbsToolTest, VaultButtonWritesTheCaseUnderTheVaultPath) {
     using namespace lwwritetest;
     Model m;
     std::vector<int> a;
@@ -349,16 +333,21 @@ TEST_F(FreezeNurbsToolTest, VaultButtonStoresNothing) {
     ASSERT_EQ(LwNurbs::Write(m_mesh.Op(), m), 0);
     ASSERT_EQ(Build(), nullptr);
     ASSERT_FALSE(FreezeNurbs_lw_plugin.result.IsNull());
-    const std::string outside = m_root + "/outside";
-    for (const char* name : {"Case", "../outside", static_cast<const char*>(nullptr)}) {
+    const std::string vault = m_root + "/vault";
+    auto* v = static_cast<VaultOpt*>(g_opt.GetM()->GetTagTM(Opt::kVault)->GetM());
+    static_cast<StringCell*>(v->GetTagTM(VaultOpt::kPath)->GetM())->m_val.SetString(vault.c_str());
+    for (const char* name : {"../outside", "", static_cast<const char*>(nullptr), "Case"}) {
         s_panels.answer = name;
         const int forms = s_panels.forms;
         FreezeNurbsSaveToValutFnc(nullptr, 0x840e);
         EXPECT_EQ(s_panels.forms, forms + 1);
     }
-    EXPECT_FALSE(std::filesystem::exists(outside));
-    EXPECT_FALSE(std::filesystem::exists("Case"));
-    EXPECT_FALSE(std::filesystem::exists("FREEZED"));
+    EXPECT_FALSE(std::filesystem::exists(m_root + "/outside"));
+    EXPECT_FALSE(std::filesystem::exists(vault + "/outside"));
+    EXPECT_FALSE(std::filesystem::exists(vault + "/FREEZED/outside"));
+    for (const char* file : {"vault_obj.cell", "opt.hcell", "scene_in.nurbs", "scene_out.nurbs"})
+        EXPECT_TRUE(std::filesystem::exists(vault + "/FREEZED/Case/" + file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(vault + "/FREEZED/Case/sel.cell"));
 }
 
 }  // namespace FreezeNurbsToolTest

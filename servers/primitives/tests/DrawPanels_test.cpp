@@ -27,40 +27,20 @@
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
 #include "tools/sketch/cs/tests/SketchTestUtil.h"
+#include "servers/primitives/tests/PrimToolRecords.h"
 
 namespace DrawPanelsTest {
 
 using V = Vec3<double>;
-using Activation = int (*)(int, HostGlobalFunc*, void*, void*);
+using primtest::Activation;
 using Getter = void* (*)(void*, uint32_t);
 using Setter = int (*)(void*, uint32_t, void*);
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-class DrawPanels : public ::testing::Test {
+class DrawPanels : public primtest::ToolRecords {
 protected:
-    void SetUp() override {
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-    }
-    void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
-    }
-
-    template <class R>
-    R& Rec(Activation a) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(a(HOST_VERSION_MESH_EDIT_TOOL, nullptr, &r, nullptr), HOST_AFUNC_OK);
-        return *static_cast<R*>(r.instance);
-    }
-
     static Tag* Opt(int opt, int i) { return OptSetTag(opt, i); }
     static int OptI(int opt, int i) { return Opt(opt, i)->Int(); }
     static void SetOptI(int opt, int i, int v) { *Opt(opt, i)->IntM() = v; }
@@ -75,17 +55,6 @@ protected:
     }
     static int SetI(Setter s, void* rec, uint32_t vid, int v) { return s(rec, vid, &v); }
     static int SetD(Setter s, void* rec, uint32_t vid, double v) { return s(rec, vid, &v); }
-
-    fwtest::ScopedOptTree m_tree;
-    fwtest::ScopedOptLeg m_leg;
-    std::vector<LWToolFuncs> m_funcs = std::vector<LWToolFuncs>();
-    std::vector<LWMeshEditTool> m_recs = std::vector<LWMeshEditTool>();
-
-public:
-    DrawPanels() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
-    }
 };
 
 // Each panel's get and set over its record.

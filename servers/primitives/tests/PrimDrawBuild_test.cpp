@@ -87,6 +87,14 @@ protected:
         es.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, mesh.Op());
         out.AllocCurs(es);
     }
+    // The arc from the origin through (1, 0, 0) and (0, 0, 1), built: its
+    // first curve, null when none (a failure then reported).
+    const Cur* BuildQuarterArc(st_ArcData& arc) {
+        Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
+        EXPECT_TRUE(arc.Arc().IsValidArc());
+        EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
+        return arc.curs->CurAt(0);
+    }
     static void SetPrim(int tag, int v) { *OptSetTag(Opt::kPrim, tag)->IntM() = v; }
     static int PrimInt(int tag) { return OptSetTag(Opt::kPrim, tag)->Int(); }
 };
@@ -172,6 +180,38 @@ TEST_F(DrawBuild, RectangleCombinedWithSelectedCurves) {
         Curs got;
         ReadCurves(got);
         EXPECT_EQ(gobjcurtest::RegionAreas(got, kGround, 1e-7), k.areas);
+    }
+}
+
+// Fault: the same rectangle drawn again over the selected one left two
+// coincident outlines on "ADD" and lost it as pieces otherwise. Drawn from
+// either corner, "ADD" leaves the one outline and "SUB" none.
+TEST_F(DrawBuild, RectangleDrawnOverTheSameSelectedRectangle) {
+    struct Case {
+        int mode;
+        V from, to;
+        size_t curves;
+    } cases[] = {
+        {1, V(0, 0, 0), V(2, 0, 2), 1},
+        {1, V(2, 0, 2), V(0, 0, 0), 1},
+        {2, V(0, 0, 0), V(2, 0, 2), 0},
+        {2, V(0, 0, 2), V(2, 0, 0), 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << k.mode << " from " << k.from.x << " " << k.from.z);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        CurveSquare(0, 0, 2, 2);
+        SetPrim(PrimOpt::kCurBoolean, k.mode);
+        auto& rect = Activate<st_RectangleData>(Activate_q_RectangleTool);
+        Click(rect.Rect(), {k.from, k.to});
+        EXPECT_EQ(rect.Build(mesh.Op()), nullptr);
+        Curs got;
+        ReadCurves(got);
+        EXPECT_EQ(size_t(got.CurCount()), k.curves);
+        if (k.curves == 1) {
+            EXPECT_EQ(gobjcurtest::RegionAreas(got, kGround, 1e-7), std::vector<double>{4});
+        }
     }
 }
 
@@ -355,10 +395,7 @@ TEST_F(DrawBuild, ArcClosesAsASectorThroughThePivot) {
         CurveSquare(-5, -5, -4, -4);
         SetPrim(PrimOpt::kCurBoolean, mode);
         auto& arc = Activate<st_ArcData>(Activate_q_ArcTool);
-        Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
-        ASSERT_TRUE(arc.Arc().IsValidArc());
-        EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
-        const Cur* c = arc.curs->CurAt(0);
+        const Cur* c = BuildQuarterArc(arc);
         ASSERT_NE(c, nullptr);
         const HndLeg* pivot = arc.Arc().PivotHnd();
         ASSERT_NE(pivot, nullptr);
@@ -376,10 +413,7 @@ TEST_F(DrawBuild, ArcWithDepthIsAHelixOfConstantRadius) {
     *OptSetTag(Opt::kArc, ArcToolOpt::kDepthType)->IntM() = 1;
     *DblMP(g_opt->At<ArcToolOpt>(Opt::kArc), ArcToolOpt::kDepth) = 2;
     auto& arc = Activate<st_ArcData>(Activate_q_ArcTool);
-    Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
-    ASSERT_TRUE(arc.Arc().IsValidArc());
-    EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
-    const Cur* c = arc.curs->CurAt(0);
+    const Cur* c = BuildQuarterArc(arc);
     ASSERT_NE(c, nullptr);
     CSys<double> cs;
     ASSERT_TRUE(arc.Arc().CalcToolRCSys(cs));

@@ -389,14 +389,15 @@ protected:
             funcs.done(rec.instance);
         lw_scene.ResetObj();
     }
-    void Activate() {
+    // The rectangle sketched from a to b.
+    void Activate(const V& a = V(1, 0, 1), const V& b = V(2, 0, 2)) {
         rec.tool = &funcs;
         ASSERT_EQ(
             Activate_q_RectangleUVTool(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &rec, nullptr),
             HOST_AFUNC_OK);
         data = static_cast<st_RectangleUVData*>(rec.instance);
-        data->Rect().MouseDown(view.At(V(1, 0, 1)), view.scene);
-        data->Rect().MouseDown(view.At(V(2, 0, 2)), view.scene);
+        data->Rect().MouseDown(view.At(a), view.scene);
+        data->Rect().MouseDown(view.At(b), view.scene);
         data->Rect().Refresh();
     }
     const char* Build() { return rec.build(rec.instance, mesh.Op()); }
@@ -419,6 +420,8 @@ protected:
         return {};
     }
 };
+
+class RectUVFrom : public RectUVRecord, public ::testing::WithParamInterface<std::pair<V, V>> {};
 
 // Plane mode (the default): the floor is written again over its own points
 // with the frame's UVs in a new map "1"; the wall stays as it was; the
@@ -461,6 +464,38 @@ TEST_F(RectUVRecord, BuildMapsTheFloorIntoANewMapNamedOne) {
     }
     EXPECT_EQ(m_draw_pol.Count(), 1);
 }
+
+// Fault: the tile lay beside the sketched rectangle and mirrored in V
+// (the floor corner (0, 0, 0) took (-1, 1), not (-1, -1), for a rectangle
+// from (1, 1) to (3, 3)). From whichever corner the rectangle is drawn, the
+// first tile lies on it, its origin at the first click.
+TEST_P(RectUVFrom, TheFirstTileLiesOnTheRectangle) {
+    const auto [from, to] = GetParam();
+    mesh.Select(floor, true);
+    Activate(from, to);
+    ASSERT_EQ(Build(), nullptr);
+    const std::vector<st_GCorePolygon*> live = Live();
+    ASSERT_FALSE(live.empty());
+    st_GCorePolygon* made = live.back();
+    for (st_GCoreVertex* h : mesh.PolOf(made)->pnts) {
+        const FakeMeshEdit::Pnt& p = *mesh.PntOf(h);
+        const std::vector<float> got = ValOf(made, h, "1");
+        ASSERT_EQ(got.size(), 2u);
+        // A unit tile from the first click into the rectangle.
+        const double u = (p.pos[0] - from.x) * (to.x > from.x ? 1 : -1);
+        const double v = (p.pos[2] - from.z) * (to.z > from.z ? 1 : -1);
+        EXPECT_NEAR(got[0], u, 1e-6) << p.pos[0] << " " << p.pos[2];
+        EXPECT_NEAR(got[1], v, 1e-6) << p.pos[0] << " " << p.pos[2];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCorner, RectUVFrom,
+    ::testing::Values(std::pair{V(1, 0, 1), V(3, 0, 3)}, std::pair{V(3, 0, 3), V(1, 0, 1)},
+                      std::pair{V(1, 0, 3), V(3, 0, 1)}, std::pair{V(3, 0, 1), V(1, 0, 3)}),
+    [](const ::testing::TestParamInfo<std::pair<V, V>>& i) {
+        return "From" + std::to_string(int(i.param.first.x)) + std::to_string(int(i.param.first.z));
+    });
 
 // A refused polygon drops the whole build: an error, the floor kept.
 TEST_F(RectUVRecord, RefusedWriteRemovesNothing) {

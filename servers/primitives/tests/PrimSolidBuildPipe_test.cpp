@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -53,6 +54,10 @@ protected:
         SetSet(Opt::kPipe, PipeObjOpt::kShapeType, shape);
         SetSet(Opt::kPipe, PipeObjOpt::kSides, sides);
         *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kWidth) = width;
+        // A record made before is ended first.
+        if (m_rec.instance && m_rec.tool && m_rec.tool->done)
+            m_rec.tool->done(m_rec.instance);
+        m_rec = LWMeshEditTool{};
         m_rec.tool = &m_funcs;
         EXPECT_EQ(Activate_q_PipeTool(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &m_rec, nullptr),
                   HOST_AFUNC_OK);
@@ -114,6 +119,49 @@ TEST_F(PipeBuild, RoundPipeLiesAtTheRadiusFromTheRail) {
             EXPECT_TRUE(std::fabs(p.z - 3) < 1e-9 || std::fabs(p.z - 8) < 1e-9) << p.z;
         }
     EXPECT_NEAR(Volume(), 0.5 * 8 * std::sin(2 * M_PI / 8) * 5, 1e-9);
+}
+
+// Fault: with "Rail Mode" "Round" the tool wrote the mitred pipe (its
+// points carried no radius). A right angle drawn with "PipeRadius" 1 is
+// rounded: the section stands off the sharp corner along the fillet.
+TEST_F(PipeBuild, RoundRailWritesTheRoundedPipe) {
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 2);
+    *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kPipeRadius) = 1.0;
+    auto& pipe = Pipe(0, 0.2, 4, {V(0, 0, 0), V(4, 0, 0), V(4, 0, 4)});
+    EXPECT_EQ(pipe.Build(mesh.Op()), nullptr);
+    const auto faces = Faces();
+    ASSERT_GT(faces.size(), 10u);
+    double nearest = HUGE_VAL;
+    for (const auto& f : faces)
+        for (const V& p : f)
+            nearest = std::min(nearest, (p - V(4, 0, 0)).Length());
+    // The arc's middle lies sqrt(2) - 1 from the corner, the section's half
+    // width about it; a mitred corner comes within 0.15.
+    EXPECT_GT(nearest, 0.25);
+    EXPECT_GT(Volume(), 0);
+    *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kPipeRadius) = 0.2;
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 0);
+}
+
+// Fault: a rail folding back wrote bowtie quads. Refused and told, in
+// "Line" and "Round" modes; a "Curve" rail through the same points is
+// built.
+TEST_F(PipeBuild, RailFoldingBackIsRefusedAndTold) {
+    for (int mode : {0, 2, 1}) {
+        SCOPED_TRACE(mode);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        SetSet(Opt::kPipe, PipeObjOpt::kMode, mode);
+        auto& pipe = Pipe(0, 0.2, 4, {V(0, 0, 0), V(2, 0, 0), V(1, 0, 0)});
+        if (mode == 1) {
+            EXPECT_EQ(pipe.Build(mesh.Op()), nullptr);
+            EXPECT_FALSE(Faces().empty());
+        } else {
+            EXPECT_STREQ(pipe.Build(mesh.Op()), kSolidFoldsBack);
+            EXPECT_TRUE(Faces().empty());
+        }
+    }
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 0);
 }
 
 // A mesh that refuses polygons: the build answers the error and "SUB"

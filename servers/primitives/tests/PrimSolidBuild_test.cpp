@@ -6,18 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <numbers>
 #include <random>
 #include <vector>
 
 #include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
 #include "host/shell/tests/ToolRecordTest.h"
+#include "library/ShapeLibrary.h"
+#include "library/tests/LibFixtures.h"
+#include "options/GlobalOpt.h"
+#include "data_structures/cell/ValueCells.h"
+#include "tools/framework/tests/FrameworkTestUtil.h"
 #include "servers/primitives/PrimDrawBuild.h"
 #include "servers/primitives/PrimSolidTools.h"
 #include "options/Opt.h"
 #include "options/drawing/PrimOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/RectTool.h"
@@ -308,13 +318,175 @@ TEST_F(SolidBuild, RandomBoxesAndCylindersKeepTheirVolumes) {
     EXPECT_GT(hi.y, 0);
 }
 
-// A box whose side is not above the view threshold writes nothing.
-TEST_F(SolidBuild, BoxOfNoWidthWritesNothing) {
+// A box whose side is not above the view threshold writes nothing; fault:
+// it said nothing either. Told now, the edit dropped.
+TEST_F(SolidBuild, BoxOfNoWidthWritesNothingAndSaysWhy) {
     Depth(1);
     auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
     Click(box.Rect(), {V(0, 0, 0), V(2, 0, 0)});
-    EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+    EXPECT_STREQ(box.Build(mesh.Op()), kSolidTooSmall);
     EXPECT_TRUE(mesh.Pols().empty());
+}
+
+// Fault: the panels' "Surface" showed the choice but the builds wrote the
+// host's current surface. Every solid's new faces take the surface chosen;
+// without a choice, the host's current one.
+TEST_F(SolidBuild, SolidsWriteTheChosenSurface) {
+    Depth(1);
+    for (const char* chosen : {"Brick", ""}) {
+        SCOPED_TRACE(chosen);
+        set_chosen_surface_name(chosen);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+        Click(box.Rect(), {V(0, 0, 0), V(2, 0, 1)});
+        EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+        auto& sph = Activate<st_SphereData>(Activate_q_SphereTool);
+        Click(sph.Circ(), {V(5, 0, 0), V(6, 0, 0)});
+        EXPECT_EQ(sph.Build(mesh.Op()), nullptr);
+        int faces = 0;
+        for (st_GCorePolygon* h : mesh.Pols()) {
+            const auto* p = mesh.PolOf(h);
+            if (p->removed)
+                continue;
+            ++faces;
+            ASSERT_NE(p->surface, nullptr);
+            EXPECT_STREQ(p->surface, chosen[0] ? chosen : mesh.currentSurface.c_str());
+        }
+        EXPECT_GT(faces, 6);
+    }
+    set_chosen_surface_name(nullptr);
+}
+
+// Fault: an arc section past the turn limit wrote nothing and said
+// nothing. Told now, nothing written; at the limit it is built (one turn).
+TEST_F(SolidBuild, ArcSectionPastTheTurnLimitSaysWhy) {
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kSides, 2);
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kInvert, 0);
+    Depth(1);
+    for (const double turns : {40.0, -33.0, 32.0}) {
+        SCOPED_TRACE(turns);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        auto& arc = Activate<st_ArcSectionData>(Activate_q_ArcSectionTool);
+        Click(arc.Arc(), {V(0, 0, 0), V(2, 0, 0), V(0, 0, 2)});
+        *DblMP(arc.Arc().SizeM(), ArcToolSize::kAngle) = turns * 2 * std::numbers::pi;
+        ASSERT_TRUE(arc.Arc().IsValidArc());
+        if (std::fabs(turns) > 32) {
+            EXPECT_STREQ(arc.Build(mesh.Op()), kSolidPastTurns);
+            EXPECT_TRUE(Faces().empty());
+        } else {
+            EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
+            EXPECT_NEAR(Volume(), Inscribed(2, 8), 1e-9);
+        }
+    }
+}
+
+// A shape library on disk under the test's folder, the global preset path
+// on it, for the library boxes.
+class LibraryBox : public SolidBuild {
+protected:
+    void SetUp() override {
+        SolidBuild::SetUp();
+        const char* t = std::getenv("STAVORA_TEST_TMP");
+        root = std::string(t && *t ? t : "/tmp") + "/PrimSolidBuildLibrary";
+        std::filesystem::remove_all(root);
+        // A box of the lower half of the unit box, so the 3-D placement is
+        // told from the whole cube; its outline the unit square.
+        libfix::S3dDesc d = libfix::UnitBox(V(1, 1, 1));
+        d.boxes[0].hi.z = 0.5;
+        for (int kind : {1, 2})
+            libfix::PutLibFile(root, kind, "blocks", "half.s3d", libfix::S3dText(d));
+        libfix::PutLibFile(root, 2, "empty", "none.s3d", "damaged");
+        GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString(root.c_str());
+    }
+    void TearDown() override {
+        SetSet(Opt::kBox, BoxObjOpt::kPrim, 0);
+        GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString("");
+        SolidBuild::TearDown();
+    }
+    fwtest::ScopedOptLeg leg;
+    std::string root;
+};
+
+// Fault: "LIB2D" and "LIB3D" with a valid shape chosen reported a build and
+// wrote nothing. The 2-D kind extrudes the shape's outline over the
+// rectangle by the depth; the 3-D kind places the shape's faces in the
+// rectangle (depth along -K of the sketch as the Parts place it); both
+// close and face out.
+TEST_F(LibraryBox, LibraryKindsWriteTheChosenShape) {
+    struct Case {
+        int kind;
+        double depth, volume;
+    } cases[] = {{2, 3, 2 * 1 * 3}, {3, 3, 2 * 1 * 3 * 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        SetSet(Opt::kBox, BoxObjOpt::kPrim, c.kind);
+        Depth(c.depth);
+        auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+        ASSERT_NE(box.shapeLib.GetM(), nullptr);
+        ASSERT_GT(box.shapeLib.GetM()->PresetCount(), 0);
+        Click(box.Rect(), {V(0, 0, 0), V(2, 0, 1)});
+        EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+        EXPECT_EQ(Faces().size(), 6u);
+        EXPECT_NEAR(Volume(), c.volume, 1e-9);
+        V lo, hi;
+        Bounds(lo, hi);
+        EXPECT_TRUE(Near(lo, V(0, 0, 0)) && Near(hi, V(2, c.volume / 2, 1)))
+            << lo.x << " " << lo.y << " " << lo.z << " / " << hi.x << " " << hi.y << " " << hi.z;
+    }
+}
+
+// Fault: "DEF" never showed. With a shape chosen the box's "DEF" button
+// shows, and pressed it takes the shape's size in the rectangle's plane.
+TEST_F(LibraryBox, DefShowsWithAShapeAndTakesItsSize) {
+    SetSet(Opt::kBox, BoxObjOpt::kPrim, 3);
+    auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+    RectTool& t = box.Rect();
+    Click(t, {V(0, 0, 0), V(2, 0, 1)});
+    t.DirtyRecur();
+    t.Refresh();
+    ASSERT_NE(t.DefBut().Get(), nullptr);
+    EXPECT_EQ(t.DefBut().Get()->shown, 1);
+    *t.GetTagM(CsTool::kDef)->IntDirt() = 1;
+    t.DirtyRecur();
+    t.Refresh();
+    EXPECT_NEAR(t.SizeX(), 1, 1e-9);
+    EXPECT_NEAR(t.SizeY(), 1, 1e-9);
+}
+
+// A library box whose chosen file holds no shape writes nothing and says
+// why.
+TEST_F(LibraryBox, LibraryBoxWithoutAShapeSaysWhy) {
+    SetSet(Opt::kBox, BoxObjOpt::kPrim, 3);
+    Depth(1);
+    auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+    CShapeLibrary& lib = *box.shapeLib.GetM();
+    for (int d = 0; d < lib.DirCount(); ++d)
+        if (std::string(lib.DirName(d)) == "empty")
+            lib.ChangeDirIndex_LOCK(d);
+    Click(box.Rect(), {V(0, 0, 0), V(2, 0, 1)});
+    EXPECT_STREQ(box.Build(mesh.Op()), kSolidNoShape);
+    EXPECT_TRUE(mesh.Pols().empty());
+}
+
+// "LIB2D" without depth writes the outline's face over the rectangle,
+// facing as the flat box does.
+TEST_F(LibraryBox, FlatLibraryBoxIsTheOutlinesFace) {
+    SetSet(Opt::kBox, BoxObjOpt::kPrim, 2);
+    auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+    Click(box.Rect(), {V(1, 0, 1), V(4, 0, 3)});
+    EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+    const auto faces = Faces();
+    ASSERT_EQ(faces.size(), 1u);
+    ASSERT_GE(faces[0].size(), 3u);
+    const V n = (faces[0][1] - faces[0][0]).Cross(faces[0][2] - faces[0][0]);
+    EXPECT_LT(n.y, 0);
+    V lo, hi;
+    Bounds(lo, hi);
+    EXPECT_TRUE(Near(lo, V(1, 0, 1)) && Near(hi, V(4, 0, 3)));
 }
 
 }  // namespace PrimSolidBuildTest

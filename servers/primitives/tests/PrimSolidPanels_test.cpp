@@ -25,6 +25,8 @@
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/net/NetTool.h"
 #include "tools/sketch/RectTool.h"
+#include "tools/sketch/TagValues.h"
+#include "servers/primitives/tests/PrimToolRecords.h"
 
 namespace PrimSolidPanelsTest {
 
@@ -87,47 +89,29 @@ void* FakeGlobal(const char* service, int) {
 
 // ---- fixture: a loaded option tree, a legacy record, a scene
 
-class PrimSolidPanels : public ::testing::Test {
+class PrimSolidPanels : public primtest::ToolRecords {
 protected:
     void SetUp() override {
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
+        ToolRecords::SetUp();
         m_saved = globalm;
         globalm = FakeGlobal;
         s_refuse = false;
     }
     void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
+        ToolRecords::TearDown();
         globalm = m_saved;
     }
 
     template <class R>
-    R& Rec(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(activate(HOST_VERSION_MESH_EDIT_TOOL, nullptr, &r, nullptr), HOST_AFUNC_OK);
+    R& Rec(primtest::Activation activate) {
+        R& r = ToolRecords::Rec<R>(activate);
         // The activation took the (absent) global function: the panels get
         // the fake service.
         globalm = FakeGlobal;
-        return *static_cast<R*>(r.instance);
+        return r;
     }
 
-    fwtest::ScopedOptTree m_tree;
-    fwtest::ScopedOptLeg m_leg;
     HostGlobalFunc* m_saved = nullptr;
-    std::vector<LWToolFuncs> m_funcs;
-    std::vector<LWMeshEditTool> m_recs;
-
-public:
-    PrimSolidPanels() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
-    }
 };
 
 // Panel values through the callbacks the panel gave the host.
@@ -382,6 +366,32 @@ TEST_F(PrimSolidPanels, CylinderModesAndOffset) {
     EXPECT_EQ(d.testCode, HOST_TOOL_TEST_NOTHING);
 }
 
+// Fault: the cylinder's "Depth" could not be typed before the first click
+// or while the depth was 0, and the sphere's never (its ellipsoid by depth
+// was out of reach). The cylinder's follows "3D" alone, the sphere's is
+// always there; a typed value goes to the sketch's depth.
+TEST_F(PrimSolidPanels, CylinderAndSphereDepthsAreTyped) {
+    st_CylinderData& cyl = Rec<st_CylinderData>(Activate_q_CylinderTool);
+    ASSERT_NE(cyl.Panel(), nullptr);
+    EXPECT_EQ(SetInt(0x8014, 0), HOST_XSET_REFRESH_ALL);  // "2D"
+    EXPECT_FALSE(Has(0x8015));
+    EXPECT_EQ(SetInt(0x8014, 1), HOST_XSET_REFRESH_ALL);  // "3D"
+    EXPECT_EQ(SetDbl(0x8015, 0.0), HOST_XSET_REFRESH_ALL);
+    ASSERT_TRUE(Has(0x8015));
+    EXPECT_EQ(SetDbl(0x8015, 2.5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetDbl(0x8015), 2.5);
+    EXPECT_EQ(DblOf(&cyl.Circ(), CsTool::kDepth), 2.5);
+    EXPECT_EQ(SetInt(0x8014, 0), HOST_XSET_REFRESH_ALL);
+
+    st_SphereData& sph = Rec<st_SphereData>(Activate_q_SphereTool);
+    ASSERT_NE(sph.Panel(), nullptr);
+    ASSERT_TRUE(Has(0x8014));
+    EXPECT_EQ(SetDbl(0x8014, 1.5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetDbl(0x8014), 1.5);
+    EXPECT_EQ(DblOf(&sph.Circ(), CsTool::kDepth), 1.5);
+    EXPECT_EQ(SetDbl(0x8014, 0.0), HOST_XSET_REFRESH_ALL);
+}
+
 TEST_F(PrimSolidPanels, PipeRailModeDivisionsAndHandles) {
     st_PipeData& d = Rec<st_PipeData>(Activate_q_PipeTool);
     ASSERT_NE(d.Panel(), nullptr);
@@ -421,6 +431,37 @@ TEST_F(PrimSolidPanels, PipeRailModeDivisionsAndHandles) {
     EXPECT_TRUE(Has(0x8003));
     EXPECT_EQ(SetDbl(0x8009, -1.0), HOST_XSET_REFRESH_ALL);
     EXPECT_EQ(GetDbl(0x8009), 0.0);
+}
+
+// Fault: the chain's own refresh put its value kind back to its line
+// type's, so the point handles of a drawn chain carried no value and the
+// panel's "Weight" and "Radius" read no value. With points drawn, the rail
+// mode decides: "Curve" edits each point's weight, "Round" its radius.
+TEST_F(PrimSolidPanels, PipePointValuesFollowTheRailMode) {
+    st_PipeData& d = Rec<st_PipeData>(Activate_q_PipeTool);
+    ASSERT_NE(d.Panel(), nullptr);
+    NetTool& t = d.Net();
+    EXPECT_EQ(SetInt(0x8004, 2), HOST_XSET_REFRESH_ALL);  // "Round"
+    for (const V& p : {V(0, 0, 0), V(2, 0, 0), V(2, 0, 2)}) {
+        t.AddPnt(p);
+        t.Refresh();
+    }
+    ASSERT_EQ(t.PntCount(), 3);
+    t.ChangeIndex(1);
+    t.Refresh();
+    ASSERT_TRUE(Has(0x8809));
+    EXPECT_EQ(SetDbl(0x8809, 0.75), HOST_XSET_REFRESH_ALL);
+    t.Refresh();
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(1), 0.75);
+    EXPECT_DOUBLE_EQ(GetDbl(0x8809), 0.75);
+    EXPECT_EQ(SetInt(0x8004, 1), HOST_XSET_REFRESH_ALL);  // "Curve"
+    t.ChangeIndex(1);
+    t.Refresh();
+    ASSERT_TRUE(Has(0x8808));
+    EXPECT_EQ(SetDbl(0x8808, 2.5), HOST_XSET_REFRESH_ALL);
+    t.Refresh();
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(0), 2.5);
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(1), 0.75);
 }
 
 TEST_F(PrimSolidPanels, PipeChainControlsAndButtons) {

@@ -25,11 +25,12 @@
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
 #include "tools/sketch/cs/tests/SketchTestUtil.h"
+#include "servers/primitives/tests/PrimToolRecords.h"
 
 namespace PrimToolsTest {
 
 using V = Vec3<double>;
-using Activation = int (*)(int, HostGlobalFunc*, void*, void*);
+using primtest::Activation;
 
 struct ToolCase {
     const char* name;
@@ -53,30 +54,9 @@ const ToolCase kTools[] = {
 };
 static_assert(sizeof(kTools) / sizeof(kTools[0]) == 11);
 
-// An option tree taken as loaded, a legacy record and the host scene.
-class PrimTools : public ::testing::Test {
+class PrimTools : public primtest::ToolRecords {
 protected:
-    void SetUp() override {
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-    }
-    void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
-    }
-
-    // The record of an activation with version 4; null when it refused.
-    PrimToolRecord* Activate(const ToolCase& c) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        if (c.activate(HOST_VERSION_MESH_EDIT_TOOL, nullptr, &r, nullptr) != HOST_AFUNC_OK)
-            return nullptr;
-        return static_cast<PrimToolRecord*>(r.instance);
-    }
+    PrimToolRecord* Activate(const ToolCase& c) { return ToolRecords::Activate(c.activate); }
     template <class R>
     R& Rec(const ToolCase& c) {
         PrimToolRecord* r = Activate(c);
@@ -90,17 +70,6 @@ protected:
     template <class T>
     static T* SetOf(int opt) {
         return g_opt->At<T>(opt);
-    }
-
-    fwtest::ScopedOptTree m_tree;
-    fwtest::ScopedOptLeg m_leg;
-    std::vector<LWToolFuncs> m_funcs = std::vector<LWToolFuncs>();
-    std::vector<LWMeshEditTool> m_recs = std::vector<LWMeshEditTool>();
-
-public:
-    PrimTools() {
-        m_funcs.reserve(64);
-        m_recs.reserve(64);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/shell/tests/ToolRecordTest.h"
 #include "servers/primitives/PrimTool.h"
 #include "options/GlobalOpt.h"
 #include "options/Opt.h"
@@ -112,49 +113,31 @@ TEST(RailingTools, GroundFramesOfTheSixViews) {
     }
 }
 
-class RailingToolRec : public ::testing::Test {
+class RailingToolRec : public ToolRecordTest {
 protected:
     void SetUp() override {
-        view.View(1);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
-        m_rec.tool = &m_funcs;
-        ASSERT_EQ(Activate_q_Railing(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &m_rec, nullptr),
-                  HOST_AFUNC_OK);
+        ToolRecordTest::SetUp();
+        rec = &Activate<st_RailingData>(Activate_q_Railing);
+        inst = LastRec().instance;
     }
-    void TearDown() override {
-        if (m_rec.instance && m_funcs.done)
-            m_funcs.done(m_rec.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
-    }
-    st_RailingData& Rec() { return *static_cast<st_RailingData*>(m_rec.instance); }
-    void Click(std::initializer_list<V> pts) {
-        for (const V& p : pts) {
-            Rec().Net().MouseDown(view.At(p), view.scene);
-            Rec().Net().Refresh();
-        }
-    }
+    st_RailingData& Rec() { return *rec; }
+    void Click(std::initializer_list<V> pts) { ToolRecordTest::Click(Rec().Net(), pts); }
     static void SetInt(int opt, int tag, int v) { *OptSetTag(opt, tag)->IntM() = v; }
     int ValType(int tag) {
         const Tag* vt = Rec().Net().GetTagTM(NetTool::kToolValType);
         const auto* c = vt ? static_cast<const ::ValType*>(vt->Get()) : nullptr;
         return c ? c->GetTag(tag)->Int() : -99;
     }
-    void* Get(uint32_t vid) { return GetRailing(m_rec.instance, vid); }
-    int Set(uint32_t vid, int v) { return SetRailing(m_rec.instance, vid, &v); }
-    int SetD(uint32_t vid, double v) { return SetRailing(m_rec.instance, vid, &v); }
+    void* Get(uint32_t vid) { return GetRailing(inst, vid); }
+    int Set(uint32_t vid, int v) { return SetRailing(inst, vid, &v); }
+    int SetD(uint32_t vid, double v) { return SetRailing(inst, vid, &v); }
     int GetInt(uint32_t vid) {
         const int* p = static_cast<const int*>(Get(vid));
         return p ? *p : -99;
     }
 
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
-    LWToolFuncs m_funcs{};
-    LWMeshEditTool m_rec{};
+    st_RailingData* rec = nullptr;
+    void* inst = nullptr;
 };
 
 TEST_F(RailingToolRec, ValueKindsFollowTheModeAndTheBuildWritesTheRailing) {
@@ -188,7 +171,7 @@ TEST_F(RailingToolRec, PanelWrapsChoicesRaisesCountsAndGreysWhatDoesNotApply) {
     // A count below 1 is stored as 1 and handed back as 1.
     EXPECT_EQ(Set(0x8140, 3), HOST_XSET_REFRESH_ALL);
     int zero = 0;
-    EXPECT_EQ(SetRailing(m_rec.instance, 0x814a, &zero), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetRailing(inst, 0x814a, &zero), HOST_XSET_REFRESH_ALL);
     EXPECT_EQ(zero, 1);
     EXPECT_EQ(GetInt(0x814a), 1);
     // With "Offset" 0 the foot arms are greyed and take nothing.
@@ -207,7 +190,7 @@ TEST_F(RailingToolRec, PanelWrapsChoicesRaisesCountsAndGreysWhatDoesNotApply) {
     EXPECT_EQ(Get(0x8999), nullptr);
     EXPECT_EQ(Set(0x8999, 1), HOST_XSET_REFUSED);
     // The Edge To Railing panel has no line controls.
-    EXPECT_EQ(GetEdgToRailing(m_rec.instance, 0x8001), nullptr);
+    EXPECT_EQ(GetEdgToRailing(inst, 0x8001), nullptr);
     EXPECT_EQ(GetInt(0x8001), 2);
 }
 

@@ -25,6 +25,69 @@ TEST(ModuleDescriptor, LayoutTheHostReads) {
     EXPECT_EQ(sizeof(HostTagInfo), 2 * sizeof(void*));
 }
 
+// The row of a server name, -1 when the table lacks it.
+int RowOf(const char* name) {
+    for (int i = 0; g_server_table[i].name; ++i)
+        if (std::string(g_server_table[i].name) == name)
+            return i;
+    return -1;
+}
+
+TEST(ServerTable, TheVRCommandsStandBeforeThePolygonTypes) {
+    const int restart = RowOf("MENU_Kemdo2025_VR ReStart");
+    const int send = RowOf("MENU_Kemdo2025_VR Send");
+    ASSERT_GE(restart, 0);
+    EXPECT_EQ(send, restart + 1);
+    EXPECT_GT(RowOf("MENU_Kemdo2025_NurbCurveType2"), send);
+    const HostTagInfo* r = g_server_table[restart].tags;
+    EXPECT_STREQ(r[1].text, "Kemdo2025_VR");
+    EXPECT_EQ(r[3].code, HOST_TAG_ENABLE);
+    EXPECT_STREQ(r[3].text, "");
+    const HostTagInfo* s = g_server_table[send].tags;
+    EXPECT_STREQ(s[0].text, "VR Send");
+    EXPECT_STREQ(s[3].text, "pol");
+    EXPECT_STREQ(g_server_table[send].className, HOST_CLASS_COMMAND_SEQUENCE);
+}
+
+// The host lists the servers in this order (the Windows table, which Linux
+// registers too); rows come as their servers are built, so the table is an
+// ordered part of it.
+TEST(ServerTable, RowsStandInTheHostsTableOrder) {
+    // clang-format off
+    static const char* const kOrder[] = {
+        "PointTool", "LineTool", "RectangleTool", "ArcTool", "CircleTool", "PolygonTool", "BoxTool",
+        "ArcSectionTool", "CylinderTool", "SphereTool", "PipeTool", "RectangleUVTool", "WallTool",
+        "WallsTool", "FloorTool", "WindowTool", "WinDoorTool", "ElementTool", "AutoRoof", "RoofLineTool",
+        "RoofRectangleTool", "RoofCircleTool", "ExtendRoof", "ShinglesTool", "FenceTool", "Railing",
+        "EdgToRailing", "LineStairTool", "RectangleStairTool", "SpiralStairTool", "ArcStairTool",
+        "EdgToStair", "lib1d", "lib2d", "lib3d", "ArchLib", "InstManager", "FreezeInst", "ExportInstData",
+        "ExportInstLwo", "Flip", "Join", "EdgeJoin", "Explode", "EdgeExplode", "Refine", "Refine Edge",
+        "Minimize", "Minimize Edge", "Divide", "DivideEdge", "FreezeNurbs", "Patch", "Flat Patch",
+        "Patch To Quad", "Quad To Patch", "Offset TR", "Offset Edge TR", "Round Corner TR", "Round Edge TR",
+        "Extrude", "ProfileTool", "EngraverTool", "ExtendTool", "ExtrudeTool", "KnifeTool", "TrimTool",
+        "JitterTool", "UvRandom", "SelectRandom", "SurfaceRandom", "Road TR", "CrossWalk", "RoadLines",
+        "UCSface", "LineMagnetTool", "UCSMagnetTool", "UCS3pnt", "UCSoff", "UCSauto", "MoveTool", "Drag",
+        "RotTool", "ScaleTool", "MirrorTool", "VectorClone", "RadialClone", "ArrayClone", "CloneToPoint",
+        "CloneToLine", "CloneToArray", "CloneToRadial", "CloneToSurface", "SurfaceToEdges", "CurveConvert",
+        "MakeTriple", "MakeQuad", "MakeConvex", "AnalyzeTool", "KemdoOptions", "SNAP", "DXFexport",
+        "DXFimport", "DistanceTool", "AngleTool", "AreaTool", "VolumeTool", "AreaVolume", "Length", "Vault",
+        "Topology TR", "Log Scene", "Test", "VR ReStart", "VR Send", "InstanceType", "NurbCurveType2",
+        "NurbSurfaceType", "Load Nurbs To Lyr", "Save Nurbs Sel",
+    };
+    // clang-format on
+    static_assert(sizeof(kOrder) / sizeof(kOrder[0]) == 120);
+    size_t next = 0;
+    for (int i = 0; g_server_table[i].name; ++i) {
+        const std::string name =
+            std::string(g_server_table[i].name).substr(std::string(KEMDO_SERVER_PREFIX).size());
+        size_t at = next;
+        while (at < 120 && name != kOrder[at])
+            ++at;
+        ASSERT_LT(at, 120u) << "row " << i << " \"" << name << "\" is out of order or unknown";
+        next = at + 1;
+    }
+}
+
 TEST(ServerTable, ModuleTableIsWellFormed) {
     EXPECT_EQ(CheckServerTable(g_server_table), "");
     const int n = ServerTableCount(g_server_table);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "geometry/mesh/nurbs/Nurbs.h"
@@ -10,9 +11,13 @@
 
 namespace StartupElemTypesTest {
 
-TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
-    const int kinds[] = {e_ElemType_Curve, e_ElemType_FlatSurface, e_ElemType_BezierSurface,
-                         e_ElemType_NurbsSurface};
+namespace {
+
+// With the kinds' makers cleared, start-up registers each again: it makes an
+// element of its kind over the given table, empty for the reader to fill
+// (what empty means for the kind, isEmpty).
+template <class IsEmpty>
+void ExpectStartupRegisters(std::initializer_list<int> kinds, IsEmpty isEmpty) {
     for (int k : kinds)
         Nurbs<double>::RegisterElemType(k, nullptr);
     void* v = Startup();
@@ -24,27 +29,23 @@ TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->Type(), k);
         EXPECT_EQ(e->points, &table);
-        EXPECT_FALSE(e->IsValid());  // made empty, for the reader to fill
+        isEmpty(*e);
     }
     Shutdown(v);
 }
 
+}  // namespace
+
+TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
+    ExpectStartupRegisters(
+        {e_ElemType_Curve, e_ElemType_FlatSurface, e_ElemType_BezierSurface, e_ElemType_NurbsSurface},
+        [](const Element<double>& e) { EXPECT_FALSE(e.IsValid()); });
+}
+
 TEST(Startup, RegistersTheFaceKindsWithTheModelReader) {
-    for (int k : {e_ElemType_Triangle, e_ElemType_Quad, e_ElemType_PolygonIsland})
-        Nurbs<double>::RegisterElemType(k, nullptr);
-    void* v = Startup();
-    for (int k : {e_ElemType_Triangle, e_ElemType_Quad, e_ElemType_PolygonIsland}) {
-        const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(k);
-        ASSERT_NE(make, nullptr) << k;
-        Points<double> table;
-        std::unique_ptr<Element<double>> e(make(table));
-        ASSERT_NE(e, nullptr);
-        EXPECT_EQ(e->Type(), k);
-        EXPECT_EQ(e->points, &table);
-        // Made empty, for the reader to fill: corners without points.
-        EXPECT_EQ(e->Pnt(PntTopo()), -1);
-    }
-    Shutdown(v);
+    // Corners without points.
+    ExpectStartupRegisters({e_ElemType_Triangle, e_ElemType_Quad, e_ElemType_PolygonIsland},
+                           [](const Element<double>& e) { EXPECT_EQ(e.Pnt(PntTopo()), -1); });
 }
 
 }  // namespace StartupElemTypesTest

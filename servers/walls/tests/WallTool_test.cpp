@@ -19,6 +19,7 @@
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
+#include "host/shell/tests/ToolRecordTest.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
@@ -36,14 +37,12 @@ using V = Vec3<double>;
 void MoveSentinel(void*, HostToolEvent*) {}
 void UpSentinel(void*, HostToolEvent*) {}
 
-class WallTool : public ::testing::Test {
+// The record is activated over tables of its own, the move and up slots
+// filled first.
+class WallTool : public ToolRecordTest {
 protected:
     void SetUp() override {
-        view.View(1);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
+        ToolRecordTest::SetUp();
         funcs.move = MoveSentinel;
         funcs.up = UpSentinel;
         rec.tool = &funcs;
@@ -57,17 +56,11 @@ protected:
     void TearDown() override {
         if (rec.instance && funcs.done)
             funcs.done(rec.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
+        ToolRecordTest::TearDown();
     }
     st_WallPanData& R() { return *static_cast<st_WallPanData*>(rec.instance); }
     static void Opt(int opt, int tag, int v) { *toolpanel::SetTag(opt, tag)->IntM() = v; }
-    void Click(std::initializer_list<V> pts) {
-        for (const V& p : pts) {
-            R().Net().MouseDown(view.At(p), view.scene);
-            R().Net().Refresh();
-        }
-    }
+    void Click(std::initializer_list<V> pts) { ToolRecordTest::Click(R().Net(), pts); }
     const char* Build() { return rec.build(rec.instance, mesh.Op()); }
     int Count(const char* surface) {
         int n = 0;
@@ -84,8 +77,6 @@ protected:
         return static_cast<const double*>(GetWall(inst, vid));
     }
 
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
     LWToolFuncs funcs{};
     LWMeshEditTool rec{};
 };

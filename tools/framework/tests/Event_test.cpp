@@ -14,15 +14,7 @@ namespace EventTest {
 
 namespace {
 
-using V2 = Vec2<double>;
-using V3 = Vec3<double>;
-using CS = CSys<double>;
-using Ray = BRay3<double>;
-
-using fwtest::kWorld;
-
-using fwtest::ExpectV2;
-using fwtest::ExpectV3;
+using namespace fwtest;
 
 // An event bound to a recording viewport, with the camera at (0, 0, 10)
 // looking down -Z at the world XY plane.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
@@ -12,6 +13,12 @@
 #include "options/drawing/SnapOpt.h"
 
 namespace fwtest {
+
+// The value types the view tests name most.
+using V2 = Vec2<double>;
+using V3 = Vec3<double>;
+using CS = CSys<double>;
+using Ray = BRay3<double>;
 
 inline const CSys<double> kWorld(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1),
                                  Vec3<double>());

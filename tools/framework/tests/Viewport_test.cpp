@@ -10,17 +10,10 @@ namespace ViewportTest {
 
 namespace {
 
-using V2 = Vec2<double>;
-using V3 = Vec3<double>;
-using CS = CSys<double>;
-using Ray = BRay3<double>;
+using namespace fwtest;
 
-using fwtest::kWorld;
 // The ground plane of the host (Y up): the system a UCS on the floor has.
 const CS kGround(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3());
-
-using fwtest::ExpectV2;
-using fwtest::ExpectV3;
 
 // The axis views, written out as the host shows them: p - O = (0.5, 1.75, 4).
 TEST(ViewportProjection, AxisViewTable) {

@@ -100,8 +100,13 @@ void NetPnt::RefreshHnd() {
         m_hnd.MoveObj(new CsHnd(w, 1, t, kCsHnd_GripOnly));
     else
         m_hnd.MoveObj(new HndLeg(w));
-    if (t)
-        m_hnd.GetM()->val.optTag = t->GetTagTM(NetTool::kToolValType);
+    if (!t)
+        return;
+    m_hnd.GetM()->val.optTag = t->GetTagTM(NetTool::kToolValType);
+    // A new handle takes the value kind the tool holds now, as every handle
+    // does when the kind changes.
+    const ValType* vt = static_cast<const ValType*>(t->GetTagT(NetTool::kToolValType)->Get());
+    BindHndVal(vt ? vt->GetTag(ValType::kType)->Int() : -1);
 }
 
 void NetPnt::Refresh() {

@@ -115,6 +115,11 @@ class NetTool : public CsTool {
 
     // The line type: the bound tag, else the global "Line" option's.
     int LineType() const;
+    // An owner that sets "ToolValType" itself (the pipe: weights for its
+    // curve rail, radii for its round one) keeps it: the refresh no longer
+    // sets it from the line type.
+    void KeepValType(bool keep) { m_keepValType = keep; }
+    bool IsValTypeKept() const { return m_keepValType; }
     bool SmoothEnds() const;
     // Whether the chain behaves as tied to the work UCS ("UcsChain" or the
     // global UCS).
@@ -254,6 +259,7 @@ private:
         Vec3<double> pos;
     };
     SObject<NewPnt> m_newPnt;
+    bool m_keepValType = false;
 };
 
 // The distance of p from the line through a with direction d (not zero).

@@ -37,6 +37,11 @@ public:
         if (NetTool* net = NetOf(tool))
             net->DrawHelpers(vpt, adjustKey, dist, angle, values, ids, lines);
     }
+
+    void KeepValType(Cell& tool) override {
+        if (NetTool* net = NetOf(tool))
+            net->KeepValType(true);
+    }
 };
 
 NetChainDriver s_net_chain_driver;

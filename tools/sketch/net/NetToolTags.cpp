@@ -369,6 +369,8 @@ double NetTool::AngleLast() const {
 }
 
 void NetTool::RefreshToolValType() {
+    if (m_keepValType)
+        return;
     const bool cur = LineType() == 1;
     auto* vt = static_cast<HCell*>(GetTagTM(kToolValType)->GetDirt());
     if (!vt || vt->TagCount() < ValType::kTagCount)

@@ -105,12 +105,8 @@ TEST_F(ArcFixture, TagsDefaultsAndHandleSets) {
              {static_cast<const HndLeg*>(a.OriginHndM()), static_cast<const HndLeg*>(a.DepthHndM())})
             if (h)
                 want.push_back(h);
-        SSlave<HndLeg> link;
-        Vec3<int> id;
-        std::vector<const HndLeg*> got;
-        while (a.IterHnd(link, id, 0))
-            if (link.Get())
-                got.push_back(link.Get());
+        std::vector<const HndLeg*> got = sketchtest::HandedHnds(a);
+        std::erase(got, nullptr);
         EXPECT_EQ(got, want);
         a.Reset();
         EXPECT_EQ(a.HndAt(ArcTool::kCentre), nullptr);
@@ -422,16 +418,9 @@ TEST_F(ArcFixture, DrawArcFollowsTheSweep) {
         for (const bool dotted : {false, true}) {
             view.vpt.Clear();
             t.DrawArc(view.vpt, e_Col(5), dotted);
-            ASSERT_FALSE(view.vpt.prims.empty());
-            EXPECT_EQ(view.vpt.CountOf(e_VptPrim::Line) == 0, dotted);
-            for (const VptPrim& p : view.vpt.prims) {
-                EXPECT_EQ(p.col, 5);
-                for (int e = 0; e < (p.kind == e_VptPrim::Line ? 2 : 1); ++e) {
-                    const V3 d = (e == 0 ? p.a : p.b) - cs.O;
-                    EXPECT_NEAR(d.Dot(cs.K), 0, Tol());
-                    EXPECT_NEAR(d.Length(), rad, 1e-9 * rad);
-                }
-            }
+            ASSERT_TRUE(sketchtest::ExpectOutline(view.vpt, 5, dotted, cs, Tol(), [&](const V3& d) {
+                EXPECT_NEAR(d.Length(), rad, 1e-9 * rad);
+            }));
             if (!dotted) {
                 const auto lines = view.vpt.Of(e_VptPrim::Line);
                 ExpectV3(lines.front().a, Pos(t, ArcTool::kStart), Tol());

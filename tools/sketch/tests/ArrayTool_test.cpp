@@ -21,15 +21,7 @@ namespace {
 using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 
-struct ArrayFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
-
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-    }
+struct ArrayFixture : sketchtest::SnapFixture {
     BEvent& At(const V3& p) { return view.At(p); }
     void Click(ArrayTool& t, const V3& p) {
         ASSERT_EQ(t.MouseDown(At(p), scene), kMouseFirstClick);
@@ -49,20 +41,12 @@ struct ArrayFixture : ::testing::Test {
         static_cast<DblCell*>(t.GetTagM(tag)->GetDirt())->m_val = v;
         t.Refresh();
     }
-    V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
+// The handles handed out, after checking that all six slots were.
 int CountHnds(const ArrayTool& t) {
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    int n = 0, calls = 0;
-    while (t.IterHnd(link, id, 0)) {
-        ++calls;
-        if (link.Get())
-            ++n;
-    }
-    EXPECT_EQ(calls, 6);
-    return n;
+    EXPECT_EQ(sketchtest::HandedHnds(t).size(), 6u);
+    return sketchtest::CountHnds(t);
 }
 
 size_t Texts(const RecordVpt& vpt) {

@@ -62,15 +62,9 @@ TEST_F(CircFixture, TagsDefaultsAndHandleOrder) {
     view.View(6);
     SetMode(t, CircTool::kModeElps);
     Click(t, V3(1, 0, 1));
-    const HndLeg* want[] = {t.HndAt(0), t.HndAt(1), t.HndAt(2),     nullptr,
-                            nullptr,    nullptr,    t.OriginHndM(), t.DepthHndM()};
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    for (const HndLeg* w : want) {
-        ASSERT_TRUE(t.IterHnd(link, id, 0));
-        EXPECT_EQ(link.Get(), w);
-    }
-    EXPECT_FALSE(t.IterHnd(link, id, 0));
+    const std::vector<const HndLeg*> want = {t.HndAt(0), t.HndAt(1), t.HndAt(2),     nullptr,
+                                             nullptr,    nullptr,    t.OriginHndM(), t.DepthHndM()};
+    EXPECT_EQ(sketchtest::HandedHnds(t), want);
     EXPECT_TRUE(t.IsPivotHnd());
     EXPECT_EQ(t.PivotHnd(), t.HndAt(CircTool::kCentre));
     t.Reset();
@@ -336,17 +330,10 @@ TEST_F(CircFixture, DrawCircFollowsTheSize) {
         for (const bool dotted : {false, true}) {
             view.vpt.prims.clear();
             t.DrawCirc(view.vpt, e_Col(5), dotted);
-            ASSERT_FALSE(view.vpt.prims.empty());
-            EXPECT_EQ(view.vpt.CountOf(e_VptPrim::Line) == 0, dotted);
-            for (const VptPrim& p : view.vpt.prims) {
-                EXPECT_EQ(p.col, 5);
-                for (int e = 0; e < (p.kind == e_VptPrim::Line ? 2 : 1); ++e) {
-                    const V3 d = (e == 0 ? p.a : p.b) - cs.O;
-                    EXPECT_NEAR(d.Dot(cs.K), 0, Tol());
-                    const double x = d.Dot(cs.I) / a, y = d.Dot(cs.J) / (ellipse ? b : a);
-                    EXPECT_NEAR(x * x + y * y, 1, 1e-9);
-                }
-            }
+            ASSERT_TRUE(sketchtest::ExpectOutline(view.vpt, 5, dotted, cs, Tol(), [&](const V3& d) {
+                const double x = d.Dot(cs.I) / a, y = d.Dot(cs.J) / (ellipse ? b : a);
+                EXPECT_NEAR(x * x + y * y, 1, 1e-9);
+            }));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "data_structures/cell/Tag.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "objects/gobj/GObjGeom.h"
@@ -73,21 +74,14 @@ struct Strip : ::testing::Test {
     }
     // Its last column of point indices.
     static std::vector<int> Patch(Polys& s, double x0, const std::vector<int>& first) {
-        DynamicGrid<int> idx;
-        DynamicGrid<double> w;
-        idx.Alloc(3, 3);
-        w.Alloc(3, 3);
+        std::vector<std::vector<int>> idx(3, std::vector<int>(3));
+        const std::vector<std::vector<double>> w(3, {1.0, 0.7, 1.0});
         for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v) {
-                idx.rows[u][v] = u == 0 && !first.empty()
-                                     ? first[v]
-                                     : s.pnts.AddPoint(V(x0 + u, v, u == 1 ? 0.5 : 0.0), 64);
-                w.rows[u][v] = v == 1 ? 0.7 : 1.0;
-            }
-        auto* e = new NSurf(s.pnts);
-        EXPECT_TRUE(e->surf.GetM()->AllocGrid(idx, &w));
-        s.surfs.Add(e, 4);
-        return {idx.rows[2][0], idx.rows[2][1], idx.rows[2][2]};
+            for (int v = 0; v < 3; ++v)
+                idx[u][v] = u == 0 && !first.empty() ? first[v]
+                                                     : s.pnts.AddPoint(V(x0 + u, v, u == 1 ? 0.5 : 0.0), 64);
+        solidfix::AddPatch(s, idx, &w);
+        return idx[2];
     }
     static int Add(ExtrSurfTool& t, const Item& it) {
         e_Bool use = e_Bool_Unset;

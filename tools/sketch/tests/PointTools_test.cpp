@@ -15,15 +15,7 @@ namespace {
 using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 
-int CountHnds(const Tool<double>& t) {
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    int n = 0;
-    while (t.IterHnd(link, id, 0))
-        if (link.Get())
-            ++n;
-    return n;
-}
+using sketchtest::CountHnds;
 
 struct PointFixture : ::testing::Test {
     sketchtest::SketchView view;

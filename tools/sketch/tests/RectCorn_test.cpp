@@ -34,13 +34,28 @@ struct CornFixture : sketchtest::RectFixture {
         c.SetDownEdg(*down);
         c.SetUpEdg(*up);
     }
-    // A 4 x 2 rectangle on the ground, both signs +1, with the cell enabled.
-    void Enabled(RectTool& t, bool showLeft, bool showRight) {
+    // A 4 x 2 rectangle on the ground, both signs +1; its corner cell.
+    RectCorn& Drawn(RectTool& t) {
         Ground();
         Draw(t, 0, 0, 4, -2);
-        Corn(t).ShowCorners(showLeft, showRight);
-        SetInt(Corn(t), RectCorn::kEnabled, 1);
+        return Corn(t);
+    }
+    // The same with the outside switches bound.
+    RectCorn& DrawnBound(RectTool& t) {
+        RectCorn& c = Drawn(t);
+        BindSides(c);
+        return c;
+    }
+    // The cell enabled, then the tool refreshed.
+    static void Enable(RectTool& t, RectCorn& c) {
+        SetInt(c, RectCorn::kEnabled, 1);
         t.Refresh();
+    }
+    // The drawn rectangle with the cell enabled.
+    void Enabled(RectTool& t, bool showLeft, bool showRight) {
+        RectCorn& c = Drawn(t);
+        c.ShowCorners(showLeft, showRight);
+        Enable(t, c);
     }
     static int Buttons(RectTool& t, const char* label) {
         int n = 0;
@@ -149,13 +164,9 @@ TEST_F(CornFixture, CornButtonsWithoutEdges) {
 // side buttons.
 TEST_F(CornFixture, EdgeButtonsFollowEdgAndTheShowFlags) {
     RectTool t;
-    Ground();
-    Draw(t, 0, 0, 4, -2);
-    RectCorn& c = Corn(t);
-    BindSides(c);
+    RectCorn& c = DrawnBound(t);
     c.ShowCorners(true, false);
-    SetInt(c, RectCorn::kEnabled, 1);
-    t.Refresh();
+    Enable(t, c);
     ExpectBut(c.EdgBut(RectCorn::kLeftBut), 0, -3, 0, t.HndAt(RectTool::kE3));
     ExpectBut(c.EdgBut(RectCorn::kRightBut), 0, 2, 0, t.HndAt(RectTool::kE1));
     ExpectBut(c.EdgBut(RectCorn::kUpBut), 2, 0, 0, t.HndAt(RectTool::kE2));
@@ -182,13 +193,9 @@ TEST_F(CornFixture, EdgeButtonsFollowEdgAndTheShowFlags) {
 // A side the owner left unbound gets no button; the others still come.
 TEST_F(CornFixture, UnboundSideMakesNoButton) {
     RectTool t;
-    Ground();
-    Draw(t, 0, 0, 4, -2);
-    RectCorn& c = Corn(t);
-    BindSides(c);
+    RectCorn& c = DrawnBound(t);
     c.ReleaseUpEdg();
-    SetInt(c, RectCorn::kEnabled, 1);
-    t.Refresh();
+    Enable(t, c);
     EXPECT_EQ(c.EdgBut(RectCorn::kUpBut), nullptr);
     EXPECT_EQ(Buttons(t, "edge"), 3);
 }
@@ -197,12 +204,8 @@ TEST_F(CornFixture, UnboundSideMakesNoButton) {
 // it; SignY -1 makes e0 the upper side.
 TEST_F(CornFixture, SignsMoveTheAttachments) {
     RectTool t;
-    Ground();
-    Draw(t, 0, 0, 4, -2);
-    RectCorn& c = Corn(t);
-    BindSides(c);
-    SetInt(c, RectCorn::kEnabled, 1);
-    t.Refresh();
+    RectCorn& c = DrawnBound(t);
+    Enable(t, c);
     ASSERT_EQ(t.SignX(), 1);
     ASSERT_EQ(c.LeftCornBut()->hnd.Get(), t.HndAt(RectTool::kE3));
     SetSize(RectToolSize::kSignX, -1);
@@ -231,13 +234,9 @@ TEST_F(CornFixture, SignsMoveTheAttachments) {
 // is attached again.
 TEST_F(CornFixture, DisabledKeepsTheButtonsAsTheyWere) {
     RectTool t;
-    Ground();
-    Draw(t, 0, 0, 4, -2);
-    RectCorn& c = Corn(t);
-    BindSides(c);
+    RectCorn& c = DrawnBound(t);
     c.ShowCorners(true, false);
-    SetInt(c, RectCorn::kEnabled, 1);
-    t.Refresh();
+    Enable(t, c);
     SetInt(c, RectCorn::kEnabled, 0);
     c.ShowCorners(false, true);
     SetInt(sides, 0, 1);
@@ -257,12 +256,8 @@ TEST_F(CornFixture, DisabledKeepsTheButtonsAsTheyWere) {
 // Buttons the tool deleted are made again at its next refresh.
 TEST_F(CornFixture, DroppedButtonsAreMadeAgain) {
     RectTool t;
-    Ground();
-    Draw(t, 0, 0, 4, -2);
-    RectCorn& c = Corn(t);
-    BindSides(c);
-    SetInt(c, RectCorn::kEnabled, 1);
-    t.Refresh();
+    RectCorn& c = DrawnBound(t);
+    Enable(t, c);
     ASSERT_EQ(Buttons(t, "corn") + Buttons(t, "edge"), 6);
     t.ToolButsM().buts.Reset();
     EXPECT_EQ(c.LeftCornBut(), nullptr);

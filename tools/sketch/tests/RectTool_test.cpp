@@ -60,15 +60,10 @@ TEST_F(RectFixture, TagsDefaultsAndHandleOrder) {
     Bind(t);
     SetMode(t, RectTool::kModeRot);
     Click(t, V3(1, 0, 1));
-    const HndLeg* want[] = {t.HndAt(0), t.HndAt(1), nullptr,    nullptr,        t.HndAt(4),   t.HndAt(5),
-                            t.HndAt(6), t.HndAt(7), t.HndAt(8), t.OriginHndM(), t.DepthHndM()};
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    for (const HndLeg* w : want) {
-        ASSERT_TRUE(t.IterHnd(link, id, 0));
-        EXPECT_EQ(link.Get(), w);
-    }
-    EXPECT_FALSE(t.IterHnd(link, id, 0));
+    const std::vector<const HndLeg*> want = {t.HndAt(0), t.HndAt(1),     nullptr,      nullptr,
+                                             t.HndAt(4), t.HndAt(5),     t.HndAt(6),   t.HndAt(7),
+                                             t.HndAt(8), t.OriginHndM(), t.DepthHndM()};
+    EXPECT_EQ(sketchtest::HandedHnds(t), want);
     EXPECT_EQ(t.PivotHnd(), t.HndAt(RectTool::kPivot));
     t.Reset();
     EXPECT_EQ(t.HndAt(RectTool::kC0), nullptr);
@@ -510,8 +505,10 @@ TEST_F(RectFixture, PlacementFrames) {
 }
 
 // The UV frame stands on the anchor corner outside "Cent", its axes the
-// placement frame's unit axes times the UV sizes; without a rectangle it is
-// all zero; given a frame it is expressed in it.
+// placement frame's unit axes times the UV sizes, each running into the
+// rectangle (fault: from the far corner they ran away from it, the tile
+// beside the rectangle and mirrored); without a rectangle it is all zero;
+// given a frame it is expressed in it.
 TEST_F(RectFixture, UvFrameFromTheAnchor) {
     std::mt19937 rng(9);
     st_UV_OPTIONS uv;
@@ -535,8 +532,8 @@ TEST_F(RectFixture, UvFrameFromTheAnchor) {
         PlanarUVCS<double> w;
         t.CalcUvCSys(w, uv);
         ExpectV3(w.o, c[3], Tol());
-        ExpectV3(w.u - w.o, (c[1] - c[0]).Normalized() * 2.0, 1e-9);
-        ExpectV3(w.v - w.o, (c[3] - c[0]).Normalized() * 0.5, 1e-9);
+        ExpectV3(w.u - w.o, (c[2] - c[3]).Normalized() * 2.0, 1e-9);
+        ExpectV3(w.v - w.o, (c[0] - c[3]).Normalized() * 0.5, 1e-9);
         PlanarUVCS<double> l;
         t.CalcUvCSys(l, uv, &u);
         V3 want;

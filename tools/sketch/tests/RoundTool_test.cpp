@@ -16,6 +16,7 @@
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "objects/gobj/GObjGeom.h"
@@ -80,23 +81,17 @@ struct Scene : ::testing::Test {
     // about the y axis at x0; first, when given, is its first column.
     static std::vector<int> Patch(SnapLw& o, double x0, double phi, const std::vector<int>& first) {
         Polys& s = o.Geom()->polys;
-        DynamicGrid<int> idx;
-        DynamicGrid<double> w;
-        idx.Alloc(3, 3);
-        w.Alloc(3, 3);
+        std::vector<std::vector<int>> idx(3, std::vector<int>(3));
+        const std::vector<std::vector<double>> w(3, {1.0, 1.6, 1.0});
         for (int u = 0; u < 3; ++u)
             for (int v = 0; v < 3; ++v) {
                 const double r = 0.5 * u;
-                idx.rows[u][v] =
-                    u == 0 && !first.empty()
-                        ? first[v]
-                        : s.pnts.AddPoint(V(x0 + r * std::cos(phi), 0.5 * v, r * std::sin(phi)), 64);
-                w.rows[u][v] = v == 1 ? 1.6 : 1.0;
+                idx[u][v] = u == 0 && !first.empty()
+                                ? first[v]
+                                : s.pnts.AddPoint(V(x0 + r * std::cos(phi), 0.5 * v, r * std::sin(phi)), 64);
             }
-        auto* e = new NSurf(s.pnts);
-        EXPECT_TRUE(e->surf.GetM()->AllocGrid(idx, &w));
-        s.surfs.Add(e, 4);
-        return {idx.rows[2][0], idx.rows[2][1], idx.rows[2][2]};
+        solidfix::AddPatch(s, idx, &w);
+        return idx[2];
     }
     // The loop-0 edge of surface s all of whose points are in pts; -1 none.
     static int EdgeOn(const SnapLw& o, int s, const std::vector<int>& pts) {

@@ -47,15 +47,7 @@ struct VectorFixture : ::testing::Test {
     }
 };
 
-int CountHnds(const Tool<double>& t) {
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    int n = 0;
-    while (t.IterHnd(link, id, 0))
-        if (link.Get())
-            ++n;
-    return n;
-}
+using sketchtest::CountHnds;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // Curves for the curve-element tests: a curve taking over a chain,
 // polylines through positions, clamped cubics on table points.
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/Container.h"
@@ -38,6 +39,24 @@ inline BSplineSegment<double>* Cubic(const Points<double>& table, const std::vec
         segtest::MakeSeg<BSplineSegment<double>>(p, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}), {}, -1);
     for (int i = 0; i < int(idx.size()); ++i)
         s->PM(i).pnt = idx[i];
+    return s;
+}
+
+// The uniform closed cubic over the hexagon of radius 2 about the origin in
+// the plane z = 0 (no table points): radius 5/3 at its knots (angles 0, 60,
+// ...), about 1.66 between them.
+inline BSplineSegment<double>* HexagonCubic() {
+    auto* s = new BSplineSegment<double>;
+    s->AllocP(9);
+    for (int i = 0; i < 9; ++i) {
+        const double a = (i % 6) * M_PI / 3;
+        s->PM(i).AllocCp(Vec3<double>(2 * std::cos(a), 2 * std::sin(a), 0));
+    }
+    s->knot.ReAlloc(0);
+    for (int i = 0; i < 13; ++i)
+        s->knot.Add(double(i - 3), 16);
+    s->knot.p = 3;
+    s->RefreshClosed();
     return s;
 }
 

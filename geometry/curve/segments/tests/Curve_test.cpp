@@ -19,6 +19,7 @@
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 
 namespace CurveTest {
 
@@ -29,22 +30,13 @@ using Cur = NurbsCurve<double>;
 using Seg = BaseSeg<double>;
 
 DynamicArray<int> Idx(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int i : l)
-        a.Add(i, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 DynamicArray<V> Pos(std::initializer_list<V> l) {
-    DynamicArray<V> a;
-    for (const V& v : l)
-        a.Add(v, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 DynamicArray<double> Vals(std::initializer_list<double> l) {
-    DynamicArray<double> a;
-    for (double v : l)
-        a.Add(v, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 
 class CurveTest : public ::testing::Test {
@@ -851,8 +843,7 @@ TEST(CurveFloat, TwinBuildsClosesAndRoundTrips) {
 TEST_F(CurveTest, ModelWithCurvesRoundTrips) {
     ASSERT_TRUE(RegisterCurveElemType());
     Nurbs<double> m;
-    for (int i = 0; i < pts.Count(); ++i)
-        m.pnts.AddPoint(pts.Pos(i), 8);
+    nurbsmodeltest::CopyPoints(m, pts, 8);
     auto* a = new Cur(m.pnts, Idx({0, 1, 2, 3}), true);
     a->elemIndex = 0;
     a->mat = -1;
@@ -862,18 +853,8 @@ TEST_F(CurveTest, ModelWithCurvesRoundTrips) {
     b->sketch = 2;
     m.elems.Add(b, 2);
 
-    MemBlock blk;
-    MemBlockW w(blk);
-    ASSERT_TRUE(m.Export(w));
     Nurbs<double> n;
-    MemBlockR r(blk);
-    ASSERT_TRUE(n.Import(r, kNurbsDataVer));
-    ASSERT_EQ(n.elems.Count(), 2);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(n.elems[i]->Type(), e_ElemType_Curve);
-        EXPECT_TRUE(n.elems[i]->IsEqual(*m.elems[i])) << i;
-        EXPECT_EQ(n.elems[i]->points, &n.pnts);
-    }
+    ASSERT_NO_FATAL_FAILURE(nurbsmodeltest::ExpectReadsBack(m, n, e_ElemType_Curve));
     EXPECT_EQ(static_cast<Cur*>(n.elems[0])->closed, 1);
     EXPECT_EQ(n.elems[1]->sketch, 2);
 }

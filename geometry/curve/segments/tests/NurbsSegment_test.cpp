@@ -15,20 +15,14 @@ namespace NurbsSegmentTest {
 
 namespace {
 
-using V3 = Vec3<double>;
+using namespace segtest::names;
 using V4 = Vec4<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<BaseSeg<double>>;
 
 const double kCos45 = std::sqrt(0.5);
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 NSeg QuarterArc(double r = 1) {
     NSeg s;

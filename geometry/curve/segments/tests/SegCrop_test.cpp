@@ -12,19 +12,11 @@ namespace SegCropTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using LSeg = LineSegment<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
+using namespace segtest::names;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 std::vector<double> KnotValues(const Seg& s) {
     std::vector<double> v;

@@ -22,12 +22,7 @@ namespace {
 
 using segtest::Cp;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using LSeg = LineSegment<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
+using namespace segtest::names;
 using C3 = Cut<double, V3>;
 constexpr double kBig = std::numeric_limits<double>::max();
 
@@ -49,8 +44,6 @@ using LegList = ObjectArray<Leg>;
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 // Positions on table points first, first + 1, ...
 template <class S>

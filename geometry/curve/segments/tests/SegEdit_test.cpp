@@ -17,20 +17,12 @@ namespace {
 
 using segtest::Cp;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using LSeg = LineSegment<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
+using namespace segtest::names;
 using Pos = PntPos<double>;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 template <class S = BSeg>
 S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {

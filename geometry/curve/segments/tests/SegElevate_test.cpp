@@ -14,19 +14,7 @@ namespace SegElevateTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using Seg = BaseSeg<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
-
-using segtest::MakeKnot;
-
-template <class S>
-S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}, int firstPnt = 10) {
-    return segtest::MakeSeg<S>(pts, k, w, firstPnt);
-}
+using namespace segtest::names;
 
 // Largest distance between the curves over the range of a, b evaluated at
 // the same parameter mapped onto its own range.
@@ -50,18 +38,12 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
 BSeg* MakeClosed() {
     const std::vector<V3> tp = {V3(2, 0, 0),  V3(1, 2, 0),   V3(-1, 2, 1),
                                 V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
-    std::vector<V3> pts = tp;
-    for (int j = 0; j < 3; ++j)
-        pts.push_back(tp[j]);
-    std::vector<double> u;
-    for (int i = 0; i < 13; ++i)
-        u.push_back((i - 3) / 6.0);
-    return Make<BSeg>(pts, MakeKnot(3, u));
+    return MakeSeg<BSeg>(segtest::ClosedCubicPts(tp), segtest::ClosedCubicKnot());
 }
 
 TEST(DegreeElevate, QuadraticBezierToCubic) {
     const V3 P0(0, 0, 0), P1(3, 3, 0), P2(6, 0, 3);
-    std::unique_ptr<BSeg> q(Make<BSeg>({P0, P1, P2}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+    std::unique_ptr<BSeg> q(MakeSeg<BSeg>({P0, P1, P2}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
     SegP c(q->CloneDegElevate(e_p(3)));
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->IsBSEG());
@@ -99,7 +81,7 @@ TEST(DegreeElevate, KeepsTheCurve) {
         std::vector<V3> pts(all.begin(), all.begin() + n);
         std::vector<double> w = {1, 2, 0.5, 1.5, 1, 3};
         w.resize(n);
-        SegP kinds[] = {SegP(Make<BSeg>(pts, k.k)), SegP(Make<NSeg>(pts, k.k, w))};
+        SegP kinds[] = {SegP(MakeSeg<BSeg>(pts, k.k)), SegP(MakeSeg<NSeg>(pts, k.k, w))};
         for (const SegP& s : kinds) {
             SegP c(s->CloneDegElevate(e_p(k.to)));
             ASSERT_TRUE(c);
@@ -115,7 +97,7 @@ TEST(DegreeElevate, KeepsTheCurve) {
     }
     // The same degree is a copy; a lower one none.
     std::unique_ptr<BSeg> q(
-        Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+        MakeSeg<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
     SegP same(q->CloneDegElevate(e_p(2)));
     ASSERT_TRUE(same);
     EXPECT_TRUE(same->IsEqual(*q));
@@ -176,8 +158,8 @@ TEST(Clamp, PeriodicCubicKeepsCountsAndCurve) {
     // A closed segment raised in degree is clamped first and comes back
     // open, on the same curve.
     std::unique_ptr<BSeg> q2(
-        Make<BSeg>({V3(2, 0, 0), V3(0, 2, 0), V3(-2, 0, 1), V3(0, -2, 0), V3(2, 0, 0), V3(0, 2, 0)},
-                   MakeKnot(2, {-2, -1, 0, 1, 2, 3, 4, 5, 6})));
+        MakeSeg<BSeg>({V3(2, 0, 0), V3(0, 2, 0), V3(-2, 0, 1), V3(0, -2, 0), V3(2, 0, 0), V3(0, 2, 0)},
+                      MakeKnot(2, {-2, -1, 0, 1, 2, 3, 4, 5, 6})));
     ASSERT_TRUE(q2->closed);
     SegP e(q2->CloneDegElevate(e_p(3)));
     ASSERT_TRUE(e);
@@ -190,7 +172,7 @@ TEST(Unclamp, LockedCubicBecomesPeriodic) {
     // A clamped cubic whose last control point is its first.
     const std::vector<V3> pts = {V3(0, 0, 0), V3(2, 0, 0),  V3(3, 2, 0),
                                  V3(1, 3, 0), V3(-1, 2, 0), V3(0, 0, 0)};
-    std::unique_ptr<BSeg> s(Make<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3})));
+    std::unique_ptr<BSeg> s(MakeSeg<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3})));
     s->PM(5).pnt = s->PC(0).pnt;
     ASSERT_TRUE(s->IsLocked());
     SegP c(s->Clone());
@@ -212,14 +194,14 @@ TEST(Join, SegmentsFollowEachOther) {
 
     // Onto an empty segment: the second unchanged, degree included.
     BSeg empty;
-    std::unique_ptr<BSeg> sb(Make<BSeg>(b, bez));
+    std::unique_ptr<BSeg> sb(MakeSeg<BSeg>(b, bez));
     empty.UnifySeg(*sb, e_p(3));
     ASSERT_EQ(empty.Count(), 4);
     EXPECT_TRUE(empty.knot.IsEqualKnot(bez));
 
     // Two cubic pieces: one curve through both, joint knot of full
     // multiplicity, the second piece scaled to the same speed.
-    std::unique_ptr<BSeg> sa(Make<BSeg>(a, bez));
+    std::unique_ptr<BSeg> sa(MakeSeg<BSeg>(a, bez));
     sa->UnifySeg(*sb, e_p(3));
     ASSERT_EQ(sa->Count(), 8);
     ASSERT_EQ(sa->knot.Count(), 12);
@@ -228,7 +210,7 @@ TEST(Join, SegmentsFollowEachOther) {
     EXPECT_TRUE(sa->knot.IsEqualKnot(MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2})));
     V3 p, q;
     sa->CalcPnt(p, 0.5);
-    std::unique_ptr<BSeg> ra(Make<BSeg>(a, bez));
+    std::unique_ptr<BSeg> ra(MakeSeg<BSeg>(a, bez));
     ra->CalcPnt(q, 0.5);
     ExpectNear(p, q);
     sa->CalcPnt(p, 1.5);
@@ -237,7 +219,7 @@ TEST(Join, SegmentsFollowEachOther) {
 
     // A line joined with degree 3 is raised first; a zero leg keeps the
     // joined knots numbers.
-    std::unique_ptr<BSeg> sc(Make<BSeg>(a, bez));
+    std::unique_ptr<BSeg> sc(MakeSeg<BSeg>(a, bez));
     LineSegment<double> dotLine;
     dotLine.AllocLine(V3(3, 0, 0), V3(3, 0, 0));
     sc->UnifySeg(dotLine, e_p(3));
@@ -251,7 +233,7 @@ TEST(Join, SegmentsFollowEachOther) {
     EXPECT_GT(sc->EndT(), 1);
 
     // A rational segment takes a B-spline through the weighted scratch.
-    std::unique_ptr<NSeg> na(Make<NSeg>(a, bez, {1, 2, 2, 1}));
+    std::unique_ptr<NSeg> na(MakeSeg<NSeg>(a, bez, {1, 2, 2, 1}));
     na->UnifySeg(*sb, e_p(3));
     ASSERT_EQ(na->Count(), 8);
     EXPECT_EQ(na->Weight(5), 1);
@@ -262,8 +244,8 @@ TEST(UnifyChain, LineAndCubic) {
     LineSegment<double> l;
     l.AllocLine(V3(-3, 0, 0), V3(0, 0, 0));
     segs += l.Clone();
-    segs += Make<BSeg>({V3(0, 0, 0), V3(1, 2, 0), V3(3, 3, 0), V3(5, 1, 0), V3(6, 0, 0)},
-                       MakeKnot(3, {0, 0, 0, 0, 0.4, 1, 1, 1, 1}));
+    segs += MakeSeg<BSeg>({V3(0, 0, 0), V3(1, 2, 0), V3(3, 3, 0), V3(5, 1, 0), V3(6, 0, 0)},
+                          MakeKnot(3, {0, 0, 0, 0, 0.4, 1, 1, 1, 1}));
     SegP oldLine(segs[0]->Clone());
     SegP oldCubic(segs[1]->Clone());
     Seg::UnifyKnots(segs);

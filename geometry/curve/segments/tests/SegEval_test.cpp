@@ -19,18 +19,12 @@ namespace SegEvalTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using Seg = BaseSeg<double>;
-using Knot = BKnot<double>;
+using namespace segtest::names;
 using Ray = BRay3<double>;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 BSeg* Make(const std::vector<V3>& pts, const Knot& k) {
     auto* s = new BSeg;
@@ -50,13 +44,7 @@ const Knot kBez3 = MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
 BSeg* MakeClosedCubic() {
     const std::vector<V3> tp = {V3(2, 0, 0),  V3(1, 2, 0),   V3(-1, 2, 0),
                                 V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
-    std::vector<V3> pts = tp;
-    for (int j = 0; j < 3; ++j)
-        pts.push_back(tp[j]);
-    std::vector<double> u;
-    for (int i = 0; i < 13; ++i)
-        u.push_back((i - 3) / 6.0);
-    BSeg* s = Make(pts, MakeKnot(3, u));
+    BSeg* s = Make(segtest::ClosedCubicPts(tp), segtest::ClosedCubicKnot());
     EXPECT_TRUE(s->closed);
     return s;
 }

@@ -15,11 +15,8 @@ namespace SegFitTest {
 
 namespace {
 
-using V3 = Vec3<double>;
+using namespace segtest::names;
 using V4 = Vec4<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using Knot = BKnot<double>;
 using Arr = DynamicArray<double>;
 using Pts = DynamicArray<V3>;
 

@@ -12,19 +12,12 @@ namespace SegIsoTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using LSeg = LineSegment<double>;
-using Knot = BKnot<double>;
-using SegP = std::unique_ptr<Seg>;
+using namespace segtest::names;
 using Foot = Seg::SegIsoDivFootPos;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
     segtest::ExpectNear(a, b, tol);
 }
-
-using segtest::MakeKnot;
 
 BSeg* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
     return segtest::MakeSeg<BSeg>(pts, k, {}, first);

@@ -18,10 +18,7 @@ using segtest::At;
 using segtest::Cp;
 using segtest::MakePts;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
+using namespace segtest::names;
 using Chain = Container<Seg>;
 using Drag = Pair<int32_t, int32_t>;
 

@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/segments/BaseSeg.h"
+
+template <class T>
+class BSplineSegment;
+template <class T>
+class NurbsSegment;
+template <class T>
+class LineSegment;
 
 namespace segtest {
 
@@ -38,6 +47,15 @@ inline Vec3<double> At(const BaseSeg<double>& s, double t) {
     return p;
 }
 
+// The listed values as an array.
+template <class T>
+DynamicArray<T> ArrOf(std::initializer_list<T> l) {
+    DynamicArray<T> a;
+    for (const T& v : l)
+        a.Add(v, 8);
+    return a;
+}
+
 // The listed positions as an array.
 inline DynamicArray<Vec3<double>> MakePts(const std::vector<Vec3<double>>& v) {
     DynamicArray<Vec3<double>> a;
@@ -63,5 +81,34 @@ S* MakeSeg(const std::vector<Vec3<double>>& pts, const BKnot<double>& k, const s
     s->RefreshBox();
     return s;
 }
+
+// The positions of a periodic cubic through six: the first three repeated
+// at the end, on the uniform knots (i - 3) / 6, i = 0 .. 12.
+inline std::vector<Vec3<double>> ClosedCubicPts(const std::vector<Vec3<double>>& six) {
+    std::vector<Vec3<double>> pts = six;
+    for (int j = 0; j < 3; ++j)
+        pts.push_back(six[size_t(j)]);
+    return pts;
+}
+inline BKnot<double> ClosedCubicKnot() {
+    std::vector<double> u;
+    for (int i = 0; i < 13; ++i)
+        u.push_back((i - 3) / 6.0);
+    return MakeKnot(3, u);
+}
+
+// The names the segment tests share: the kinds and their builders, for
+// `using namespace segtest::names`.
+namespace names {
+using V3 = Vec3<double>;
+using Seg = BaseSeg<double>;
+using BSeg = BSplineSegment<double>;
+using NSeg = NurbsSegment<double>;
+using LSeg = LineSegment<double>;
+using Knot = BKnot<double>;
+using SegP = std::unique_ptr<Seg>;
+using segtest::MakeKnot;
+using segtest::MakeSeg;
+}  // namespace names
 
 }  // namespace segtest

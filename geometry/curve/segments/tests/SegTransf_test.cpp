@@ -21,13 +21,7 @@ using segtest::At;
 using segtest::Cp;
 using segtest::MakePts;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using LSeg = LineSegment<double>;
-using SegP = std::unique_ptr<Seg>;
-using segtest::MakeKnot;
+using namespace segtest::names;
 
 DynamicArray<double> MakeW(const std::vector<double>& v) {
     DynamicArray<double> a;
@@ -221,11 +215,7 @@ TEST(SegTransf, MovesReferencesOfEveryState) {
         s.PM(i).pnt = 5 + i;
         s.PM(i).state = states[i];
     }
-    CSys<double> cs;
-    cs.O = V3(10, 0, 0);
-    cs.I = V3(0, 1, 0);
-    cs.J = V3(-1, 0, 0);
-    cs.K = V3(0, 0, 1);
+    const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(10, 0, 0));
     s.TransfWorldToIjk(cs, false);
     const V3 want[] = {V3(0, 9, 0), V3(2, 8, 0), V3(0, 7, 0), V3(1, 6, 0)};
     for (int i = 0; i < 4; ++i) {

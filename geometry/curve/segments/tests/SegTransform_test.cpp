@@ -17,11 +17,7 @@ namespace {
 using segtest::Cp;
 using segtest::MakePts;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using SegP = std::unique_ptr<Seg>;
+using namespace segtest::names;
 
 void ExpectNear(const V3& a, const V3& b, double tol) {
     segtest::ExpectNear(a, b, tol);

@@ -21,6 +21,7 @@
 #include "geometry/base/ElemRemapUv.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/mesh/faces/PolygonIsland.h"
 #include "geometry/mesh/faces/PolygonIslandJoin.h"
 #include "geometry/mesh/faces/Polygon2D.h"
@@ -76,15 +77,6 @@ V3 End(const BaseSeg<double>& s) {
     return p;
 }
 
-std::vector<int> WalkPoints(const Element<double>& e) {
-    std::vector<int> v;
-    PntTopo t;
-    do
-        v.push_back(e.Pnt(t));
-    while (e.IterElemP(t));
-    return v;
-}
-
 }  // namespace
 
 TEST(PolygonIsland, LoopsOfCornersAndTheirAddressing) {
@@ -126,7 +118,7 @@ TEST(PolygonIsland, LoopsOfCornersAndTheirAddressing) {
 TEST(PolygonIsland, WalksRunOverTheOutlineThenEveryHole) {
     IslFix f;
     const Isl& s = *f.isl;
-    EXPECT_EQ(WalkPoints(s), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(facetest::WalkPnts(s), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     PntTopo t{-1, 1, 2, 0};
     EXPECT_FALSE(s.IterElemP(t));
     EXPECT_EQ(t.loop, 0);
@@ -206,7 +198,7 @@ TEST(PolygonIsland, RandomLoopsWalkEveryCornerOnce) {
         std::vector<int> want(size_t(s.CalcPRefCount()));
         for (size_t k = 0; k < want.size(); ++k)
             want[k] = int(k);
-        EXPECT_EQ(WalkPoints(s), want) << trial;
+        EXPECT_EQ(facetest::WalkPnts(s), want) << trial;
         std::vector<int> fwd, rev;
         PntTopo t;
         do
@@ -304,7 +296,7 @@ TEST(PolygonIsland, OutlineOfTwoCornersHasNoBoxAndNoNormal) {
     EXPECT_FALSE(none.CalcSurfNorm(n));
     BRay3<double> ray;
     EXPECT_FALSE(none.CalcSurfRayI(ray));
-    EXPECT_EQ(WalkPoints(none), (std::vector<int>{-1}));
+    EXPECT_EQ(facetest::WalkPnts(none), (std::vector<int>{-1}));
 }
 
 TEST(PolygonIsland, CopiesPicksAndRefusingSlots) {
@@ -450,7 +442,7 @@ TEST(PolygonIsland, DataOlderThanTheOrientationKeepsMinusOne) {
         if (!current) {
             EXPECT_EQ(o.Orient(), -1);
             EXPECT_FALSE(o.IsOrient());
-            EXPECT_EQ(WalkPoints(o), WalkPoints(*f.isl));
+            EXPECT_EQ(facetest::WalkPnts(o), facetest::WalkPnts(*f.isl));
             EXPECT_EQ(Pnts(o, 1), (std::vector<int>{4, 5, 6}));
         }
     }
@@ -495,16 +487,11 @@ TEST_F(IslandModel, IslandsRoundTripInsideAModelBlock) {
     EXPECT_EQ(e.Orient(), 0);
     EXPECT_EQ(e.sketch, 4);
     EXPECT_EQ(e.IhCount(), 2);
-    EXPECT_EQ(WalkPoints(e), WalkPoints(*m.elems[0]));
+    EXPECT_EQ(facetest::WalkPnts(e), facetest::WalkPnts(*m.elems[0]));
     EXPECT_EQ(e.PC(PntTopo{-1, 1, 1, 0}).CalcCp(), V3(2, 3, 0));
     EXPECT_TRUE(e.IsValid());
     EXPECT_EQ(RecordBytes(back), b);
-    for (size_t n = 0; n + 1 < b.size(); n += 3) {
-        Nurbs<double> part;
-        Fill(part);
-        EXPECT_FALSE(ReadRecordBytes(part, Bytes(b.begin(), b.begin() + long(n)), kNurbsDataVer)) << n;
-        EXPECT_EQ(part.elems.Count(), 1);
-    }
+    nurbsmodeltest::ExpectShortBlocksFail(b, Fill, 1);
 }
 
 TEST(PolygonIsland, SnappingTakesCornersBeforeEdgesBeforeTheFaceOutsideHoles) {
@@ -577,7 +564,7 @@ TEST(PolygonIsland, FiveCornersTakeTheirOrientationFromTheirPicture) {
     const auto dent = make({V3(1, 1.5, 1), V3(2, 0, 1), V3(3, 2, 1), V3(1, 3, 1), V3(-1, 2, 1)});
     EXPECT_EQ(one->IhCount(), 1);
     EXPECT_EQ(one->hostPol, nullptr);
-    EXPECT_EQ(WalkPoints(*one), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(facetest::WalkPnts(*one), (std::vector<int>{0, 1, 2, 3, 4}));
     ASSERT_TRUE(one->IsOrient());
     EXPECT_EQ(back->Orient(), one->Orient());
     ASSERT_TRUE(dent->IsOrient());

@@ -233,15 +233,6 @@ PntPos<double> R(int pnt, int state = -1) {
     return r;
 }
 
-std::vector<int> FacePnts(const Element<double>& e) {
-    std::vector<int> v;
-    PntTopo t;
-    do
-        v.push_back(e.Pnt(t));
-    while (e.IterElemP(t));
-    return v;
-}
-
 }  // namespace
 
 TEST(Quad, QuadOrTriangleFromHostCorners) {
@@ -274,7 +265,7 @@ TEST(Quad, QuadOrTriangleFromHostCorners) {
         }
         ASSERT_NE(e, nullptr) << i;
         EXPECT_EQ(e->Type(), c.type) << i;
-        EXPECT_EQ(FacePnts(*e), c.pnts) << i;
+        EXPECT_EQ(facetest::WalkPnts(*e), c.pnts) << i;
         EXPECT_EQ(e->hostPol, host);
         EXPECT_EQ(e->points, &table);
     }
@@ -319,7 +310,7 @@ TEST(Quad, CollapsingAnEdgeGivesATriangle) {
         }
         ASSERT_NE(e, nullptr) << c.pair;
         EXPECT_EQ(e->Type(), e_ElemType_Triangle);
-        EXPECT_EQ(FacePnts(*e), c.pnts) << c.pair;
+        EXPECT_EQ(facetest::WalkPnts(*e), c.pnts) << c.pair;
         EXPECT_EQ(e->mat, 6);
     }
     // Through a merge: B and C in one group collapse edge 1.
@@ -328,7 +319,7 @@ TEST(Quad, CollapsingAnEdgeGivesATriangle) {
     ASSERT_TRUE(merge.Merge2Pnt(m.table, B, C, 2.0));
     std::unique_ptr<Element<double>> e(m.q->CloneDelEdg(m.table, flagged({3}), &merge));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(FacePnts(*e), (std::vector<int>{C, D, A}));
+    EXPECT_EQ(facetest::WalkPnts(*e), (std::vector<int>{C, D, A}));
     EXPECT_EQ(m.q->CloneDelEdg(m.table, flagged({3}), nullptr), nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -56,14 +57,9 @@ DynamicArray<EdgTopo> Edges(std::initializer_list<EdgTopo> list) {
         a.Add(e, 8);
     return a;
 }
-std::vector<EdgTopo> Vec(const DynamicArray<EdgTopo>& a) {
-    std::vector<EdgTopo> v;
-    for (int i = 0; i < a.Count(); ++i)
-        v.push_back(a[i]);
-    return v;
-}
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    std::vector<int> v;
+template <class R>
+std::vector<R> Vec(const DynamicArray<R>& a) {
+    std::vector<R> v;
     for (int i = 0; i < a.Count(); ++i)
         v.push_back(a[i]);
     return v;
@@ -345,6 +341,45 @@ TEST_F(EtpPick, RecordsAndCornerMarksOfPickedEdges) {
     EXPECT_FALSE(op.IsElemEtpDeleted(5));
 }
 
+// A clone made by key carries everything the picks made: the source, the
+// picked edges with their records and corner marks, the deleted sources,
+// the parameter runs and the output edges. Before, it was an empty
+// operation on no source.
+TEST_F(EtpPick, ACloneCarriesThePicksAndTheirRecords) {
+    EtpNurbs<double> op(src, Edges({{0, 0, 1}, {1, 0, 2}}), f_Elem_Quad, true);
+    op.elemFilter = f_Elem_Quad;
+    op.params.AddIntr2Item(0.25, 0.5, 2, 2);
+    op.outEtp = Edges({{0, 0, 2}});
+    op.AllocEtpShaEdg();
+    op.AllocSelEtpGrp();
+    ASSERT_EQ(op.delSrcElems.Count(), 1);
+    std::unique_ptr<Cell> made(static_cast<const Cell&>(op).Clone());
+    const auto* clone = dynamic_cast<const EtpNurbs<double>*>(made.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->SrcNurbs(), &src);
+    EXPECT_EQ(clone->elemFilter, op.elemFilter);
+    EXPECT_EQ(Vec(clone->pickEtp), Vec(op.pickEtp));
+    EXPECT_EQ(Vec(clone->outEtp), Vec(op.outEtp));
+    EXPECT_EQ(Vec(clone->delSrcElems), Vec(op.delSrcElems));
+    EXPECT_EQ(Vec(clone->cornMarks), Vec(op.cornMarks));
+    EXPECT_EQ(Vec(clone->chainIds), Vec(op.chainIds));
+    EXPECT_EQ(clone->chainCount, op.chainCount);
+    EXPECT_EQ(clone->shaGroupCount, op.shaGroupCount);
+    EXPECT_EQ(Vec(clone->params.arr), Vec(op.params.arr));
+    EXPECT_EQ(clone->params.IntrCount(), op.params.IntrCount());
+    ASSERT_EQ(clone->etpI.Count(), op.etpI.Count());
+    for (int i = 0; i < op.etpI.Count(); ++i) {
+        ASSERT_EQ(clone->etpI[i] != nullptr, op.etpI[i] != nullptr) << i;
+        if (!op.etpI[i])
+            continue;
+        EXPECT_NE(clone->etpI[i], op.etpI[i]) << "records of its own";
+        ASSERT_EQ(clone->etpI[i]->Count(), op.etpI[i]->Count());
+        for (int k = 0; k < op.etpI[i]->Count(); ++k)
+            EXPECT_EQ(std::memcmp(&(*clone->etpI[i])[k], &(*op.etpI[i])[k], sizeof(ShaEtpI)), 0)
+                << i << " " << k;
+    }
+}
+
 // ---- output edges
 
 TEST_F(EtpPick, OutputEdges) {
@@ -378,7 +413,96 @@ TEST_F(EtpPick, OutputEdges) {
     EXPECT_EQ(op.outEtp.Count(), 0);
 }
 
+// Taking away a quad with two of its four edges picked keeps the other two
+// as curves of their own, on the result's table and with the quad's host
+// polygon, material and sketch colour.
+TEST_F(EtpPick, UnpickedEdgesOfRemovedElementsStayAsCurves) {
+    EtpNurbs<double> op(src, Edges({{1, 0, 0}, {1, 0, 2}}), f_Elem_Surface, false);
+    ASSERT_EQ(Vec(op.delSrcElems), (std::vector<int>{1}));
+    src.elems[1]->mat = 3;
+    src.elems[1]->sketch = 5;
+    EXPECT_EQ(op.AddRemUnSelEtpCurs(), 2);
+    ASSERT_EQ(op.elems.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto* c = dynamic_cast<const NurbsCurve<double>*>(op.elems[i]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->SegCount(), 1);
+        EXPECT_EQ(c->points, &op.pnts);
+        EXPECT_EQ(c->mat, 3);
+        EXPECT_EQ(c->sketch, 5);
+        EXPECT_EQ(c->hostPol, src.elems[1]->hostPol);
+    }
+    // Edges 1 (1-2) and 3 (3-0) of the quad, each point once in the result.
+    EXPECT_EQ(op.pnts.Count(), 4);
+    const auto pos = [&](int e, int k) { return op.pnts[CurPnts(*op.elems[e])[size_t(k)]].pos; };
+    EXPECT_EQ(pos(0, 0), V(1, 0, 0));
+    EXPECT_EQ(pos(0, 1), V(1, 1, 0));
+    EXPECT_EQ(pos(1, 0), V(0, 1, 0));
+    EXPECT_EQ(pos(1, 1), V(0, 0, 0));
+    // Nothing more once every edge is picked, and nothing without records.
+    EtpNurbs<double> all(src, f_Elem_Surface, false);
+    EXPECT_EQ(all.AddRemUnSelEtpCurs(), 0);
+}
+
+// A replacing element and its source in one step; a null element records
+// the source alone.
+TEST_F(EtpPick, MoveElemDeleteAppendsAndRecords) {
+    EtpNurbs<double> op(src);
+    op.MoveElemDelete(src.elems[0]->CloneDirtyPnt(op.pnts), 0, 0);
+    op.MoveElemDelete(nullptr, 2, 4);
+    EXPECT_EQ(op.elems.Count(), 1);
+    EXPECT_EQ(Vec(op.delSrcElems), (std::vector<int>{0, 2}));
+}
+
+// The side a record on a shared edge fills, by its side and the element's
+// orientation; no shared edge, or orientations other than 0 and 1, none.
+TEST_F(EtpPick, SourceEdgeAndSideOfASharedEdgeRecord) {
+    EtpNurbs<double> op(src, Edges({{1, 0, 2}}), f_Elem_None, false);
+    const int o = src.elems[1]->Orient();
+    ASSERT_TRUE(o == 0 || o == 1);
+    struct Case {
+        int group, side;
+        bool ok;
+        int want;
+    };
+    const Case cases[] = {
+        {-1, 1, false, 0}, {0, 1, true, o}, {0, 0, true, 1 - o}, {3, -1, false, 0}, {2, 2, false, 0}};
+    for (const Case& c : cases) {
+        SurfEtp id{-9, -9, -9, -9};
+        e_LR side = e_LR(-5);
+        const ShaEtpI rec{0, e_EtpState_Picked, c.group, c.side};
+        EXPECT_EQ(op.CalcSrcSurfEdg_ShaEtpISEtpSide(id, side, rec), c.ok) << c.group << " " << c.side;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(id, (SurfEtp{1, 0, 2, o}));
+        EXPECT_EQ(int(side), c.want);
+    }
+    const ShaEtpI noPick{5, e_EtpState_Picked, 0, 1};
+    SurfEtp id{};
+    e_LR side{};
+    EXPECT_FALSE(op.CalcSrcSurfEdg_ShaEtpISEtpSide(id, side, noPick));
+}
+
 // ---- the result's points, UV maps and materials
+
+// A result whose materials already equal the source's is not renumbered.
+TEST(EditNurbsRemap, EqualMaterialListsChangeNoElement) {
+    Nurbs<double> src;
+    for (V p : {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)})
+        src.pnts.AddPoint(p, 4);
+    for (const char* n : {"a", "b"})
+        src.matNames.Add(new DynamicString<char>(n), 2);
+    AddTri(src, 0, 1, 2);
+    EditNurbs<double> op(src);
+    for (const char* n : {"a", "b"})
+        op.matNames.Add(new DynamicString<char>(n), 2);
+    Element<double>* c = src.elems[0]->CloneDirtyPnt(op.pnts);
+    c->mat = 1;
+    op.elems.Add(c, 1);
+    op.RemapMat();
+    EXPECT_EQ(op.matNames.Count(), 2);
+    EXPECT_EQ(op.elems[0]->mat, 1);
+}
 
 TEST(EditNurbsRemap, ResultTakesPointsUvMapsAndMaterialsOfItsSource) {
     Nurbs<double> src;

@@ -1,12 +1,14 @@
 // Edge parameter selections: the stored block byte for byte, every
-// truncation and damaged entries refused, copies, and building one from runs
-// or from another selection's entries.
+// truncation and damaged entries refused with the selection kept, the older
+// 16-byte edges, copies, and building one from runs or from another
+// selection's entries.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
+#include "data_structures/cell/tests/StoredCellChecks.h"
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/nurbs/EtpParamSel.h"
 #include "servers/table/CellClasses.h"
@@ -60,13 +62,11 @@ TEST(EtpParamSel, BlockBytesAreTheFixtureAndReadBack) {
     EXPECT_EQ(RecordBytes(EtpParamSel<double>()), Bytes(12, 0));
 }
 
+// A refused read leaves the selection as it was.
 TEST(EtpParamSel, EveryTruncationAndDamagedEntryFails) {
-    const Bytes full = TwoBytes();
-    for (size_t len = 0; len < full.size(); ++len) {
-        EtpParamSel<double> s = Two();
-        EXPECT_FALSE(Read(s, Bytes(full.begin(), full.begin() + long(len)))) << len;
-        EXPECT_EQ(s.edges.Count() + s.entries.Count() + s.values.Count(), 0) << len;
-    }
+    const auto fill = [](EtpParamSel<double>& s) { s.Copy(Two()); };
+    storedcell::ExpectTruncationsRefused<EtpParamSel<double>>(fill, 2025.0);
+    storedcell::ExpectDamageHandled<EtpParamSel<double>>(fill, 2025.0, 80u, 2000);
     const struct {
         const char* what;
         size_t at;
@@ -85,10 +85,32 @@ TEST(EtpParamSel, EveryTruncationAndDamagedEntryFails) {
     for (const auto& row : rows) {
         Bytes b = TwoBytes();
         Patch(b, row.at, row.value);
-        EtpParamSel<double> s;
+        EtpParamSel<double> s = Two();
         EXPECT_FALSE(Read(s, b)) << row.what;
-        EXPECT_EQ(s.entries.Count(), 0) << row.what;
+        EXPECT_TRUE(s.IsEqual(Two())) << row.what;
     }
+}
+
+// Data of 2023 and older stores 16-byte edges: the first 12 bytes are the
+// edge, the rest is dropped; later data is read as 12-byte edges.
+TEST(EtpParamSel, Version2023EdgesAreSixteenBytes) {
+    Put p;
+    p.i32(3);
+    for (int k = 0; k < 3; ++k)
+        p.i32(k).i32(k + 10).i32(k + 20).i32(99);
+    p.i32(0).i32(0);
+    EtpParamSel<double> s;
+    ASSERT_TRUE(ReadRecordBytes(s, p.b, 2023.0));
+    ASSERT_EQ(s.edges.Count(), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(s.edges[k], (EdgTopo{k, k + 10, k + 20}));
+    // Written back as 12-byte edges, which version 2025 reads alike.
+    EtpParamSel<double> back;
+    ASSERT_TRUE(Read(back, RecordBytes(s)));
+    EXPECT_TRUE(back.IsEqual(s));
+    // The same bytes read as newer data do not fit.
+    EtpParamSel<double> newer;
+    EXPECT_FALSE(ReadRecordBytes(newer, p.b, 2024.0));
 }
 
 TEST(EtpParamSel, RegisteredClonesCarryTheSelection) {

@@ -63,16 +63,19 @@ void FillSevenKinds(Nurbs<double>& m) {
 }
 
 // The block as its parts: point table, element count, per element its kind
-// and its own block, then the two name lists.
-Bytes Framed(const Nurbs<double>& m) {
+// and its own block, then the two name lists. With extra, one more element
+// (its kind and block as given) follows m's.
+Bytes Framed(const Nurbs<double>& m, const Put* extra = nullptr) {
     Bytes b = RecordBytes(m.pnts);
     Put p;
-    p.i32(m.elems.Count());
+    p.i32(m.elems.Count() + (extra ? 1 : 0));
     for (int i = 0; i < m.elems.Count(); ++i) {
         p.i32(m.elems[i]->Type());
         const Bytes e = RecordBytes(*m.elems[i]);
         p.b.insert(p.b.end(), e.begin(), e.end());
     }
+    if (extra)
+        p.b.insert(p.b.end(), extra->b.begin(), extra->b.end());
     b.insert(b.end(), p.b.begin(), p.b.end());
     MemBlock blk;
     MemBlockW w(blk);
@@ -122,6 +125,58 @@ TEST(NurbsModelComplete, AllSevenKindsFramedByteForByteAndReadBack) {
             << len;
     }
     EXPECT_EQ(RecordBytes(back), before);
+}
+
+// Elements that have no edge, or a loop without one, are refused with the
+// whole block, and the model keeps what it held: no layer has a polygon for
+// them (the host writer makes none), so a file holding them cannot load
+// whole. Before, they were read and the load wrote the rest.
+TEST(NurbsModelComplete, ElementsWithoutAnEdgeAreRefused) {
+    ASSERT_TRUE(RegisterAll());
+    Nurbs<double> m;
+    FillSevenKinds(m);
+    // Kind, material -1 and sketch colour -1 head every element here.
+    auto head = [](int kind) {
+        Put p;
+        p.i32(kind).i32(-1).i32(-1);
+        return p;
+    };
+    Put noSegment = head(e_ElemType_Curve);
+    noSegment.i32(0);
+    Put noLoop = head(e_ElemType_FlatSurface);
+    noLoop.i32(-1).i32(0);
+    Put emptyLoop = head(e_ElemType_FlatSurface);
+    emptyLoop.i32(-1).i32(1).i32(e_ElemType_Curve).i32(-1).i32(-1).i32(0);
+    Put emptyLoops = head(e_ElemType_PolygonIsland);
+    emptyLoops.i32(-1).i32(4);
+    for (int k = 0; k < 4; ++k)
+        emptyLoops.i32(0).i32(0);
+    emptyLoops.i32(0);
+    Put triangle;
+    triangle.i32(e_ElemType_Triangle);
+    const Bytes t = RecordBytes(*m.elems[1]);
+    triangle.b.insert(triangle.b.end(), t.begin(), t.end());
+
+    const Bytes held = RecordBytes(m);
+    Nurbs<double> read;
+    ASSERT_TRUE(ReadRecordBytes(read, Framed(m, &triangle), kNurbsDataVer)) << "the framing is right";
+    EXPECT_EQ(read.elems.Count(), 8);
+    const struct {
+        const char* what;
+        const Put& element;
+    } rows[] = {
+        {"a curve of no segment", noSegment},
+        {"a flat surface of no loop", noLoop},
+        {"a flat surface whose loop has no segment", emptyLoop},
+        {"an island of four loops without corners", emptyLoops},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Nurbs<double> target;
+        ASSERT_TRUE(ReadRecordBytes(target, held, kNurbsDataVer));
+        EXPECT_FALSE(ReadRecordBytes(target, Framed(m, &row.element), kNurbsDataVer));
+        EXPECT_EQ(RecordBytes(target), held);
+    }
 }
 
 // ---- edges of grid surfaces

@@ -11,6 +11,7 @@
 #include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/nurbs/BezierSurfaceElemType.h"
 #include "geometry/surface/flat/FlatSurface.h"
@@ -23,12 +24,6 @@ namespace nurbsmodeltest {
 inline bool RegisterKinds() {
     return RegisterCurveElemType() && RegisterFlatSurfaceElemType() && RegisterBezierSurfaceElemType() &&
            RegisterNurbsSurfaceElemType();
-}
-
-inline void AddElem(Nurbs<double>& m, Element<double>* e, int mat) {
-    e->elemIndex = m.elems.Count();
-    e->mat = mat;
-    m.elems.Add(e, 4);
 }
 
 // Closed chain of lines through the table points.

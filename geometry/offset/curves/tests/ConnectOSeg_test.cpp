@@ -466,6 +466,33 @@ void ExpectSameChunks(const OSL::Chunks& a, const OSL::Chunks& b, int it) {
     }
 }
 
+// n points of a polyline at the given scale on the lattice of cells 0 to 5,
+// drawn from the hard cases: repeated points, collinear runs, spikes and
+// points a hair off the lattice. Each draw is named, in the order g++ took
+// them when they were one call's arguments.
+void AddHardPoints(std::vector<V3>& p, std::mt19937& rng, int n, double scale) {
+    std::uniform_int_distribution<int> cell(0, 5), pick(0, 9);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const auto unitPair = [&] {
+        const double y = unit(rng), x = unit(rng);
+        return V3(x, y, 0);
+    };
+    for (int i = 0; i < n; ++i) {
+        const int cy = cell(rng), cx = cell(rng);
+        V3 q(cx, cy, 0);
+        const int how = pick(rng);
+        if (how == 0 && !p.empty())
+            q = p.back() / scale;  // repeated point
+        else if (how == 1 && p.size() >= 2)
+            q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
+        else if (how == 2)
+            q = unitPair() * 40;  // spike
+        else if (how == 3)
+            q = q + unitPair() * 1e-9;  // nearly on the lattice
+        p.push_back(q * scale);
+    }
+}
+
 // Lines met from their ends give the same chunks as lines met through the
 // cut records, on random polylines drawn from the hard cases: collinear
 // runs, repeated points, spikes, self-touching lattice walks, tiny and huge
@@ -479,19 +506,7 @@ TEST(ConnectOSegCross, DirectLinesMatchTheRecords) {
         const double scale = it % 3 == 0 ? 1e-6 : (it % 3 == 1 ? 1.0 : 1e6);
         const int n = count(rng);
         std::vector<V3> p;
-        for (int i = 0; i < n; ++i) {
-            V3 q(cell(rng), cell(rng), 0);
-            const int how = pick(rng);
-            if (how == 0 && !p.empty())
-                q = p.back() / scale;  // repeated point
-            else if (how == 1 && p.size() >= 2)
-                q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
-            else if (how == 2)
-                q = V3(unit(rng), unit(rng), 0) * 40;  // spike
-            else if (how == 3)
-                q = q + V3(unit(rng), unit(rng), 0) * 1e-9;  // nearly on the lattice
-            p.push_back(q * scale);
-        }
+        AddHardPoints(p, rng, n, scale);
         const bool closed = coin(rng) == 1 && n > 2;
         Container<Seg> src;
         for (int i = 0; i + 1 < n; ++i)
@@ -580,27 +595,16 @@ TEST(ConnectOSegCross, FlatLinesMatchTheChainsSegments) {
                 p.push_back(V3(std::cos(a), std::sin(a), 0) * (3 * scale));
             }
         } else {
-            for (int i = 0; i < n; ++i) {
-                V3 q(cell(rng), cell(rng), 0);
-                const int how = pick(rng);
-                if (how == 0 && !p.empty())
-                    q = p.back() / scale;  // repeated point
-                else if (how == 1 && p.size() >= 2)
-                    q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
-                else if (how == 2)
-                    q = V3(unit(rng), unit(rng), 0) * 40;  // spike
-                else if (how == 3)
-                    q = q + V3(unit(rng), unit(rng), 0) * 1e-9;  // nearly on the lattice
-                p.push_back(q * scale);
-            }
+            AddHardPoints(p, rng, n, scale);
         }
         const int m = int(p.size());
         const bool closed = (it % 2 == 0 || coin(rng) == 1) && m > 2;
         // In a frame turned about z and moved (or none).
         const double turn = M_PI * unit(rng);
+        const double oy = unit(rng), ox = unit(rng);
         const CSys<double> frame(V3(std::cos(turn), std::sin(turn), 0),
                                  V3(-std::sin(turn), std::cos(turn), 0), V3(0, 0, 1),
-                                 V3(unit(rng), unit(rng), 0.2) * scale);
+                                 V3(ox, oy, 0.2) * scale);
         const CSys<double>* cs = it % 4 == 1 ? nullptr : &frame;
         Container<Seg> src;
         auto world = [&](const V3& q) {
@@ -688,9 +692,10 @@ TEST(ConnectOSegCross, LongChainsWithNearPartsMatchTheChainsSegments) {
         const int n = int(p.size());
         // In a frame turned about z and moved (or none).
         const double turn = std::numbers::pi * unit(rng);
+        const double oy = unit(rng), ox = unit(rng);
         const CSys<double> frame(V3(std::cos(turn), std::sin(turn), 0),
                                  V3(-std::sin(turn), std::cos(turn), 0), V3(0, 0, 1),
-                                 V3(unit(rng), unit(rng), 0.2) * scale);
+                                 V3(ox, oy, 0.2) * scale);
         const CSys<double>* cs = round % 4 == 1 ? nullptr : &frame;
         auto world = [&](const V3& q) {
             V3 w = q * scale;
@@ -736,7 +741,10 @@ TEST(ConnectOSegCross, SkippedLinePairsGetNothingFromTheRecords) {
     std::uniform_real_distribution<double> jitter(-1, 1);
     int apart = 0, joint = 0;
     for (const double scale : {1e-6, 1.0, 1e6}) {
-        auto lattice = [&] { return V3(cell(rng), cell(rng), 0) * scale; };
+        auto lattice = [&] {
+            const int y = cell(rng), x = cell(rng);
+            return V3(x, y, 0) * scale;
+        };
         for (int it = 0; it < 3000; ++it) {
             const V3 k0 = lattice(), k1 = lattice();
             V3 e0 = k1;
@@ -789,7 +797,10 @@ TEST(ConnectOSegCross, LineCrossingFromLengthsMatchesTheCrossing) {
     for (const double scale : {1e-7, 1.0, 1e7}) {
         const double tol = 1e-9 * (scale > 1 ? scale : 1);
         auto lattice = [&] {
-            return V3(cell(rng) + jitter(rng) * 0.1, cell(rng), jitter(rng) * 0.01) * scale;
+            const double jz = jitter(rng);
+            const int y = cell(rng), x = cell(rng);
+            const double jx = jitter(rng);
+            return V3(x + jx * 0.1, y, jz * 0.01) * scale;
         };
         for (int it = 0; it < 4000; ++it) {
             const V3 a0 = lattice();

@@ -50,6 +50,18 @@ EdgRail Rail(int i) {
     return r;
 }
 
+// e with rail segment right as its one right rail and left as its one left
+// rail, their projections made.
+void OneRailEachSide(Edg& e, BaseSeg<double>* right, BaseSeg<double>* left) {
+    e.railSegs.Add(right, 2);
+    e.railSegs.Add(left, 2);
+    e.railsRight.Add(Rail(0), 2);
+    e.railsLeft.Add(Rail(1), 2);
+    e.railRightIntr = Interval(0, 1);
+    e.railLeftIntr = Interval(0, 1);
+    e.AllocRailsProjections(1e-9);
+}
+
 }  // namespace
 
 TEST(REdgCorners, FilletOfRadiusOneGivesQuarterCirclesAndUnitSetbacks) {
@@ -266,13 +278,7 @@ TEST(REdgRails, StraightEdgeMeasuresRailEndsAndCrossProjections) {
     Container<Corn> corners;
     Edg e(&offs, &corners);
     e.base.MoveObj(Line(V3(0, 0, 0), V3(0, 0, 4)));
-    e.railSegs.Add(Line(V3(0, 1, 0.5), V3(0, 1, 4)), 2);
-    e.railSegs.Add(Line(V3(1, 0, 0), V3(1, 0, 3.5)), 2);
-    e.railsRight.Add(Rail(0), 2);
-    e.railsLeft.Add(Rail(1), 2);
-    e.railRightIntr = Interval(0, 1);
-    e.railLeftIntr = Interval(0, 1);
-    e.AllocRailsProjections(1e-9);
+    OneRailEachSide(e, Line(V3(0, 1, 0.5), V3(0, 1, 4)), Line(V3(1, 0, 0), V3(1, 0, 3.5)));
     const EdgRail& R = e.railsRight[0];
     const EdgRail& L = e.railsLeft[0];
     EXPECT_EQ(R.flags, EdgRail::kStartSet | EdgRail::kEndSet);
@@ -301,13 +307,7 @@ TEST(REdgRails, LevelEndsAndDegenerateEdges) {
     for (const double len : {2.0, 0.0}) {
         Edg e(&offs, &corners);
         e.base.MoveObj(Line(V3(0, 0, 0), V3(len, 0, 0)));
-        e.railSegs.Add(Line(V3(0, 1, 0), V3(len, 1, 0)), 2);
-        e.railSegs.Add(Line(V3(0, 0, 1), V3(len, 0, 1)), 2);
-        e.railsRight.Add(Rail(0), 2);
-        e.railsLeft.Add(Rail(1), 2);
-        e.railRightIntr = Interval(0, 1);
-        e.railLeftIntr = Interval(0, 1);
-        e.AllocRailsProjections(1e-9);
+        OneRailEachSide(e, Line(V3(0, 1, 0), V3(len, 1, 0)), Line(V3(0, 0, 1), V3(len, 0, 1)));
         const EdgRail& R = e.railsRight[0];
         if (len > 0) {
             EXPECT_EQ(R.rel[0], EdgRail::kRelLevel);

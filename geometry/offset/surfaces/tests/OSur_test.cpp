@@ -260,29 +260,59 @@ TEST(OSurCreate, GridRowsRunInBothParameterDirections) {
     }
 }
 
+// The output phases over row r with one edge offset by 0.25, to the side
+// of the edge's element when side is 1, away from it when -1.
+struct OutputPhases {
+    DynamicArray<EdgTopo> list;
+    Loops<double> loops;
+    OffsetEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    GrpNewPntCnt cnt;
+    Container<Element<double>> out;
+
+    static DynamicArray<EdgTopo> One(const EdgTopo& e) {
+        DynamicArray<EdgTopo> l;
+        l.Add(e, 1);
+        return l;
+    }
+    OutputPhases(Row& r, const EdgTopo& e, double side)
+        : list(One(e)), loops(new NurbsSrcObj<double, EdgTopo>(r.m, &list), e_LoopsMode_OpenScratch) {
+        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, r.m, loops);
+        CreateOEdgFromLoops(op, op.shaEdgs, op.records, r.m.elems, loops);
+        ArrIntrArr<double> values;
+        const Loop<double>& lp = *loops.LoopAt(0);
+        const double d = lp.branches[0].reversed ? -0.25 * side : 0.25 * side;
+        values.AddIntr2Item(d, d, 8, 4);
+        OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
+        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, r.m.pnts, out, r.m.elems, op.records, op.shaEdgs,
+                                                e_OSegExtend(1), true, 0, 1e-9);
+    }
+};
+
+// How many grid surfaces of out hold the new point p.
+int NewPntHolders(const Container<Element<double>>& out, int p) {
+    int holders = 0;
+    for (const Element<double>* e : out) {
+        const auto* G = dynamic_cast<const GridSurface<double>*>(e);
+        bool has = false;
+        for (int u = 0; G != nullptr && u < G->CountU(); ++u)
+            for (int v = 0; v < G->CountV(); ++v)
+                has |= G->GridPC(u, v).pnt == p && G->GridPC(u, v).state == e_PRefState_NewPnt;
+        holders += has ? 1 : 0;
+    }
+    return holders;
+}
+
 TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     // A grid cell next to a flat one whose bottom edge is offset: the flat
     // cell gives its inner surface and strip; the grid cell, cut on the
     // shared edge only, is split along the iso curve through that cut (the
     // cut carried to its opposite edge), in two; every output is a surface.
     Row r("gf");
-    DynamicArray<EdgTopo> list;
-    list.Add(EdgTopo{1, 0, 0}, 1);
-    Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(r.m, &list), e_LoopsMode_OpenScratch);
-    OffsetEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, r.m, loops);
-    ASSERT_EQ(touched.Count(), 2);
-    CreateOEdgFromLoops(op, op.shaEdgs, op.records, r.m.elems, loops);
-    ArrIntrArr<double> values;
-    const Loop<double>& lp = *loops.LoopAt(0);
-    const double d = lp.branches[0].reversed ? 0.25 : -0.25;
-    values.AddIntr2Item(d, d, 8, 4);
-    OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
-    GrpNewPntCnt cnt;
-    Container<Element<double>> out;
-    OSur<double>::CreateSurfOutFromOSurOEdg(cnt, r.m.pnts, out, r.m.elems, op.records, op.shaEdgs,
-                                            e_OSegExtend(1), true, 0, 1e-9);
+    OutputPhases ph(r, EdgTopo{1, 0, 0}, -1);
+    OffsetEdgNurbs<double>& op = ph.op;
+    const Container<Element<double>>& out = ph.out;
+    ASSERT_EQ(ph.touched.Count(), 2);
     const auto* flat = dynamic_cast<const FOSur<double>*>(op.records[1]);
     ASSERT_NE(flat, nullptr);
     ASSERT_NE(op.records[0], nullptr);
@@ -306,16 +336,7 @@ TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     EXPECT_EQ(oe->outSegs.Count(), 2);
     // Both grid pieces end on that point.
     const int p = oe->cuts[0].shaPnt.index;
-    int holders = 0;
-    for (const Element<double>* e : out) {
-        const auto* G = dynamic_cast<const GridSurface<double>*>(e);
-        bool has = false;
-        for (int u = 0; G != nullptr && u < G->CountU(); ++u)
-            for (int v = 0; v < G->CountV(); ++v)
-                has |= G->GridPC(u, v).pnt == p && G->GridPC(u, v).state == e_PRefState_NewPnt;
-        holders += has ? 1 : 0;
-    }
-    EXPECT_EQ(holders, 2);
+    EXPECT_EQ(NewPntHolders(out, p), 2);
 }
 
 // A row of three grid cells and a flat one, the first cell's bottom edge
@@ -325,23 +346,10 @@ TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
 // is cut once, at one point used by both sides.
 TEST(OSurOutput, AGridCutRunsOnThroughTheGridRow) {
     Row r("gggf");
-    DynamicArray<EdgTopo> list;
-    list.Add(EdgTopo{0, 0, 0}, 1);
-    Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(r.m, &list), e_LoopsMode_OpenScratch);
-    OffsetEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, r.m, loops);
-    CreateOEdgFromLoops(op, op.shaEdgs, op.records, r.m.elems, loops);
-    ArrIntrArr<double> values;
-    const Loop<double>& lp = *loops.LoopAt(0);
-    // The sign that puts the values on the grid cell's side.
-    const double d = lp.branches[0].reversed ? -0.25 : 0.25;
-    values.AddIntr2Item(d, d, 8, 4);
-    OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
-    GrpNewPntCnt cnt;
-    Container<Element<double>> out;
-    OSur<double>::CreateSurfOutFromOSurOEdg(cnt, r.m.pnts, out, r.m.elems, op.records, op.shaEdgs,
-                                            e_OSegExtend(1), true, 0, 1e-9);
+    // The values on the grid cell's side.
+    OutputPhases ph(r, EdgTopo{0, 0, 0}, 1);
+    OffsetEdgNurbs<double>& op = ph.op;
+    const Container<Element<double>>& out = ph.out;
     for (int i = 0; i < 3; ++i) {
         const auto* g = dynamic_cast<const GOSur<double>*>(op.records[i]);
         ASSERT_NE(g, nullptr) << i;
@@ -369,17 +377,8 @@ TEST(OSurOutput, AGridCutRunsOnThroughTheGridRow) {
         EXPECT_EQ(oe->outSegs.Count(), 2) << x;
         EXPECT_NEAR(oe->cuts[0].pnt.Dist(V(x, 0.25, 0)), 0, 1e-9) << x;
         const int p = oe->cuts[0].shaPnt.index;
-        int holders = 0;
-        for (const Element<double>* e : out) {
-            const auto* G = dynamic_cast<const GridSurface<double>*>(e);
-            bool has = false;
-            for (int u = 0; G != nullptr && u < G->CountU(); ++u)
-                for (int v = 0; v < G->CountV(); ++v)
-                    has |= G->GridPC(u, v).pnt == p && G->GridPC(u, v).state == e_PRefState_NewPnt;
-            holders += has ? 1 : 0;
-        }
         // Two pieces on each side; the last edge has the flat cell beyond.
-        EXPECT_EQ(holders, x < 3 ? 4 : 2) << x;
+        EXPECT_EQ(NewPntHolders(out, p), x < 3 ? 4 : 2) << x;
     }
 }
 

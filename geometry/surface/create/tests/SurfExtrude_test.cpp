@@ -113,6 +113,14 @@ void ExpectSideJoins(const Sur& side, const Sur& face, const Sur& top, const Sur
     EXPECT_NEAR(b.PC(1).CalcCp().Dist(a.PC(1).CalcCp() + d), 0, 1e-12);
 }
 
+// The control points of a cubic arch from (0, 0, z) to (3, 0, z).
+DynamicArray<V> ArchCp(double z) {
+    DynamicArray<V> cp;
+    for (const V& v : {V(0, 0, z), V(1, 1, z), V(2, 1, z), V(3, 0, z)})
+        cp.Add(v, 4);
+    return cp;
+}
+
 TEST(SurfExtrude, SquareByTwoGivesTopFourQuadsAndBaseFacingOut) {
     Model m;
     std::unique_ptr<FSur> f = m.Face({Square(0, 0, 1)});
@@ -268,13 +276,8 @@ TEST(SurfExtrude, RuledSideOfLinesIsAQuadAndOfCurvesAGridSurface) {
         }
     }
 
-    DynamicArray<V> cp;
-    for (const V& v : {V(0, 0, 0), V(1, 1, 0), V(2, 1, 0), V(3, 0, 0)})
-        cp.Add(v, 4);
-    BSplineSegment<double> ca(cp, e_p(3), false);
-    for (int i = 0; i < cp.Count(); ++i)
-        cp[i] += V(0, 0, 2);
-    BSplineSegment<double> cb(cp, e_p(3), false);
+    BSplineSegment<double> ca(ArchCp(0), e_p(3), false);
+    BSplineSegment<double> cb(ArchCp(2), e_p(3), false);
     for (int o : {0, 1}) {
         SCOPED_TRACE(o);
         std::unique_ptr<Sur> s(Sur::CreateLoftU(m.table, ca, cb, o));
@@ -297,13 +300,8 @@ TEST(SurfExtrude, RuledSideOfLinesIsAQuadAndOfCurvesAGridSurface) {
 
 TEST(SurfExtrude, OnlyStraightAndFlatFacesExtrude) {
     Model m;
-    DynamicArray<V> cp;
-    for (const V& v : {V(0, 0, 0), V(1, 1, 0), V(2, 1, 0), V(3, 0, 0)})
-        cp.Add(v, 4);
-    BSplineSegment<double> ca(cp, e_p(3), false);
-    for (int i = 0; i < cp.Count(); ++i)
-        cp[i] += V(0, 0, 2);
-    BSplineSegment<double> cb(cp, e_p(3), false);
+    BSplineSegment<double> ca(ArchCp(0), e_p(3), false);
+    BSplineSegment<double> cb(ArchCp(2), e_p(3), false);
     std::unique_ptr<Sur> grid(Sur::CreateLoftU(m.table, ca, cb, 0));
     ASSERT_TRUE(grid);
     NewPntCnt cnt;

@@ -15,11 +15,8 @@ namespace SurfInterpTest {
 
 namespace {
 
+using namespace surftest;
 using segtest::ExpectNear;
-using surftest::Eval;
-using K = BKnot<double>;
-using V3 = Vec3<double>;
-using V4 = Vec4<double>;
 using Arr = DynamicArray<double>;
 using Net = ObjectGrid<PntPw4<double>>;
 

@@ -17,15 +17,10 @@ namespace SurfLoftTest {
 
 namespace {
 
+using namespace surftest;
 using segtest::ExpectNear;
-using surftest::Eval;
-using K = BKnot<double>;
-using V3 = Vec3<double>;
-using V4 = Vec4<double>;
 using Segs = Container<BaseSeg<double>>;
 using Tans = DynamicArray<V3>;
-using Rat = ObjectGrid<PntPw4<double>>;
-using Plain = ObjectGrid<PntPos<double>>;
 
 constexpr double kTol = 1e-9;
 

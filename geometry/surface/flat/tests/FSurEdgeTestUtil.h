@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,16 @@ using V3 = Vec3<double>;
 using FSur = FlatSurface<double>;
 using Seg = BaseSeg<double>;
 using Cur = NurbsCurve<double>;
+
+// The names the flat surface element tests give the kinds, for `using
+// namespace fsuretest::names`.
+namespace names {
+using V = Vec3<double>;
+using FSur = FlatSurface<double>;
+using Seg = BaseSeg<double>;
+using Chain = Container<Seg>;
+using Line = LineSegment<double>;
+}  // namespace names
 
 // Store points at the positions; returns the index of the first.
 inline int AddPnts(Points<double>& pts, const std::vector<V3>& pos) {
@@ -64,6 +75,19 @@ inline Cur* ClosedCubicLoop(Points<double>& pts, int first) {
         idx.push_back(first + i % 5);
     auto* s = Spline(pts, idx, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true);
     return new Cur(pts, s, true);
+}
+
+// A closed cubic through eight points of the circle of radius r about
+// (cx, cy, 0), on new store points.
+inline BaseSeg<double>* CircleCubic(Points<double>& pts, double cx, double cy, double r) {
+    DynamicArray<V3> p;
+    for (int i = 0; i < 8; ++i)
+        p.Add(V3(cx + r * std::cos(i * M_PI / 4), cy + r * std::sin(i * M_PI / 4), 0), 8);
+    auto* s = new BSplineSegment<double>(p, e_p(3), true);
+    s->RefreshNoPnt(pts);
+    s->LockClosed();
+    s->RefreshBox();
+    return s;
 }
 
 // A surface of the loops (ownership passes), outer loop first, with the

@@ -37,6 +37,18 @@ DynamicArray<int> Idx(const std::vector<int>& v) {
     return a;
 }
 
+// A ray along +z from every point of the table.
+DynamicArray<BRay3<double>> UpRays(const Points<double>& pts) {
+    DynamicArray<BRay3<double>> rays;
+    for (int i = 0; i < pts.Count(); ++i) {
+        BRay3<double> r;
+        r.o = pts.Pos(i);
+        r.d = V(0, 0, 1);
+        rays.Add(r, pts.Count());
+    }
+    return rays;
+}
+
 class FSurfEditTest : public ::testing::Test {
 protected:
     Points<double> pts;
@@ -401,13 +413,7 @@ TEST_F(FSurfEditTest, ExtrudeAlongRaysWithSideWalls) {
     topo.AllocEdges();
     DynamicArray<bool> flags;
     flags.Add(true, 1);
-    DynamicArray<BRay3<double>> rays;
-    for (int i = 0; i < pts.Count(); ++i) {
-        BRay3<double> r;
-        r.o = pts.Pos(i);
-        r.d = V(0, 0, 1);
-        rays.Add(r, pts.Count());
-    }
+    const DynamicArray<BRay3<double>> rays = UpRays(pts);
     Points<double> dst;
     Remap<double> rm(dst, pts, e_RemapMode(3));
     Container<Surf> out;
@@ -450,13 +456,7 @@ TEST_F(FSurfEditTest, ExtrudeOfWeldedNeighbours) {
     topo.AllocPntSurfI();
     topo.AllocEdges();
     ASSERT_EQ(topo.EdgCount(), 7);
-    DynamicArray<BRay3<double>> rays;
-    for (int i = 0; i < pts.Count(); ++i) {
-        BRay3<double> r;
-        r.o = pts.Pos(i);
-        r.d = V(0, 0, 1);
-        rays.Add(r, pts.Count());
-    }
+    const DynamicArray<BRay3<double>> rays = UpRays(pts);
     for (bool both : {true, false}) {
         SCOPED_TRACE(both);
         DynamicArray<bool> flags;

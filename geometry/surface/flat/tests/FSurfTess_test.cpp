@@ -17,6 +17,7 @@
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/pol/Pol.h"
 #include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/flat/tests/FSurEdgeTestUtil.h"
 #include "geometry/surface/SurfTopo.h"
 #include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
 
@@ -69,16 +70,7 @@ protected:
     Container<Surf> surfs;
 
     int P(double x, double y) { return pts.AddPoint(V(x, y, 0), 64); }
-    Seg* Circle(double cx, double cy, double r) {
-        DynamicArray<V> p;
-        for (int i = 0; i < 8; ++i)
-            p.Add(V(cx + r * std::cos(i * M_PI / 4), cy + r * std::sin(i * M_PI / 4), 0), 8);
-        auto* s = new BSplineSegment<double>(p, e_p(3), true);
-        s->RefreshNoPnt(pts);
-        s->LockClosed();
-        s->RefreshBox();
-        return s;
-    }
+    Seg* Circle(double cx, double cy, double r) { return fsuretest::CircleCubic(pts, cx, cy, r); }
     // A cubic from point a to point b bulging by h sideways, inner control
     // points new.
     Seg* Bulge(int a, int b, double h) {

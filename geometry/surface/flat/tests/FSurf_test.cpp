@@ -18,6 +18,7 @@
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/pol/Pol.h"
 #include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/flat/tests/FSurEdgeTestUtil.h"
 #include "geometry/surface/nurbs/NSurf.h"
 #include "geometry/surface/SurfTopo.h"
 
@@ -56,16 +57,7 @@ protected:
         return f;
     }
     // A closed cubic through eight points of a circle, on new table points.
-    Seg* Circle(double cx, double cy, double r) {
-        DynamicArray<V> p;
-        for (int i = 0; i < 8; ++i)
-            p.Add(V(cx + r * std::cos(i * M_PI / 4), cy + r * std::sin(i * M_PI / 4), 0), 8);
-        auto* s = new BSplineSegment<double>(p, e_p(3), true);
-        s->RefreshNoPnt(pts);
-        s->LockClosed();
-        s->RefreshBox();
-        return s;
-    }
+    Seg* Circle(double cx, double cy, double r) { return fsuretest::CircleCubic(pts, cx, cy, r); }
 };
 
 TEST_F(FSurfTest, ConstructionAndAttributes) {

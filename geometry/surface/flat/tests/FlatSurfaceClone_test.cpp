@@ -15,16 +15,13 @@
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/flat/tests/FSurEdgeTestUtil.h"
 
 namespace FlatSurfaceCloneTest {
 
 namespace {
 
-using V = Vec3<double>;
-using FSur = FlatSurface<double>;
-using Seg = BaseSeg<double>;
-using Chain = Container<Seg>;
-using Line = LineSegment<double>;
+using namespace fsuretest::names;
 using Elems = Container<Element<double>>;
 
 V Cp(const Seg& s, int i) {

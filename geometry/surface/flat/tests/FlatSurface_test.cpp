@@ -17,18 +17,16 @@
 #include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/flat/tests/FSurEdgeTestUtil.h"
 #include "geometry/surface/flat/FlatSurfaceElemType.h"
 
 namespace FlatSurfaceTest {
 
 namespace {
 
-using V = Vec3<double>;
-using FSur = FlatSurface<double>;
-using Seg = BaseSeg<double>;
-using Chain = Container<Seg>;
-using Line = LineSegment<double>;
+using namespace fsuretest::names;
 
 class FlatSurfaceTest : public ::testing::Test {
 protected:
@@ -470,18 +468,10 @@ TEST_F(FlatSurfaceTest, ModelWithFlatSurfaceRoundTrips) {
     auto* s = new FSur(m.pnts, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1));
     s->elemIndex = 0;
     m.elems.Add(s, 1);
-    MemBlock blk;
-    MemBlockW w(blk);
-    ASSERT_TRUE(m.Export(w));
     Nurbs<double> n;
-    MemBlockR r(blk);
-    ASSERT_TRUE(n.Import(r, kNurbsDataVer));
-    ASSERT_EQ(n.elems.Count(), 1);
-    ASSERT_EQ(n.elems[0]->Type(), e_ElemType_FlatSurface);
+    ASSERT_NO_FATAL_FAILURE(nurbsmodeltest::ExpectReadsBack(m, n, e_ElemType_FlatSurface));
     const auto* d = static_cast<const FSur*>(n.elems[0]);
-    EXPECT_TRUE(d->IsEqual(*s));
     EXPECT_EQ(d->Orient(), s->Orient());
-    EXPECT_EQ(d->points, &n.pnts);
     EXPECT_EQ(d->loopCurs[1]->points, &n.pnts);
     EXPECT_TRUE(d->IsValid());
 }

@@ -14,7 +14,7 @@
 #include "geometry/surface/grid/GridSurfaceKinks.h"
 #include "geometry/surface/grid/GridSurfaceTess.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace GridCloneTest {
 
@@ -52,10 +52,6 @@ K Bez3() {
     return MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
 }
 
-double Lerp(const K& k, double f) {
-    return k.StartT() + (k.EndT() - k.StartT()) * f;
-}
-
 // Both surfaces agree on a 9 x 9 grid over the rectangle [u0, u1] x [v0, v1].
 void ExpectSameShape(const Grid& a, const Grid& b, double u0, double u1, double v0, double v1,
                      const char* what) {
@@ -72,18 +68,9 @@ void ExpectSameShape(const Grid& a, const Grid& b, const char* what) {
     ExpectSameShape(a, b, a.knotU.StartT(), a.knotU.EndT(), a.knotV.StartT(), a.knotV.EndT(), what);
 }
 
-struct NetCase {
-    int p, q;
-    bool cu, cv, rational;
-};
-std::vector<NetCase> Cases() {
-    std::vector<NetCase> out;
-    for (int p = 1; p <= 3; ++p)
-        for (int q = 1; q <= 3; ++q)
-            for (int c = 0; c < 3; ++c)
-                out.push_back({p, q, c == 1, c == 2, (p + q + c) % 2 == 0});
-    return out;
-}
+using surftest::Cases;
+using surftest::Lerp;
+using surftest::NetCase;
 
 class GridCloneTest : public ::testing::Test {
 protected:
@@ -91,10 +78,7 @@ protected:
     std::mt19937 gen{125};
 
     void Random(Sur& s, const NetCase& c) {
-        const surftest::Net n = surftest::RandomNet(gen, c.p, c.q, c.cu, c.cv, c.rational);
-        s.NetM() = n.rat;
-        s.KnotUM() = n.ku;
-        s.KnotVM() = n.kv;
+        surftest::MakeSurface(s, gen, c);
         s.RefreshBox();
     }
 };

@@ -16,9 +16,11 @@
 #include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/nurbs/BezierSurfaceElemType.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
+#include "geometry/surface/nurbs/tests/NetSurfElemTest.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace BezierSurfaceTest {
@@ -28,23 +30,10 @@ namespace {
 using V = Vec3<double>;
 using Sur = BezierSurface<double>;
 
-void ExpectNear(const V& a, const V& b, double tol, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
+using netsurftest::ExpectNear;
 
-class BezierSurfaceTest : public ::testing::Test {
+class BezierSurfaceTest : public netsurftest::ElemTest<Sur> {
 protected:
-    Points<double> pts;
-
-    // A 3 x 3 grid of store points (index 3u + v) bent upwards in the middle.
-    void SetUp() override {
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                pts.AddPoint(V(u, v, (u == 1 && v == 1) ? 1.0 : 0.0), 16);
-    }
-
     // The biquadratic surface on the 3 x 3 store points.
     std::unique_ptr<Sur> Grid3() {
         auto s = std::make_unique<Sur>(&pts);
@@ -70,11 +59,6 @@ protected:
             for (int v = 0; v < s->CountV(); ++v)
                 s->NetM()[u][v].pnt = (u * 7 + v) % pts.Count();
         return s;
-    }
-
-    Bytes Write(const Element<double>& s) { return RecordBytes(s); }
-    bool Read(Sur& s, const Bytes& b, double version = kElemSketchVersion) {
-        return ReadRecordBytes(s, b, version);
     }
 };
 
@@ -145,20 +129,16 @@ TEST_F(BezierSurfaceTest, RandomNetsEvaluateLikeUnitWeightTwin) {
 TEST_F(BezierSurfaceTest, RayNormalAndBadKnots) {
     auto s = Grid3();
     s->NetM()[1][1].pos.z = 0;
-    BRay3<double> r;
-    ASSERT_TRUE(s->CalcRayNorm(r, 0.3, 0.6));
-    ExpectNear(r.d, V(0, 0, -1), 1e-12, "normal");
-    V p;
-    ASSERT_TRUE(s->CalcPnt(p, 0.3, 0.6));
-    ExpectNear(r.o, p, 1e-12, "origin");
+    ASSERT_NO_FATAL_FAILURE(ExpectRayNormal(*s, 0.3, 0.6, V(0, 0, -1)));
     // Every control point on one line: no normal.
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
             s->NetM()[u][v].pos = V(u + v, 0, 0);
+    BRay3<double> r;
     EXPECT_FALSE(s->CalcRayNorm(r, 0.3, 0.6));
     // Knots that do not cover the net fail with zero output.
     s->KnotUM() = BKnot<double>(2, false, 5);
-    p = V(1, 1, 1);
+    V p(1, 1, 1);
     EXPECT_FALSE(s->CalcPnt(p, 0.95, 0.6));
     EXPECT_EQ(p, V());
 }
@@ -207,26 +187,13 @@ TEST_F(BezierSurfaceTest, BlockHasExactBytesAndRoundTrips) {
     EXPECT_EQ(d.net[1][1].state, -1);
     EXPECT_TRUE(d.box.set);
     EXPECT_EQ(d.isoU.Count(), 2);
-
-    // Older data has no sketch colour word.
-    Bytes old = b;
-    old.erase(old.begin() + 4, old.begin() + 8);
-    Sur o(&pts);
-    ASSERT_TRUE(Read(o, old, 2018.0));
-    EXPECT_EQ(o.sketch, -1);
-    EXPECT_EQ(o.mat, 5);
+    ExpectOlderBlockReads(b, 5);
 }
 
 TEST_F(BezierSurfaceTest, BlockTruncatedAnywhereFails) {
     std::mt19937 g(3);
     auto s = FromNet(surftest::RandomNet(g, 2, 3, false, true, false));
-    const Bytes b = Write(*s);
-    Sur whole(&pts);
-    ASSERT_TRUE(Read(whole, b));
-    for (size_t k = 0; k < b.size(); ++k) {
-        Sur d(&pts);
-        EXPECT_FALSE(Read(d, Bytes(b.begin(), b.begin() + k))) << k;
-    }
+    ExpectTruncationsFail(Write(*s));
 }
 
 TEST_F(BezierSurfaceTest, MalformedBlocksAreRefused) {
@@ -269,56 +236,27 @@ TEST_F(BezierSurfaceTest, MalformedBlocksAreRefused) {
 TEST_F(BezierSurfaceTest, ModelWithSurfaceRoundTrips) {
     ASSERT_TRUE(RegisterBezierSurfaceElemType());
     Nurbs<double> m;
-    for (int i = 0; i < pts.Count(); ++i)
-        m.pnts.AddPoint(pts.Pos(i), 16);
+    nurbsmodeltest::CopyPoints(m, pts, 16);
     auto* s = Grid3().release();
     s->points = &m.pnts;
-    s->elemIndex = 0;
-    m.elems.Add(s, 1);
-    MemBlock blk;
-    MemBlockW w(blk);
-    ASSERT_TRUE(m.Export(w));
+    nurbsmodeltest::AddElem(m, s, s->mat);
     Nurbs<double> n;
-    MemBlockR r(blk);
-    ASSERT_TRUE(n.Import(r, kNurbsDataVer));
-    ASSERT_EQ(n.elems.Count(), 1);
-    ASSERT_EQ(n.elems[0]->Type(), e_ElemType_BezierSurface);
-    EXPECT_TRUE(n.elems[0]->IsEqual(*s));
-    EXPECT_EQ(n.elems[0]->points, &n.pnts);
+    ASSERT_NO_FATAL_FAILURE(nurbsmodeltest::ExpectReadsBack(m, n, e_ElemType_BezierSurface));
 }
 
 TEST_F(BezierSurfaceTest, ClonesCopiesAndHash) {
     auto s = Grid3();
     Points<double> other;
-    std::unique_ptr<Sur> c(s->Clone(other));
-    EXPECT_EQ(c->points, &other);
-    EXPECT_TRUE(c->IsEqual(*s));
-    c->NetM()[0][0].pos.x += 1;
-    EXPECT_FALSE(c->IsEqual(*s));
-    Sur d(&pts);
-    d.Copy(*s);
-    EXPECT_TRUE(d.IsEqual(*s));
+    ExpectClonesCopiesAndHash(*s, other, [](Sur& c) { c.NetM()[0][0].pos.x += 1; });
     NurbsSurface<double> nurbs(&pts);
     EXPECT_FALSE(s->IsEqual(nurbs));
-    std::unique_ptr<Sur> e(s->CloneEmptyGSur());
-    EXPECT_EQ(e->CountU(), 0);
-    e->RefreshBox();
-    EXPECT_FALSE(e->box.set);
 
-    uint32_t h1 = 0, h2 = 0, h3 = 0;
-    s->WangSumF32(h1);
-    d.WangSumF32(h2);
-    c->WangSumF32(h3);
-    EXPECT_EQ(h1, h2);
-    EXPECT_NE(h1, h3);
-
-    const CSys<double> cs(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(10, 0, 0));
-    std::unique_ptr<Sur> wld(static_cast<Sur*>(s->CloneCsToWorld(other, cs, e_CloneP_Pnt)));
+    std::unique_ptr<Sur> wld = CloneMoved(*s, other, e_CloneP_Pnt);
     EXPECT_EQ(wld->points, &pts);
     EXPECT_EQ(wld->net[1][1].pnt, 4);
     EXPECT_EQ(wld->net[1][1].pos, V(11, 1, 1));
     EXPECT_EQ(wld->box.min.x, 10.0);
-    std::unique_ptr<Sur> np(static_cast<Sur*>(s->CloneCsToWorld(other, cs, e_CloneP_NoPnt)));
+    std::unique_ptr<Sur> np = CloneMoved(*s, other, e_CloneP_NoPnt);
     EXPECT_EQ(np->net[1][1].pnt, -1);
     s->Log("test", 0);  // no log file named: writes nothing
 }
@@ -375,31 +313,14 @@ TEST_F(BezierSurfaceTest, RefreshNoPntAndSubGrid) {
 // The loft passes through its sections; its box is the sections' boxes.
 TEST_F(BezierSurfaceTest, LoftPassesThroughItsSections) {
     Container<BaseSeg<double>> segs;
-    for (int k = 0; k < 3; ++k) {
-        std::vector<int> idx;
-        for (int i = 0; i < 4; ++i)
-            idx.push_back(pts.AddPoint(V(i, 0.3 * i * i, 2.0 * k), 32));
-        segs.Add(curvetest::Cubic(pts, idx), 4);
-    }
     Sur s(&pts);
-    ASSERT_TRUE(s.AllocLoftSegU(segs, false, nullptr, nullptr));
-    ASSERT_EQ(s.CountU(), 4);
-    ASSERT_EQ(s.CountV(), 3);
+    ASSERT_NO_FATAL_FAILURE(Loft(s, segs));
     EXPECT_EQ(s.net[2][2].pnt, segs[2]->PC(2).pnt);
     EXPECT_EQ(s.box.min, V(0, 0, 0));
     ExpectNear(s.box.max, V(3, 0.3 * 9, 4), 1e-12, "box");
-    const double v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
-    for (double u : {0.0, 0.25, 0.6, 1.0})
-        for (int k = 0; k < 3; ++k) {
-            V a, b;
-            segs[k]->CalcPnt(a, u);
-            ASSERT_TRUE(s.CalcPnt(b, u, v0 + (v1 - v0) * 0.5 * k));
-            ExpectNear(b, a, 1e-9, "section");
-        }
+    ASSERT_NO_FATAL_FAILURE(ExpectThroughSections(s, segs));
     // A single section cannot be lofted: nothing changes.
-    Container<BaseSeg<double>> one;
-    one.Add(curvetest::Cubic(pts, {0, 1, 2, 4}), 1);
-    EXPECT_FALSE(s.AllocLoftSegU(one, false, nullptr, nullptr));
+    ExpectOneSectionRefused(s);
     EXPECT_EQ(s.CountV(), 3);
 }
 

@@ -16,6 +16,7 @@
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/surface/BEdge.h"
 #include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/create/SurfMerge.h"
 #include "geometry/surface/SurfTopo.h"
@@ -28,21 +29,8 @@ namespace {
 using V3 = Vec3<double>;
 using Table = Points<double>;
 
-NSurf* MakeSurf(Table& t, const DynamicGrid<int>& idx) {
-    NSurf* s = new NSurf(t);
-    EXPECT_TRUE(s->surf.GetM()->AllocGrid(idx, nullptr));
-    s->surf.GetM()->RefreshBox();
-    return s;
-}
-
-DynamicGrid<int> AddGrid(Table& t, int nu, int nv, V3 (*pos)(int, int)) {
-    DynamicGrid<int> idx;
-    idx.Alloc(nu, nv);
-    for (int u = 0; u < nu; ++u)
-        for (int v = 0; v < nv; ++v)
-            idx.rows[u][v] = t.AddPoint(pos(u, v), nu * nv);
-    return idx;
-}
+using nsurftest::AddGrid;
+using nsurftest::MakeSurf;
 
 V3 Wavy(int u, int v) {
     return V3(u, v, 0.25 * std::sin(1.3 * u + v));

@@ -16,6 +16,7 @@
 
 #include "geometry/mesh/pol/Pol.h"
 #include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
 
@@ -27,23 +28,8 @@ using V3 = Vec3<double>;
 using Table = Points<double>;
 using PosFn = std::function<V3(int, int)>;
 
-// A surface element over an nu x nv grid of point indices (weights 1).
-NSurf* MakeSurf(Table& t, const DynamicGrid<int>& idx) {
-    NSurf* s = new NSurf(t);
-    EXPECT_TRUE(s->surf.GetM()->AllocGrid(idx, nullptr));
-    s->surf.GetM()->RefreshBox();
-    return s;
-}
-
-// New points at pos(u, v) for every grid place.
-DynamicGrid<int> AddGrid(Table& t, int nu, int nv, const PosFn& pos) {
-    DynamicGrid<int> idx;
-    idx.Alloc(nu, nv);
-    for (int u = 0; u < nu; ++u)
-        for (int v = 0; v < nv; ++v)
-            idx.rows[u][v] = t.AddPoint(pos(u, v), nu * nv);
-    return idx;
-}
+using nsurftest::AddGrid;
+using nsurftest::MakeSurf;
 
 V3 Wavy(int u, int v) {
     return V3(u, v, 0.3 * std::sin(u + 2.0 * v));

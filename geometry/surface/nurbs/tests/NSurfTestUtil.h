@@ -2,6 +2,8 @@
 // NURBS surface elements for the element tests: nets on fresh points of a
 // table, plane or bent, open or closed, with random weights.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <random>
 
@@ -64,6 +66,24 @@ inline NSurf* MakeRandom(Points<double>& pts, std::mt19937& g, int p, int q, int
     return Make(
         pts, p, q, nu, nv, [&](int u, int v) { return x[u * nv + v]; },
         [&](int u, int v) { return ws[u * nv + v]; }, cu, cv);
+}
+
+// An element over a grid of point indices of t (weights 1), its box set.
+inline NSurf* MakeSurf(Points<double>& t, const DynamicGrid<int>& idx) {
+    NSurf* s = new NSurf(t);
+    EXPECT_TRUE(s->surf.GetM()->AllocGrid(idx, nullptr));
+    s->surf.GetM()->RefreshBox();
+    return s;
+}
+
+// New points of t at pos(u, v) for every place of an nu x nv grid.
+inline DynamicGrid<int> AddGrid(Points<double>& t, int nu, int nv, const std::function<V(int, int)>& pos) {
+    DynamicGrid<int> idx;
+    idx.Alloc(nu, nv);
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v)
+            idx.rows[u][v] = t.AddPoint(pos(u, v), nu * nv);
+    return idx;
 }
 
 }  // namespace nsurftest

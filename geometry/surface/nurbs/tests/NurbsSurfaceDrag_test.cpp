@@ -14,7 +14,7 @@
 
 #include "geometry/base/Points.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace NurbsSurfaceDragTest {
 
@@ -26,27 +26,14 @@ using Ray = BRay3<double>;
 using Leg = SegCutLeg<double>;
 using Items = DynamicArray<IdxItem<double>>;
 
-struct NetCase {
-    int p, q;
-    bool cu, cv, rational;
-};
+using surftest::Lerp;
+using surftest::MakeSurface;
+using surftest::NetCase;
+using surftest::SameNet;
 
 // Degrees lo to 3, open, closed in U or in V, plain and weighted.
 std::vector<NetCase> Cases(int lo = 1) {
-    std::vector<NetCase> out;
-    for (int p = lo; p <= 3; ++p)
-        for (int q = lo; q <= 3; ++q)
-            for (int c = 0; c < 3; ++c)
-                for (bool r : {false, true})
-                    out.push_back({p, q, c == 1, c == 2, r});
-    return out;
-}
-
-void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
-    const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, c.rational);
-    s.NetM() = n.rat;
-    s.KnotUM() = n.ku;
-    s.KnotVM() = n.kv;
+    return surftest::Cases(lo, true);
 }
 
 // Store points at the control positions (index u * nv + v, the repeats of a
@@ -82,10 +69,6 @@ void MakeGrid(Sur& s, int p, int q, int nu, int nv, F f) {
         }
 }
 
-double Lerp(const BKnot<double>& k, double f) {
-    return k.StartT() + (k.EndT() - k.StartT()) * f;
-}
-
 V At(const Sur& s, double u, double v) {
     V p;
     EXPECT_TRUE(s.CalcPnt(p, u, v)) << u << ", " << v;
@@ -102,17 +85,6 @@ V Cp(const BaseSeg<double>& seg, int k) {
 void ExpectNear(const V& a, const V& b, double tol, const char* what) {
     EXPECT_NEAR((a - b).Length(), 0.0, tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs ("
                                             << b.x << ", " << b.y << ", " << b.z << ")";
-}
-
-bool SameNet(const Sur& a, const Sur& b) {
-    if (!a.knotU.IsEqualKnot(b.knotU) || !a.knotV.IsEqualKnot(b.knotV) || a.CountU() != b.CountU() ||
-        a.CountV() != b.CountV())
-        return false;
-    for (int u = 0; u < a.CountU(); ++u)
-        for (int v = 0; v < a.CountV(); ++v)
-            if (a.net[u][v].pnt != b.net[u][v].pnt || !(a.net[u][v].pw == b.net[u][v].pw))
-                return false;
-    return true;
 }
 
 // The iso point at (iso, t): u fixed for the U forms, v for the V forms.

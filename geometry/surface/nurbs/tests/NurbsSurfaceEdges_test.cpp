@@ -12,7 +12,7 @@
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace NurbsSurfaceEdgesTest {
 
@@ -24,10 +24,7 @@ using Sur = NurbsSurface<double>;
 using NSeg = NurbsSegment<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool cu, bool cv, bool rational) {
-    const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
-    s.NetM() = n.rat;
-    s.KnotUM() = n.ku;
-    s.KnotVM() = n.kv;
+    surftest::MakeSurface(s, g, {p, q, cu, cv, rational});
 }
 
 // An open net of nu x nv over (u, v, 0.1 u v), store indices u * nv + v + first
@@ -84,16 +81,9 @@ void MakeClosedU(Sur& s, std::mt19937& g, int nv) {
         }
 }
 
+// The same net and states.
 bool SameNet(const Sur& a, const Sur& b) {
-    if (!a.knotU.IsEqualKnot(b.knotU) || !a.knotV.IsEqualKnot(b.knotV) || a.CountU() != b.CountU() ||
-        a.CountV() != b.CountV())
-        return false;
-    for (int u = 0; u < a.CountU(); ++u)
-        for (int v = 0; v < a.CountV(); ++v)
-            if (a.net[u][v].pnt != b.net[u][v].pnt || !(a.net[u][v].pw == b.net[u][v].pw) ||
-                a.net[u][v].state != b.net[u][v].state)
-                return false;
-    return true;
+    return surftest::SameNet(a, b, true);
 }
 
 class NurbsSurfaceEdgesTest : public ::testing::Test {

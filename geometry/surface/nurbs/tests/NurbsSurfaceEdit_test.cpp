@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "geometry/base/Points.h"
 #include "geometry/base/SurFoot.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace NurbsSurfaceEditTest {
 
@@ -22,58 +23,19 @@ using V = Vec3<double>;
 using Sur = NurbsSurface<double>;
 using Grid = GridSurface<double>;
 
-// One random net's settings.
-struct NetCase {
-    int p, q;
-    bool cu, cv, rational;
-};
+using surftest::Cases;
+using surftest::ExpectSameShape;
+using surftest::Lerp;
+using surftest::MakeSurface;
+using surftest::NetCase;
+using surftest::SameNet;
 
-// Degrees 1 to 3, open, closed in U or in V, plain and weighted.
-std::vector<NetCase> Cases() {
-    std::vector<NetCase> out;
-    for (int p = 1; p <= 3; ++p)
-        for (int q = 1; q <= 3; ++q)
-            for (int c = 0; c < 3; ++c)
-                out.push_back({p, q, c == 1, c == 2, (p + q + c) % 2 == 0});
-    return out;
-}
-
-// A surface on store `pts` over a random net of the case.
-void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
-    const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, c.rational);
-    s.NetM() = n.rat;
-    s.KnotUM() = n.ku;
-    s.KnotVM() = n.kv;
-}
-
-double Lerp(const BKnot<double>& k, double f) {
-    const double a = k[k.p], b = k[k.Count() - k.p - 1];
-    return a + (b - a) * f;
-}
-
-// Both surfaces agree on a 9 x 9 grid over a's domain.
-void ExpectSameShape(const Sur& a, const Sur& b, const char* what, double tol = 1e-9) {
-    for (int i = 0; i <= 8; ++i)
-        for (int j = 0; j <= 8; ++j) {
-            const double u = Lerp(a.knotU, i / 8.0), v = Lerp(a.knotV, j / 8.0);
-            V pa, pb;
-            ASSERT_TRUE(a.CalcPnt(pa, u, v)) << what;
-            ASSERT_TRUE(b.CalcPnt(pb, u, v)) << what << " at " << u << ", " << v;
-            ASSERT_NEAR((pa - pb).Length(), 0.0, tol) << what << " at " << u << ", " << v;
-        }
-}
-
-// Same knots and the same net, control points without a point included
-// (IsEqual counts those as unequal).
-bool SameNet(const Sur& a, const Sur& b) {
-    if (!a.knotU.IsEqualKnot(b.knotU) || !a.knotV.IsEqualKnot(b.knotV) || a.CountU() != b.CountU() ||
-        a.CountV() != b.CountV())
-        return false;
-    for (int u = 0; u < a.CountU(); ++u)
-        for (int v = 0; v < a.CountV(); ++v)
-            if (a.net[u][v].pnt != b.net[u][v].pnt || !(a.net[u][v].pw == b.net[u][v].pw))
-                return false;
-    return true;
+// Knots to insert at fractions of k's domain.
+KnotInsert<double> InsertAt(const BKnot<double>& k, std::initializer_list<double> fs) {
+    KnotInsert<double> ins;
+    for (double f : fs)
+        ins.Add(Lerp(k, f), 4);
+    return ins;
 }
 
 class NurbsSurfaceEditTest : public ::testing::Test {
@@ -130,22 +92,9 @@ TEST_F(NurbsSurfaceEditTest, CloneInsertKnotKeepsShapeAndAddsLines) {
     for (const NetCase& c : Cases()) {
         Sur s(&pts);
         MakeSurface(s, gen, c);
-        const Sur before(s);
-        DynamicArray<double> tu, tv;
-        tu.Add(Lerp(s.knotU, 0.37), 4);
-        tu.Add(Lerp(s.knotU, 0.61), 4);
-        tv.Add(Lerp(s.knotV, 0.53), 4);
-        std::unique_ptr<Sur> cl(s.CloneInsertKnot(&tu, &tv));
-        ASSERT_TRUE(cl);
-        EXPECT_TRUE(s.IsEqual(before));
-        EXPECT_EQ(cl->points, &pts);
-        EXPECT_EQ(cl->CountU(), s.CountU() + 2);
-        EXPECT_EQ(cl->CountV(), s.CountV() + 1);
-        EXPECT_EQ(cl->knotU.Count(), s.knotU.Count() + 2);
-        ExpectSameShape(before, *cl, "insert");
-        // No lists: an equal copy.
-        std::unique_ptr<Sur> same(s.CloneInsertKnot(nullptr, nullptr));
-        EXPECT_TRUE(same->IsEqual(s));
+        std::unique_ptr<Sur> cl;
+        DynamicArray<double> tv;
+        surftest::ExpectInsertingClone(s, cl, tv);
     }
 }
 
@@ -177,9 +126,7 @@ TEST_F(NurbsSurfaceEditTest, InsertKnotRefinesAndCropsAsTheFlagsSay) {
                 MakeSurface(s, gen, c);
                 const Sur before(s);
                 const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
-                KnotInsert<double> ins;
-                ins.Add(Lerp(k, 0.25), 4);
-                ins.Add(Lerp(k, 0.7), 4);
+                KnotInsert<double> ins = InsertAt(k, {0.25, 0.7});
                 ins.flagA = cr.a;
                 ins.flagB = cr.b;
                 const int deg = k.p, lines = dir == 0 ? s.CountU() : s.CountV(), knots = k.Count();
@@ -224,8 +171,7 @@ TEST_F(NurbsSurfaceEditTest, RemovingInsertedKnotsGivesTheSurfaceBack) {
             MakeSurface(s, gen, c);
             const Sur before(s);
             const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
-            KnotInsert<double> ins;
-            ins.Add(Lerp(k, 0.43), 4);
+            const KnotInsert<double> ins = InsertAt(k, {0.43});
             ASSERT_TRUE(dir == 0 ? s.InsertKnotU(ins) : s.InsertKnotV(ins));
             const BKnot<double>& kk = dir == 0 ? s.knotU : s.knotV;
             DynamicArray<int> idx;
@@ -250,104 +196,48 @@ TEST_F(NurbsSurfaceEditTest, RemovingInsertedKnotsGivesTheSurfaceBack) {
 }
 
 TEST_F(NurbsSurfaceEditTest, RefineReachesTheTargetKnotVector) {
-    for (const NetCase& c : Cases()) {
-        for (int dir = 0; dir < 2; ++dir) {
-            if (dir == 0 ? c.cu : c.cv)
-                continue;
-            Sur s(&pts);
-            MakeSurface(s, gen, c);
-            const Sur before(s);
-            // The target: the same knots raised to degree 3, plus one new
-            // knot and one off by rounding.
-            Sur t(s);
-            ASSERT_EQ(dir == 0 ? c.p : c.q, (dir == 0 ? t.knotU : t.knotV).p);
-            if (dir == 0)
-                t.DegreeElevateU(3);
-            else
-                t.DegreeElevateV(3);
-            KnotInsert<double> ins;
-            ins.Add(Lerp(dir == 0 ? t.knotU : t.knotV, 0.31), 4);
-            ASSERT_TRUE(dir == 0 ? t.InsertKnotU(ins) : t.InsertKnotV(ins));
-            BKnot<double> target = dir == 0 ? t.knotU : t.knotV;
-            const int last = target.Count() - target.p - 2;
-            // Every copy of the last inner knot drifts alike.
-            const double drift = target[last];
-            for (int i = target.p + 1; i <= last && drift > target[target.p]; ++i)
-                if (target[i] == drift)
-                    target[i] += 5e-11;
-            Grid& g = s;
-            if (dir == 0)
-                g.RefineU(target);
-            else
-                g.RefineV(target);
-            const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
-            EXPECT_TRUE(k.IsEqualKnot(target)) << c.p << c.q << " dir " << dir;
-            EXPECT_EQ(dir == 0 ? s.CountU() : s.CountV(), target.Count() - target.p - 1);
-            ExpectSameShape(before, s, "refine", 1e-8);
-        }
-    }
+    const auto target = [](const Sur& s, const NetCase& c, int dir, BKnot<double>& out) {
+        // The target: the same knots raised to degree 3, plus one new knot
+        // and one off by rounding.
+        Sur t(s);
+        ASSERT_EQ(dir == 0 ? c.p : c.q, (dir == 0 ? t.knotU : t.knotV).p);
+        if (dir == 0)
+            t.DegreeElevateU(3);
+        else
+            t.DegreeElevateV(3);
+        const KnotInsert<double> ins = InsertAt(dir == 0 ? t.knotU : t.knotV, {0.31});
+        ASSERT_TRUE(dir == 0 ? t.InsertKnotU(ins) : t.InsertKnotV(ins));
+        out = dir == 0 ? t.knotU : t.knotV;
+        const int last = out.Count() - out.p - 2;
+        // Every copy of the last inner knot drifts alike.
+        const double drift = out[last];
+        for (int i = out.p + 1; i <= last && drift > out[out.p]; ++i)
+            if (out[i] == drift)
+                out[i] += 5e-11;
+    };
+    surftest::ExpectRefineReachesTarget<Sur>(pts, gen, target, 1e-8);
 }
 
 TEST_F(NurbsSurfaceEditTest, RefineRefusesDegreesOutsideTheKernel) {
     Sur s(&pts);
     MakeSurface(s, gen, {2, 2, false, false, false});
-    const Sur before(s);
-    BKnot<double> bad = s.knotU;
-    bad.p = 4;
-    s.RefineU(bad);
-    bad.p = -1;
-    s.RefineV(bad);
-    EXPECT_TRUE(s.IsEqual(before));
+    surftest::ExpectRefineRefusesDegrees(s);
 }
 
 // The shifted surface is the same closed surface with its seam moved on:
 // the point at u comes from u - period where u runs past the old range.
 TEST_F(NurbsSurfaceEditTest, ShiftClosedMovesTheSeamAndKeepsTheSurface) {
-    for (const NetCase& c : Cases()) {
-        if (!c.cu && !c.cv)
-            continue;
-        for (int k : {1, 2, 5}) {
-            Sur s(&pts);
-            MakeSurface(s, gen, c);
-            const Sur before(s);
-            Grid& g = s;
-            if (c.cu)
-                g.ShiftClosedU(k);
-            else
-                g.ShiftClosedV(k);
-            // The open direction has no seam: the other shift changes nothing.
-            if (c.cu)
-                g.ShiftClosedV(k);
-            else
-                g.ShiftClosedU(k);
-            EXPECT_EQ(s.CountU(), before.CountU());
-            EXPECT_EQ(s.CountV(), before.CountV());
-            const BKnot<double>& ko = c.cu ? before.knotU : before.knotV;
-            const BKnot<double>& kn = c.cu ? s.knotU : s.knotV;
-            const double a = ko[ko.p], b = ko[ko.Count() - ko.p - 1];
-            for (int i = 0; i <= 8; ++i)
-                for (int j = 0; j <= 8; ++j) {
-                    double tn = Lerp(kn, i / 8.0);
-                    double to = tn;
-                    while (to > b)
-                        to -= b - a;
-                    const double w = Lerp(c.cu ? s.knotV : s.knotU, j / 8.0);
-                    V pn, po;
-                    ASSERT_TRUE(c.cu ? s.CalcPnt(pn, tn, w) : s.CalcPnt(pn, w, tn));
-                    ASSERT_TRUE(c.cu ? before.CalcPnt(po, to, w) : before.CalcPnt(po, w, to));
-                    EXPECT_NEAR((pn - po).Length(), 0.0, 1e-9) << "k " << k << " at " << tn;
-                }
-            // The repeated lines still repeat the first ones.
-            const int p = kn.p, n = c.cu ? s.CountU() : s.CountV();
-            for (int i = 0; i < p; ++i)
-                for (int j = 0; j < (c.cu ? s.CountV() : s.CountU()); ++j) {
-                    const auto& x = c.cu ? s.net[n - p + i][j] : s.net[j][n - p + i];
-                    const auto& y = c.cu ? s.net[i][j] : s.net[j][i];
-                    EXPECT_EQ(x.pnt, y.pnt);
-                    EXPECT_EQ(x.pw, y.pw);
-                }
-        }
-    }
+    surftest::ExpectSeamShiftsKeepSurface<Sur>(pts, gen, [](Grid& g, bool cu, int k) {
+        if (cu)
+            g.ShiftClosedU(k);
+        else
+            g.ShiftClosedV(k);
+        // The open direction has no seam: the other shift changes nothing.
+        if (cu)
+            g.ShiftClosedV(k);
+        else
+            g.ShiftClosedU(k);
+    });
 }
 
 TEST_F(NurbsSurfaceEditTest, ShiftClosedIgnoresOpenDirectionsAndNonPositiveCounts) {
@@ -364,17 +254,7 @@ TEST_F(NurbsSurfaceEditTest, ReposFPMovesAPlainNetOntoTheTarget) {
     for (const NetCase& c : Cases()) {
         Sur s(&pts);
         MakeSurface(s, gen, {c.p, c.q, c.cu, c.cv, false});
-        const double u = Lerp(s.knotU, 0.4), v = Lerp(s.knotV, 0.65);
-        V at;
-        ASSERT_TRUE(s.CalcPnt(at, u, v));
-        SurFoot<double> foot;
-        foot.uv = Vec2<double>(u, v);
-        foot.pnt = at + V(0.1, -0.2, 0.3);
-        Grid& g = s;
-        EXPECT_NEAR(g.ReposFP(foot), V(0.1, -0.2, 0.3).Length(), 1e-9);
-        V moved;
-        ASSERT_TRUE(s.CalcPnt(moved, u, v));
-        EXPECT_NEAR((moved - foot.pnt).Length(), 0.0, 1e-9);
+        surftest::ExpectReposFPMoves(s);
         EXPECT_EQ(s.points, &pts);
     }
 }

@@ -10,7 +10,7 @@
 #include "geometry/base/Points.h"
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
-#include "geometry/surface/tests/SurfTestNets.h"
+#include "geometry/surface/tests/SurfEditCases.h"
 
 namespace NurbsSurfaceIsoTest {
 
@@ -20,17 +20,7 @@ using V = Vec3<double>;
 using Sur = NurbsSurface<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool cu, bool cv, bool rational) {
-    const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
-    s.NetM() = n.rat;
-    s.KnotUM() = n.ku;
-    s.KnotVM() = n.kv;
-}
-
-double Lo(const BKnot<double>& k) {
-    return k[k.p];
-}
-double Hi(const BKnot<double>& k) {
-    return k[k.Count() - k.p - 1];
+    surftest::MakeSurface(s, g, {p, q, cu, cv, rational});
 }
 
 class NurbsSurfaceIsoTest : public ::testing::Test {
@@ -50,7 +40,8 @@ TEST_F(NurbsSurfaceIsoTest, IsoCurvesLieOnTheSurface) {
                 for (int dir = 0; dir < 2; ++dir) {
                     const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
                     const BKnot<double>& o = dir == 0 ? s.knotV : s.knotU;
-                    std::vector<double> ts = {Lo(k), Hi(k), k[k.p + 1], 0.3 * Lo(k) + 0.7 * Hi(k)};
+                    std::vector<double> ts = {k.StartT(), k.EndT(), k[k.p + 1],
+                                              0.3 * k.StartT() + 0.7 * k.EndT()};
                     for (double t : ts) {
                         NurbsSegment<double> seg;
                         if (dir == 0)
@@ -59,7 +50,7 @@ TEST_F(NurbsSurfaceIsoTest, IsoCurvesLieOnTheSurface) {
                             s.CalcIsoSeg_tVfix(seg, t);
                         ASSERT_EQ(seg.cp.Count(), dir == 0 ? s.CountV() : s.CountU());
                         for (int i = 0; i <= 6; ++i) {
-                            const double w = Lo(o) + (Hi(o) - Lo(o)) * i / 6.0;
+                            const double w = o.StartT() + (o.EndT() - o.StartT()) * i / 6.0;
                             V a, b;
                             seg.CalcPnt(a, w);
                             ASSERT_TRUE(dir == 0 ? s.CalcPnt(b, t, w) : s.CalcPnt(b, w, t));
@@ -80,7 +71,7 @@ TEST_F(NurbsSurfaceIsoTest, IsoSegOfAnEdgeCrossesItAtTheEdgePoint) {
         int fixed;  // 0: u, 1: v
         double at;
     };
-    const double us = Lo(s.knotU), ue = Hi(s.knotU), vs = Lo(s.knotV), ve = Hi(s.knotV);
+    const double us = s.knotU.StartT(), ue = s.knotU.EndT(), vs = s.knotV.StartT(), ve = s.knotV.EndT();
     const Case cases[] = {
         {0, 0.25 * us + 0.75 * ue, 0, 0.25 * us + 0.75 * ue},
         {1, 0.6 * vs + 0.4 * ve, 1, 0.6 * vs + 0.4 * ve},
@@ -112,8 +103,8 @@ TEST_F(NurbsSurfaceIsoTest, EdgeParametersRunAnticlockwise) {
     s.KnotUM() = BKnot<double>(2, false, s.CountU());
     s.KnotVM() = BKnot<double>(2, false, s.CountV());
     for (int i = 0; i < s.knotU.Count(); ++i)
-        s.KnotUM()[i] *= 4.0 / Hi(s.knotU);
-    const double vh = Hi(s.knotV);
+        s.KnotUM()[i] *= 4.0 / s.knotU.EndT();
+    const double vh = s.knotV.EndT();
     for (int i = 0; i < s.knotV.Count(); ++i)
         s.KnotVM()[i] = 1.0 + 2.0 * s.knotV[i] / vh;
     struct Case {

@@ -7,15 +7,18 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/nurbs/NurbsSurfaceElemType.h"
 #include "foundation/Container.h"
+#include "geometry/surface/nurbs/tests/NetSurfElemTest.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace NurbsSurfaceTest {
@@ -49,23 +52,21 @@ V BrutePnt(const surftest::Net& s, double u, double v) {
     return V(sum.x, sum.y, sum.z) * (1.0 / sum.w);
 }
 
-void ExpectNear(const V& a, const V& b, double tol, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
+// n parameter pairs drawn at random over the net's domain, u before v.
+std::vector<std::pair<double, double>> RandomUv(std::mt19937& g, const surftest::Net& s, int n) {
+    std::uniform_real_distribution<double> fu(s.ku.StartT(), s.ku.EndT()), fv(s.kv.StartT(), s.kv.EndT());
+    std::vector<std::pair<double, double>> out;
+    for (int k = 0; k < n; ++k) {
+        const double u = fu(g), v = fv(g);
+        out.push_back({u, v});
+    }
+    return out;
 }
 
-class NurbsSurfaceTest : public ::testing::Test {
+using netsurftest::ExpectNear;
+
+class NurbsSurfaceTest : public netsurftest::ElemTest<Sur> {
 protected:
-    Points<double> pts;
-
-    // A 3 x 3 grid of store points (index 3u + v) bent upwards in the middle.
-    void SetUp() override {
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                pts.AddPoint(V(u, v, (u == 1 && v == 1) ? 1.0 : 0.0), 16);
-    }
-
     // A surface over a random net, its point indices made valid store points.
     std::unique_ptr<Sur> FromNet(const surftest::Net& s) {
         auto sur = std::make_unique<Sur>(&pts);
@@ -73,6 +74,17 @@ protected:
         sur->KnotVM() = s.kv;
         sur->NetM() = s.rat;
         return sur;
+    }
+
+    // The store points by index grid, nu rows of 3: item (u, v) names point
+    // 3 (u % 3) + v, so 3 rows are the store's grid and 4 one closed in U.
+    static DynamicGrid<int> StoreIdx(int nu) {
+        DynamicGrid<int> idx;
+        idx.Alloc(nu, 3);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < 3; ++v)
+                idx[u][v] = 3 * (u % 3) + v;
+        return idx;
     }
 
     // The 2 x 2 bilinear block on points 0, 2, 6, 8 with one weight 2.
@@ -94,20 +106,11 @@ protected:
         s->NetM()[0][1].uv = Interval(-1, 0);
         return s;
     }
-
-    Bytes Write(const Sur& s) { return RecordBytes(s); }
-    bool Read(Sur& s, const Bytes& b, double version = kElemSketchVersion) {
-        return ReadRecordBytes(s, b, version);
-    }
 };
 
 TEST_F(NurbsSurfaceTest, IdentityAndNetAccessors) {
     auto s = std::make_unique<Sur>(&pts);
-    DynamicGrid<int> idx;
-    idx.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx[u][v] = 3 * u + v;
+    const DynamicGrid<int> idx = StoreIdx(3);
     ASSERT_TRUE(s->AllocGrid(idx, nullptr));
     EXPECT_EQ(s->Type(), 7);
     EXPECT_EQ(s->Flag(), 128u);
@@ -141,9 +144,7 @@ TEST_F(NurbsSurfaceTest, UnitWeightsEvaluateLikePlainGrid) {
         const bool cu = c % 4 == 1, cv = c % 4 == 2;
         const surftest::Net s = surftest::RandomNet(g, p, q, cu, cv, false);
         const auto sur = FromNet(s);
-        std::uniform_real_distribution<double> fu(s.ku.StartT(), s.ku.EndT()), fv(s.kv.StartT(), s.kv.EndT());
-        for (int k = 0; k < 10; ++k) {
-            const double u = fu(g), v = fv(g);
+        for (const auto& [u, v] : RandomUv(g, s, 10)) {
             V a;
             ASSERT_TRUE(sur->CalcPnt(a, u, v));
             ExpectNear(a, surftest::Eval(s.plain, s.ku, u, s.kv, v), 1e-12, "point");
@@ -170,9 +171,7 @@ TEST_F(NurbsSurfaceTest, RandomRationalNetsAgreeWithBruteForceSum) {
         const bool cu = c % 3 == 1, cv = c % 3 == 2;
         const surftest::Net s = surftest::RandomNet(g, p, q, cu, cv, true);
         const auto sur = FromNet(s);
-        std::uniform_real_distribution<double> fu(s.ku.StartT(), s.ku.EndT()), fv(s.kv.StartT(), s.kv.EndT());
-        for (int k = 0; k < 10; ++k) {
-            const double u = fu(g), v = fv(g);
+        for (const auto& [u, v] : RandomUv(g, s, 10)) {
             V a;
             ASSERT_TRUE(sur->CalcPnt(a, u, v));
             ExpectNear(a, BrutePnt(s, u, v), 1e-10, "brute force");
@@ -210,18 +209,14 @@ TEST_F(NurbsSurfaceTest, RayNormalAndDegenerateNormal) {
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v)
             s->NetM()[u][v].pw.z = 0;
-    BRay3<double> r;
-    ASSERT_TRUE(s->CalcRayNorm(r, 0.3, 0.6));
-    ExpectNear(r.d, V(0, 0, -1), 1e-12, "normal");
-    V p;
-    ASSERT_TRUE(s->CalcPnt(p, 0.3, 0.6));
-    ExpectNear(r.o, p, 1e-12, "origin");
+    ASSERT_NO_FATAL_FAILURE(ExpectRayNormal(*s, 0.3, 0.6, V(0, 0, -1)));
     // All on one line: dS/du and dS/dv parallel.
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v) {
             const double w = s->net[u][v].Weight();
             s->NetM()[u][v].pw = Vec4<double>(w * (u + v), 0, 0, w);
         }
+    BRay3<double> r;
     EXPECT_FALSE(s->CalcRayNorm(r, 0.3, 0.6));
     EXPECT_EQ(r.d.Length(), 0.0);
 }
@@ -255,15 +250,7 @@ TEST_F(NurbsSurfaceTest, BlockHasExactBytesAndRoundTrips) {
     ASSERT_TRUE(d.CalcPnt(p, 0.4, 0.7));
     ASSERT_TRUE(s->CalcPnt(q, 0.4, 0.7));
     ExpectNear(p, q, 0, "read point");
-
-    // Older data has no sketch colour word.
-    Bytes old = b;
-    old.erase(old.begin() + 4, old.begin() + 8);
-    Sur o(&pts);
-    ASSERT_TRUE(Read(o, old, 2018.0));
-    EXPECT_EQ(o.sketch, -1);
-    EXPECT_EQ(o.mat, 5);
-    EXPECT_FALSE(Read(o, old, kElemSketchVersion));
+    ExpectOlderBlockReads(b, 5);
 }
 
 TEST_F(NurbsSurfaceTest, BlockTruncatedAnywhereFails) {
@@ -273,13 +260,7 @@ TEST_F(NurbsSurfaceTest, BlockTruncatedAnywhereFails) {
     for (int u = 0; u < s->CountU(); ++u)
         for (int v = 0; v < s->CountV(); ++v)
             s->NetM()[u][v].pnt = (u * 7 + v) % pts.Count();
-    const Bytes b = Write(*s);
-    Sur whole(&pts);
-    ASSERT_TRUE(Read(whole, b));
-    for (size_t k = 0; k < b.size(); ++k) {
-        Sur d(&pts);
-        EXPECT_FALSE(Read(d, Bytes(b.begin(), b.begin() + k))) << k;
-    }
+    ExpectTruncationsFail(Write(*s));
 }
 
 // Random bytes written over a good block never read or evaluate outside the
@@ -383,64 +364,29 @@ TEST_F(NurbsSurfaceTest, MalformedBlocksAreRefused) {
 TEST_F(NurbsSurfaceTest, ModelWithSurfaceRoundTrips) {
     ASSERT_TRUE(RegisterNurbsSurfaceElemType());
     Nurbs<double> m;
-    for (int i = 0; i < pts.Count(); ++i)
-        m.pnts.AddPoint(pts.Pos(i), 16);
+    nurbsmodeltest::CopyPoints(m, pts, 16);
     auto* s = new Sur(&m.pnts);
-    DynamicGrid<int> idx;
-    idx.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx[u][v] = 3 * u + v;
-    ASSERT_TRUE(s->AllocGrid(idx, nullptr));
-    s->elemIndex = 0;
-    m.elems.Add(s, 1);
-    MemBlock blk;
-    MemBlockW w(blk);
-    ASSERT_TRUE(m.Export(w));
+    ASSERT_TRUE(s->AllocGrid(StoreIdx(3), nullptr));
+    nurbsmodeltest::AddElem(m, s, s->mat);
     Nurbs<double> n;
-    MemBlockR r(blk);
-    ASSERT_TRUE(n.Import(r, kNurbsDataVer));
-    ASSERT_EQ(n.elems.Count(), 1);
-    ASSERT_EQ(n.elems[0]->Type(), e_ElemType_NurbsSurface);
-    EXPECT_TRUE(n.elems[0]->IsEqual(*s));
-    EXPECT_EQ(n.elems[0]->points, &n.pnts);
+    ASSERT_NO_FATAL_FAILURE(nurbsmodeltest::ExpectReadsBack(m, n, e_ElemType_NurbsSurface));
 }
 
 TEST_F(NurbsSurfaceTest, ClonesCopiesAndHash) {
     auto s = Bilinear();
     Points<double> other;
-    std::unique_ptr<Sur> c(s->Clone(other));
-    EXPECT_EQ(c->points, &other);
-    EXPECT_TRUE(c->IsEqual(*s));
-    c->NetM()[0][0].pw.x += 1;
-    EXPECT_FALSE(c->IsEqual(*s));
-    Sur d(&pts);
-    d.Copy(*s);
-    EXPECT_TRUE(d.IsEqual(*s));
-    std::unique_ptr<Sur> e(s->CloneEmptyGSur());
-    EXPECT_EQ(e->CountU(), 0);
-    EXPECT_EQ(e->points, &pts);
-    e->RefreshBox();
-    EXPECT_FALSE(e->box.set);
-
-    uint32_t h1 = 0, h2 = 0, h3 = 0;
-    s->WangSumF32(h1);
-    d.WangSumF32(h2);
-    c->WangSumF32(h3);
-    EXPECT_EQ(h1, h2);
-    EXPECT_NE(h1, h3);
+    ExpectClonesCopiesAndHash(*s, other, [](Sur& c) { c.NetM()[0][0].pw.x += 1; });
 
     // A frame moved by (10, 0, 0): positions mapped, weights and points kept
     // in mode 1, points cleared in mode 0.
-    const CSys<double> cs(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(10, 0, 0));
-    std::unique_ptr<Sur> wld(static_cast<Sur*>(s->CloneCsToWorld(other, cs, e_CloneP_Pnt)));
+    std::unique_ptr<Sur> wld = CloneMoved(*s, other, e_CloneP_Pnt);
     EXPECT_EQ(wld->points, &pts);
     EXPECT_EQ(wld->net[1][1].pnt, 8);
     EXPECT_EQ(wld->net[1][1].pw, Vec4<double>(24, 4, 0, 2));
     EXPECT_TRUE(wld->knotU.IsEqualKnot(s->knotU));
     EXPECT_EQ(wld->mat, 5);
     EXPECT_EQ(wld->box.min.x, 10.0);
-    std::unique_ptr<Sur> np(static_cast<Sur*>(s->CloneCsToWorld(other, cs, e_CloneP_NoPnt)));
+    std::unique_ptr<Sur> np = CloneMoved(*s, other, e_CloneP_NoPnt);
     EXPECT_EQ(np->net[1][1].pnt, -1);
     // Without a point the control point answers its own position.
     V cp;
@@ -481,11 +427,7 @@ TEST_F(NurbsSurfaceTest, RuledSurfaceBetweenTwoCubics) {
 // A closed index grid repeats its first row as its last: a cubic closed U
 // over 4 rows stores 6, filled from rows 0, 1, 2, 0, 1, 2.
 TEST_F(NurbsSurfaceTest, PointGridClosedInU) {
-    DynamicGrid<int> idx;
-    idx.Alloc(4, 3);
-    for (int u = 0; u < 4; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx[u][v] = 3 * (u % 3) + v;
+    DynamicGrid<int> idx = StoreIdx(4);
     Sur s(&pts);
     ASSERT_TRUE(s.AllocGrid(idx, nullptr));
     EXPECT_TRUE(s.IsClosedU());
@@ -586,11 +528,7 @@ TEST_F(NurbsSurfaceTest, ReposIsoPntMovesTheNet) {
 // Control points without points get new ones in the distinct part of the
 // net; the repeated rows of a closed U share them.
 TEST_F(NurbsSurfaceTest, RefreshNoPntFillsDistinctAndSharesRepeated) {
-    DynamicGrid<int> idx;
-    idx.Alloc(4, 3);
-    for (int u = 0; u < 4; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx[u][v] = 3 * (u % 3) + v;
+    DynamicGrid<int> idx = StoreIdx(4);
     Sur s(&pts);
     ASSERT_TRUE(s.AllocGrid(idx, nullptr));
     s.ClearPnt();
@@ -609,11 +547,7 @@ TEST_F(NurbsSurfaceTest, RefreshNoPntFillsDistinctAndSharesRepeated) {
 }
 
 TEST_F(NurbsSurfaceTest, SubGridCopiesTheBlock) {
-    DynamicGrid<int> idx;
-    idx.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            idx[u][v] = 3 * u + v;
+    const DynamicGrid<int> idx = StoreIdx(3);
     Sur src(&pts);
     ASSERT_TRUE(src.AllocGrid(idx, nullptr));
     Sur s(&pts);
@@ -632,33 +566,16 @@ TEST_F(NurbsSurfaceTest, SubGridCopiesTheBlock) {
 // three, its first and last columns on the end sections' points.
 TEST_F(NurbsSurfaceTest, LoftPassesThroughItsSections) {
     Container<BaseSeg<double>> segs;
-    for (int k = 0; k < 3; ++k) {
-        std::vector<int> idx;
-        for (int i = 0; i < 4; ++i)
-            idx.push_back(pts.AddPoint(V(i, 0.3 * i * i, 2.0 * k), 32));
-        segs.Add(curvetest::Cubic(pts, idx), 4);
-    }
     Sur s(&pts);
-    ASSERT_TRUE(s.AllocLoftSegU(segs, false, nullptr, nullptr));
-    ASSERT_EQ(s.CountU(), 4);
-    ASSERT_EQ(s.CountV(), 3);
+    ASSERT_NO_FATAL_FAILURE(Loft(s, segs));
     EXPECT_EQ(s.net[2][0].pnt, segs[0]->PC(2).pnt);
     EXPECT_EQ(s.net[2][2].pnt, segs[2]->PC(2).pnt);
     EXPECT_TRUE(s.box.set);
-    const double v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
-    for (double u : {0.0, 0.25, 0.6, 1.0})
-        for (int k = 0; k < 3; ++k) {
-            V a, b;
-            segs[k]->CalcPnt(a, u);
-            ASSERT_TRUE(s.CalcPnt(b, u, v0 + (v1 - v0) * 0.5 * k));
-            ExpectNear(b, a, 1e-9, "section");
-        }
+    ASSERT_NO_FATAL_FAILURE(ExpectThroughSections(s, segs));
     // A single section cannot be lofted: nothing changes.
-    Container<BaseSeg<double>> one;
-    one.Add(curvetest::Cubic(pts, {0, 1, 2, 4}), 1);
     Sur before(&pts);
     before.Copy(s);
-    EXPECT_FALSE(s.AllocLoftSegU(one, false, nullptr, nullptr));
+    ExpectOneSectionRefused(s);
     // (Inner items have no points yet, so IsEqual does not apply.)
     uint32_t h1 = 0, h2 = 0;
     s.WangSumF32(h1);

@@ -15,40 +15,14 @@
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/patch/PatchSurface.h"
+#include "geometry/surface/patch/tests/PatchSurfTestUtil.h"
 
 namespace PatchSurfaceRoundTest {
 
 namespace {
 
-using segtest::At;
-using segtest::Cp;
-using segtest::ExpectNear;
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using Segs = Container<Seg>;
-using PS = PatchSurface<double>;
+using namespace patchsurftest;
 using SegPtr = std::unique_ptr<Seg>;
-using SurfPtr = std::unique_ptr<GridSurface<double>>;
-
-V3 SurfAt(const GridSurface<double>& s, double u, double v) {
-    V3 p;
-    EXPECT_TRUE(s.CalcPnt(p, u, v));
-    return p;
-}
-
-std::pair<double, double> Domain(const BKnot<double>& k) {
-    return {k[k.p], k[k.Count() - 1 - k.p]};
-}
-
-V3 SurfAtFrac(const GridSurface<double>& s, double fu, double fv) {
-    const auto [u0, u1] = Domain(s.knotU);
-    const auto [v0, v1] = Domain(s.knotV);
-    return SurfAt(s, u0 + fu * (u1 - u0), v0 + fv * (v1 - v0));
-}
-
-V3 AtFrac(const Seg& s, double f) {
-    return At(s, s.StartT() + f * (s.EndT() - s.StartT()));
-}
 
 // The rounded edge along x between the faces z = 0 (rail 0 at y = 1) and
 // y = 0 (rail 1 at z = 1): rails of degree 1 through x = 0 .. n - 1 on

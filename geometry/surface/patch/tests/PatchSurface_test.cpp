@@ -14,19 +14,13 @@
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
+#include "geometry/surface/patch/tests/PatchSurfTestUtil.h"
 
 namespace PatchSurfaceTest {
 
 namespace {
 
-using segtest::At;
-using segtest::Cp;
-using segtest::ExpectNear;
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using Segs = Container<Seg>;
-using PS = PatchSurface<double>;
-using SurfPtr = std::unique_ptr<GridSurface<double>>;
+using namespace patchsurftest;
 
 // A point store with the corners of a boundary; segments between corners
 // end on the corners' stored points.
@@ -73,29 +67,6 @@ struct Board {
 void Chain(Segs& c, std::vector<Seg*> segs) {
     for (Seg* s : segs)
         c.Add(s, 4);
-}
-
-V3 SurfAt(const GridSurface<double>& s, double u, double v) {
-    V3 p;
-    EXPECT_TRUE(s.CalcPnt(p, u, v));
-    return p;
-}
-
-// The domain of a knot vector.
-std::pair<double, double> Domain(const BKnot<double>& k) {
-    return {k[k.p], k[k.Count() - 1 - k.p]};
-}
-
-// The segment at fraction f of its parameter range.
-V3 AtFrac(const Seg& s, double f) {
-    return At(s, s.StartT() + f * (s.EndT() - s.StartT()));
-}
-
-// The surface at fractions of its domain.
-V3 SurfAtFrac(const GridSurface<double>& s, double fu, double fv) {
-    const auto [u0, u1] = Domain(s.knotU);
-    const auto [v0, v1] = Domain(s.knotV);
-    return SurfAt(s, u0 + fu * (u1 - u0), v0 + fv * (v1 - v0));
 }
 
 const std::vector<V3> kQuad = {V3(0, 0, 0), V3(4, 0, 1), V3(5, 3, 0), V3(-1, 2, 2)};

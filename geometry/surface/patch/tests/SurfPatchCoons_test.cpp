@@ -20,9 +20,6 @@ namespace {
 
 using namespace patchtest;
 using segtest::ExpectNear;
-using Rat = ObjectGrid<PntPw4<double>>;
-using Plain = ObjectGrid<PntPos<double>>;
-
 constexpr double kTol = 1e-9;
 
 // Line i (a column when alongU) of the net as a curve carrying the net's
@@ -45,27 +42,6 @@ void CutEdges(const surftest::Net& s, bool rational, Segs& u, Segs& v) {
     u.Add(NetLine(s, true, s.rat.CountV() - 1, rational), 2);
     v.Add(NetLine(s, false, 0, rational), 2);
     v.Add(NetLine(s, false, s.rat.CountU() - 1, rational), 2);
-}
-
-// Outputs with content that a refusal must leave alone.
-template <class G>
-void Sentinel(G& net, K& ku, K& kv) {
-    net.Alloc(1, 1);
-    net[0][0].pnt = 77;
-    ku.AllocLineKnot(1, 5.0, 6.0);
-    kv.AllocLineKnot(2, 7.0, 8.0);
-}
-
-template <class G>
-void ExpectSentinel(const G& net, const K& ku, const K& kv) {
-    ASSERT_EQ(net.CountU(), 1);
-    ASSERT_EQ(net.CountV(), 1);
-    EXPECT_EQ(net[0][0].pnt, 77);
-    K a, b;
-    a.AllocLineKnot(1, 5.0, 6.0);
-    b.AllocLineKnot(2, 7.0, 8.0);
-    EXPECT_TRUE(ku.IsEqualKnot(a));
-    EXPECT_TRUE(kv.IsEqualKnot(b));
 }
 
 // ---- refusals
@@ -161,24 +137,13 @@ TEST(SurfPatchCoons, RefusesSidesItCannotTrustWritingNothing) {
         SCOPED_TRACE(c.name);
         Segs u, v;
         c.make(u, v, g);
-        Rat rat;
-        Plain plain;
-        K ku, kv;
-        Sentinel(rat, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_coons(rat, ku, kv, u, v));
-        ExpectSentinel(rat, ku, kv);
-        Sentinel(plain, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_coons(plain, ku, kv, u, v));
-        ExpectSentinel(plain, ku, kv);
+        ExpectRefusedWritingNothing(
+            [&](auto& net, K& ku, K& kv) { return Patch_SegU_SegV_coons(net, ku, kv, u, v); });
         // The kinds' slots refuse alike and keep their net.
         NurbsSurface<double> ns;
         BezierSurface<double> bs;
-        Sentinel(ns.NetM(), ns.KnotUM(), ns.KnotVM());
-        Sentinel(bs.NetM(), bs.KnotUM(), bs.KnotVM());
-        EXPECT_FALSE(ns.AllocPatchCoons(u, v));
-        EXPECT_FALSE(bs.AllocPatchCoons(u, v));
-        ExpectSentinel(ns.net, ns.knotU, ns.knotV);
-        ExpectSentinel(bs.net, bs.knotU, bs.knotV);
+        ExpectSlotRefuses(ns, [&](NurbsSurface<double>& x) { return x.AllocPatchCoons(u, v); });
+        ExpectSlotRefuses(bs, [&](BezierSurface<double>& x) { return x.AllocPatchCoons(u, v); });
     }
 }
 
@@ -186,14 +151,8 @@ TEST(SurfPatchCoons, RefusesSidesItCannotTrustWritingNothing) {
 
 TEST(SurfPatchCoons, FourLinesGiveTheBilinearPatchWithTheVSidesPointsAtTheCorners) {
     const V3 p00(0, 0, 0), p10(2, 0, 0.5), p01(0, 1, 0), p11(2.5, 1.5, 1);
-    auto line = [](const V3& a, int ia, const V3& b, int ib) {
-        return new LineSegment<double>(PntPos<double>(a, ia), PntPos<double>(b, ib));
-    };
     Segs u, v;
-    u.Add(line(p00, 1, p10, 2), 2);
-    u.Add(line(p01, 3, p11, 4), 2);
-    v.Add(line(p00, 5, p01, 6), 2);
-    v.Add(line(p10, 7, p11, 8), 2);
+    FourLines(u, v, p00, p10, p01, p11);
     K unit;
     unit.AllocLineKnot(1, 0.0, 1.0);
 
@@ -264,10 +223,7 @@ TEST(SurfPatchCoons, EdgesOfRandomSurfacesComeBackOnThePatch) {
                         kinds.push_back(&bs);
                     const int nu = s.rat.CountU(), nv = s.rat.CountV();
                     for (GridSurface<double>* k : kinds) {
-                        ASSERT_EQ(k->CountU(), nu);
-                        ASSERT_EQ(k->CountV(), nv);
-                        EXPECT_TRUE(k->knotU.IsEqualKnot(s.ku));
-                        EXPECT_TRUE(k->knotV.IsEqualKnot(s.kv));
+                        ASSERT_NO_FATAL_FAILURE(ExpectCountsAndKnots(*k, s));
                         // Edge control points: values and references.
                         for (int i = 0; i < nu; ++i)
                             for (int j = 0; j < nv; ++j) {
@@ -278,9 +234,7 @@ TEST(SurfPatchCoons, EdgesOfRandomSurfacesComeBackOnThePatch) {
                                 EXPECT_EQ(k->GridPC(i, j).PntI(), s.rat[i][j].pnt);
                                 PntPw4<double> pw;
                                 k->Pw(pw, GPU{i, j});
-                                const V4 d = pw.pw - s.rat[i][j].pw;
-                                EXPECT_LT(std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + std::fabs(d.w),
-                                          kTol);
+                                EXPECT_LT(Dist4(pw.pw, s.rat[i][j].pw), kTol);
                             }
                         // Sampled edges.
                         for (int t = 0; t <= 10; ++t) {
@@ -335,8 +289,7 @@ TEST(SurfPatchCoons, APatchOfAPatchsEdgesIsThatPatch) {
         ASSERT_TRUE(Patch_SegU_SegV_coons(again, ku2, kv2, u2, v2));
         for (int i = 0; i < nu; ++i)
             for (int j = 0; j < nv; ++j) {
-                const V4 d = again[i][j].pw - out[i][j].pw;
-                EXPECT_LT(std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + std::fabs(d.w), kTol);
+                EXPECT_LT(Dist4(again[i][j].pw, out[i][j].pw), kTol);
             }
     }
 }

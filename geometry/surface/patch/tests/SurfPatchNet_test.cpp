@@ -19,8 +19,6 @@ namespace {
 
 using namespace patchtest;
 using segtest::ExpectNear;
-using Rat = ObjectGrid<PntPw4<double>>;
-using Plain = ObjectGrid<PntPos<double>>;
 using Cross = DynamicGrid<V3>;
 
 constexpr double kTol = 1e-9;
@@ -68,11 +66,6 @@ DynamicArray<double> Greville(const K& k, bool quantised) {
     return out;
 }
 
-double Dist4(const V4& a, const V4& b) {
-    const V4 d = a - b;
-    return std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) + std::fabs(d.w);
-}
-
 // The expected point reference of net item (i, j) from the boundary curves
 // (whole lines; the V curves' at the corners), -1 inside.
 int EdgeRef(int i, int j, int nu, int nv) {
@@ -99,23 +92,17 @@ void ShortenCurve(Segs& segs, int i) {
     segs.items[i] = s;
 }
 
-template <class G>
-void Sentinel(G& net, K& ku, K& kv) {
-    net.Alloc(1, 1);
-    net[0][0].pnt = 77;
-    ku.AllocLineKnot(1, 5.0, 6.0);
-    kv.AllocLineKnot(2, 7.0, 8.0);
-}
-
-template <class G>
-void ExpectSentinel(const G& net, const K& ku, const K& kv) {
-    ASSERT_EQ(net.CountU(), 1);
-    ASSERT_EQ(net.CountV(), 1);
-    EXPECT_EQ(net[0][0].pnt, 77);
-    EXPECT_EQ(ku.p, 1);
-    EXPECT_EQ(ku[0], 5.0);
-    EXPECT_EQ(kv.p, 2);
-    EXPECT_EQ(kv[0], 7.0);
+// The patch k is the net s, its edges carrying the curves' points.
+void ExpectNetWithEdgeRefs(const GridSurface<double>& k, const surftest::Net& s) {
+    ASSERT_NO_FATAL_FAILURE(ExpectCountsAndKnots(k, s));
+    const int nu = s.rat.CountU(), nv = s.rat.CountV();
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            PntPw4<double> pw;
+            k.Pw(pw, GPU{i, j});
+            EXPECT_LT(Dist4(pw.pw, s.rat[i][j].pw), kTol) << i << " " << j;
+            EXPECT_EQ(pw.pnt, EdgeRef(i, j, nu, nv)) << i << " " << j;
+        }
 }
 
 // ---- iso patches
@@ -132,7 +119,6 @@ TEST(SurfPatchIso, IsoCurvesAtGrevilleParametersGiveTheSurfaceBack) {
                 const surftest::Net s = UnitNet(g, p, q, rational != 0);
                 Network n;
                 CutNetwork(n, s, Greville(s.ku, false), Greville(s.kv, false), rational != 0);
-                const int nu = s.rat.CountU(), nv = s.rat.CountV();
                 NurbsSurface<double> ns;
                 BezierSurface<double> bs;
                 ASSERT_TRUE(ns.AllocPatchIso(n.u, n.v));
@@ -142,17 +128,7 @@ TEST(SurfPatchIso, IsoCurvesAtGrevilleParametersGiveTheSurfaceBack) {
                     kinds.push_back(&bs);
                 }
                 for (GridSurface<double>* k : kinds) {
-                    ASSERT_EQ(k->CountU(), nu);
-                    ASSERT_EQ(k->CountV(), nv);
-                    EXPECT_TRUE(k->knotU.IsEqualKnot(s.ku));
-                    EXPECT_TRUE(k->knotV.IsEqualKnot(s.kv));
-                    for (int i = 0; i < nu; ++i)
-                        for (int j = 0; j < nv; ++j) {
-                            PntPw4<double> pw;
-                            k->Pw(pw, GPU{i, j});
-                            EXPECT_LT(Dist4(pw.pw, s.rat[i][j].pw), kTol) << i << " " << j;
-                            EXPECT_EQ(pw.pnt, EdgeRef(i, j, nu, nv)) << i << " " << j;
-                        }
+                    ASSERT_NO_FATAL_FAILURE(ExpectNetWithEdgeRefs(*k, s));
                     V3 a;
                     ASSERT_TRUE(k->CalcPnt(a, 0.3, 0.7));
                     ExpectNear(a, SurfAt(s, 0.3, 0.7), kTol);
@@ -181,10 +157,7 @@ TEST(SurfPatchIso, ClosedUCurvesGiveTheClosedSurfaceBack) {
             Rat out;
             K ku, kv;
             ASSERT_TRUE(Patch_SegU_SegV_iso(out, ku, kv, n.u, n.v));
-            EXPECT_TRUE(ku.IsEqualKnot(s.ku));
-            EXPECT_TRUE(kv.IsEqualKnot(s.kv));
-            ASSERT_EQ(out.CountU(), s.rat.CountU());
-            ASSERT_EQ(out.CountV(), s.rat.CountV());
+            ASSERT_NO_FATAL_FAILURE(ExpectCountsAndKnots(out, ku, kv, s));
             for (int i = 0; i < out.CountU(); ++i)
                 for (int j = 0; j < out.CountV(); ++j)
                     EXPECT_LT(Dist4(out[i][j].pw, s.rat[i][j].pw), kTol) << i << " " << j;
@@ -242,19 +215,10 @@ TEST(SurfPatchIso, RefusesNetworksItCannotTrustWritingNothing) {
         Network n;
         CutNetwork(n, s, Greville(s.ku, false), Greville(s.kv, false), false);
         c.spoil(n);
-        Rat rat;
-        Plain plain;
-        K ku, kv;
-        Sentinel(rat, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_iso(rat, ku, kv, n.u, n.v));
-        ExpectSentinel(rat, ku, kv);
-        Sentinel(plain, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_iso(plain, ku, kv, n.u, n.v));
-        ExpectSentinel(plain, ku, kv);
+        ExpectRefusedWritingNothing(
+            [&](auto& net, K& ku, K& kv) { return Patch_SegU_SegV_iso(net, ku, kv, n.u, n.v); });
         BezierSurface<double> bs;
-        Sentinel(bs.NetM(), bs.KnotUM(), bs.KnotVM());
-        EXPECT_FALSE(bs.AllocPatchIso(n.u, n.v));
-        ExpectSentinel(bs.net, bs.knotU, bs.knotV);
+        ExpectSlotRefuses(bs, [&](BezierSurface<double>& x) { return x.AllocPatchIso(n.u, n.v); });
     }
 }
 
@@ -306,19 +270,8 @@ TEST(SurfPatchNet, ANetworkCutFromABicubicSurfaceReproducesIt) {
         BezierSurface<double> bs;
         ASSERT_TRUE(ns.AllocPatchRefine(n.u, n.v, n.cross, 1e-10, true));
         ASSERT_TRUE(bs.AllocPatchRefine(n.u, n.v, n.cross, 1e-10, true));
-        const int nu = s.rat.CountU(), nv = s.rat.CountV();
         for (GridSurface<double>* k : std::vector<GridSurface<double>*>{&ns, &bs}) {
-            ASSERT_EQ(k->CountU(), nu);
-            ASSERT_EQ(k->CountV(), nv);
-            EXPECT_TRUE(k->knotU.IsEqualKnot(s.ku));
-            EXPECT_TRUE(k->knotV.IsEqualKnot(s.kv));
-            for (int i = 0; i < nu; ++i)
-                for (int j = 0; j < nv; ++j) {
-                    PntPw4<double> pw;
-                    k->Pw(pw, GPU{i, j});
-                    EXPECT_LT(Dist4(pw.pw, s.rat[i][j].pw), kTol) << i << " " << j;
-                    EXPECT_EQ(pw.pnt, EdgeRef(i, j, nu, nv)) << i << " " << j;
-                }
+            ASSERT_NO_FATAL_FAILURE(ExpectNetWithEdgeRefs(*k, s));
             const double u0 = s.ku.StartT(), u1 = s.ku.EndT(), v0 = s.kv.StartT(), v1 = s.kv.EndT();
             for (int a = 0; a <= 8; ++a)
                 for (int b = 0; b <= 8; ++b) {
@@ -356,10 +309,7 @@ TEST(SurfPatchNet, AClosedBicubicNetworkReproducesItsSurface) {
         Plain out;
         K ku, kv;
         ASSERT_TRUE(Patch_SegU_SegV_leg(out, ku, kv, n.u, n.v, n.cross, 1e-10, true));
-        EXPECT_TRUE(ku.IsEqualKnot(s.ku));
-        EXPECT_TRUE(kv.IsEqualKnot(s.kv));
-        ASSERT_EQ(out.CountU(), s.rat.CountU());
-        ASSERT_EQ(out.CountV(), s.rat.CountV());
+        ASSERT_NO_FATAL_FAILURE(ExpectCountsAndKnots(out, ku, kv, s));
         for (int i = 0; i < out.CountU(); ++i)
             for (int j = 0; j < out.CountV(); ++j)
                 ExpectNear(out[i][j].pos, s.plain[i][j].pos, kTol);
@@ -371,14 +321,8 @@ TEST(SurfPatchNet, AClosedBicubicNetworkReproducesItsSurface) {
 // points with the flag set and none without.
 TEST(SurfPatchNet, FourLinesAndTheirCornersGiveTheBilinearPatch) {
     const V3 p00(0, 0, 0), p10(3, 0.5, 0), p01(-0.5, 2, 0), p11(2.5, 2.5, 0);
-    auto line = [](const V3& a, int ia, const V3& b, int ib) {
-        return new LineSegment<double>(PntPos<double>(a, ia), PntPos<double>(b, ib));
-    };
     Segs u, v;
-    u.Add(line(p00, 1, p10, 2), 2);
-    u.Add(line(p01, 3, p11, 4), 2);
-    v.Add(line(p00, 5, p01, 6), 2);
-    v.Add(line(p10, 7, p11, 8), 2);
+    FourLines(u, v, p00, p10, p01, p11);
     Cross cross;
     cross.Alloc(2, 2);
     cross[0][0] = p00;
@@ -560,19 +504,12 @@ TEST(SurfPatchNet, RefusesNetworksItCannotTrustWritingNothing) {
         Network n;
         CutNetwork(n, s, Greville(s.ku, true), Greville(s.kv, true), false);
         c.spoil(n);
-        Rat rat;
-        Plain plain;
-        K ku, kv;
-        Sentinel(rat, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_leg(rat, ku, kv, n.u, n.v, n.cross, 1e-10, true));
-        ExpectSentinel(rat, ku, kv);
-        Sentinel(plain, ku, kv);
-        EXPECT_FALSE(Patch_SegU_SegV_leg(plain, ku, kv, n.u, n.v, n.cross, 1e-10, true));
-        ExpectSentinel(plain, ku, kv);
+        ExpectRefusedWritingNothing([&](auto& net, K& ku, K& kv) {
+            return Patch_SegU_SegV_leg(net, ku, kv, n.u, n.v, n.cross, 1e-10, true);
+        });
         NurbsSurface<double> ns;
-        Sentinel(ns.NetM(), ns.KnotUM(), ns.KnotVM());
-        EXPECT_FALSE(ns.AllocPatchRefine(n.u, n.v, n.cross, 1e-10, true));
-        ExpectSentinel(ns.net, ns.knotU, ns.knotV);
+        ExpectSlotRefuses(
+            ns, [&](NurbsSurface<double>& x) { return x.AllocPatchRefine(n.u, n.v, n.cross, 1e-10, true); });
     }
 }
 

@@ -22,19 +22,9 @@ using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 using sketchtest::HndSketchTool;
 
-struct MouseFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
-
-    // A fixed work UCS (mode 2) taken from the scene's.
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-    }
+struct MouseFixture : sketchtest::SnapFixture {
     // The event at p, its ray along the view's depth.
     BEvent& At(const V3& p, uint32_t keys = 0) { return view.At(p, keys); }
-    V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
@@ -84,6 +85,42 @@ public:
     }
 };
 
+// Every link IterHnd hands out from the first, empty ones included.
+inline std::vector<const HndLeg*> HandedHnds(const Tool<double>& t) {
+    SSlave<HndLeg> link;
+    Vec3<int> id;
+    std::vector<const HndLeg*> out;
+    while (t.IterHnd(link, id, 0))
+        out.push_back(link.Get());
+    return out;
+}
+
+// The handles among them.
+inline int CountHnds(const Tool<double>& t) {
+    int n = 0;
+    for (const HndLeg* h : HandedHnds(t))
+        n += h != nullptr;
+    return n;
+}
+
+// An outline drawn in col: something drawn, lines exactly when solid, and
+// every end of every primitive on the plane of cs (within tol), handed as an
+// offset from cs.O to check. False when nothing was drawn.
+template <class F>
+bool ExpectOutline(const RecordVpt& vpt, int col, bool dotted, const CSys<double>& cs, double tol, F check) {
+    EXPECT_FALSE(vpt.prims.empty());
+    EXPECT_EQ(vpt.CountOf(e_VptPrim::Line) == 0, dotted);
+    for (const VptPrim& p : vpt.prims) {
+        EXPECT_EQ(p.col, col);
+        for (int e = 0; e < (p.kind == e_VptPrim::Line ? 2 : 1); ++e) {
+            const Vec3<double> d = (e == 0 ? p.a : p.b) - cs.O;
+            EXPECT_NEAR(d.Dot(cs.K), 0, tol);
+            check(d);
+        }
+    }
+    return !vpt.prims.empty();
+}
+
 // The ground plane X-Z, K up along y (the default frame).
 inline CSys<double> GroundFrame() {
     return CSys<double>::Ground();
@@ -155,20 +192,30 @@ public:
     }
 };
 
-// A sketch tool driven through its mouse protocol on a fixed work plane: the
-// ground, or an oblique plane at a tiny, unit or huge scale by round.
-struct PlaneFixture : ::testing::Test {
-    using V3 = Vec3<double>;
-
+// A view over a scene with the test snap engine.
+struct SnapFixture : ::testing::Test {
     SketchView view;
     SnapScene scene;
-    CSys<double> u;
-    double scale = 1;
 
+    // A fixed work UCS (mode 2) taken from the scene's.
     void FixedUcs(const CSys<double>& cs) {
         view.tree.SetSnapInt(SnapOpt::kMode, 2);
         scene.ucs.RCSysM() = cs;
         scene.ucs.SetPAxis(6);
+    }
+    Vec3<double> ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
+};
+
+// A sketch tool driven through its mouse protocol on a fixed work plane: the
+// ground, or an oblique plane at a tiny, unit or huge scale by round.
+struct PlaneFixture : SnapFixture {
+    using V3 = Vec3<double>;
+
+    CSys<double> u;
+    double scale = 1;
+
+    void FixedUcs(const CSys<double>& cs) {
+        SnapFixture::FixedUcs(cs);
         u = cs;
     }
     void Ground() {

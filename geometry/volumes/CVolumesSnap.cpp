@@ -1,0 +1,278 @@
+// Volume set booleans, the first phase: the new object's places within
+// reach of the objects moved onto them. A face of the new object lying
+// within reach of the plane of an object face near it goes into that plane
+// whole (its corners onto every such plane they have); then each point goes
+// onto a corner within reach, else onto an edge, else, where no plane took
+// it, onto a face it lies over.
+
+#include "geometry/volumes/CVolumesSnap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/volumes/CVolumes.h"
+
+namespace {
+
+using SnapV = Vec3<double>;
+
+// A plane by a point on it and its unit normal.
+struct SnapPlane {
+    SnapV o, n;
+    double Dist(const SnapV& p) const { return (p - o).Dot(n); }
+};
+
+// At most three planes a point goes into; a plane nearly parallel to one it
+// has is passed over.
+struct SnapPlanes {
+    SnapPlane at[3];
+    int count = 0;
+    void Add(const SnapPlane& pl) {
+        for (int i = 0; i < count; ++i)
+            if (at[i].n.Cross(pl.n).Length() < 1e-6)
+                return;
+        if (count < 3)
+            at[count++] = pl;
+    }
+    // The place nearest p on every plane: p moved along the normals, the
+    // step found from their Gram matrix (the planes' line or point). p
+    // itself when the planes do not meet in one place.
+    SnapV Project(const SnapV& p) const {
+        if (count == 1)
+            return p - at[0].n * at[0].Dist(p);
+        double g[3][3], d[3];
+        for (int i = 0; i < count; ++i) {
+            d[i] = at[i].Dist(p);
+            for (int k = 0; k < count; ++k)
+                g[i][k] = at[i].n.Dot(at[k].n);
+        }
+        double x[3] = {0, 0, 0};
+        if (count == 2) {
+            const double det = g[0][0] * g[1][1] - g[0][1] * g[1][0];
+            if (!(std::fabs(det) > 1e-12))
+                return p;
+            x[0] = (d[0] * g[1][1] - g[0][1] * d[1]) / det;
+            x[1] = (g[0][0] * d[1] - d[0] * g[1][0]) / det;
+        } else {
+            const SnapV a(g[0][0], g[1][0], g[2][0]), b(g[0][1], g[1][1], g[2][1]),
+                c(g[0][2], g[1][2], g[2][2]);
+            const double det = a.Dot(b.Cross(c));
+            if (!(std::fabs(det) > 1e-12))
+                return p;
+            const SnapV r(d[0], d[1], d[2]);
+            x[0] = r.Dot(b.Cross(c)) / det;
+            x[1] = a.Dot(r.Cross(c)) / det;
+            x[2] = a.Dot(b.Cross(r)) / det;
+        }
+        SnapV q = p;
+        for (int i = 0; i < count; ++i)
+            q = q - at[i].n * x[i];
+        return q;
+    }
+};
+
+// The plane the cuts take face f in; false for a face without one.
+bool SnapFacePlane(Pol& f, SnapPlane& out) {
+    if (f.Count() < 3 || !f.points || !(f.Is2D() || f.Alloc2d()))
+        return false;
+    const SnapV& k = f.cache->cs.K;
+    const double kl = k.Length();
+    if (!(kl > 0))
+        return false;
+    out = SnapPlane{f.cache->cs.O, k / kl};
+    return true;
+}
+
+// The nearest place found so far: corners before edges before faces.
+struct SnapBest {
+    int rank = 3;  // 0 corner, 1 edge, 2 face, 3 none
+    double dist = 0;
+    SnapV at;
+    void Offer(int r, double d, const SnapV& p) {
+        if (r < rank || (r == rank && d < dist)) {
+            rank = r;
+            dist = d;
+            at = p;
+        }
+    }
+};
+
+// The places of face f within reach of p offered to best; its plane only
+// when withFace.
+void SnapOffer(SnapBest& best, Pol& f, const SnapV& p, double reach, bool withFace) {
+    const int n = f.Count();
+    if (n < 3 || !f.points)
+        return;
+    for (int k = 0; k < n; ++k) {
+        const SnapV a = f.CornerPos(k);
+        if (const double d = p.Dist(a); d <= reach)
+            best.Offer(0, d, a);
+    }
+    if (best.rank == 0)
+        return;
+    for (int k = 0; k < n; ++k) {
+        const SnapV a = f.CornerPos(k), ab = f.CornerPos(k + 1 < n ? k + 1 : 0) - a;
+        const double ll = ab.Dot(ab);
+        if (!(ll > 0))
+            continue;
+        const double t = (p - a).Dot(ab) / ll;
+        if (!(t >= 0 && t <= 1))
+            continue;
+        const SnapV foot = a + ab * t;
+        if (const double d = p.Dist(foot); d <= reach)
+            best.Offer(1, d, foot);
+    }
+    SnapPlane pl;
+    if (!withFace || best.rank < 2 || !SnapFacePlane(f, pl))
+        return;
+    const double d = pl.Dist(p);
+    if (std::fabs(d) <= reach && f.IsPntInsidePolygon(p, reach))
+        best.Offer(2, std::fabs(d), p - pl.n * d);
+}
+
+// The objects whose tree box comes within reach of box.
+void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>& box, double reach) {
+    out.Reset();
+    for (int j = 0; j < vols.Count(); ++j) {
+        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
+        if (vols.objects[j] && tree && tree->box.IsBoxOverlap(box, reach))
+            out.Add(j, vols.Count());
+    }
+}
+
+}  // namespace
+
+int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
+    if (lists)
+        lists->clear();
+    const int np = w.pnts.Count(), nf = w.pols.Count();
+    if (!(reach > 0) || np == 0)
+        return 0;
+    Box3<double> wBox;
+    for (int i = 0; i < np; ++i)
+        if (w.pnts.IsPnt(i))
+            wBox += w.pnts.Pos(i);
+    DynamicArray<int> objs, scratch;
+    SnapNearObjects(objs, vols, wBox, reach);
+    if (objs.Count() == 0)
+        return 0;
+    // The object faces near each face of w, by one look at each tree: within
+    // twice the reach, since a plane may move a corner by the reach first.
+    // Most faces have none.
+    std::vector<CvbNearFaces> per(size_t(objs.Count()));
+    for (int k = 0; k < objs.Count(); ++k) {
+        CvbNearFaces& l = per[size_t(k)];
+        l.object = objs[k];
+        l.first.assign(size_t(nf) + 1, 0);
+        const BBtree3d& tree = *vols.trees[objs[k]];
+        for (int fi = 0; fi < nf; ++fi) {
+            l.first[size_t(fi)] = int(l.faces.size());
+            const Pol* fb = w.pols[fi];
+            if (!fb || !tree.box.IsBoxOverlap(fb->box, 2 * reach))
+                continue;
+            scratch.Reset();
+            tree.CalcBoxOverlap(scratch, fb->box, 2 * reach);
+            l.faces.insert(l.faces.end(), scratch.begin(), scratch.end());
+        }
+        l.first[size_t(nf)] = int(l.faces.size());
+    }
+    // The object faces near each face of w that has corners to move.
+    std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
+    std::vector<Pol*> near;
+    for (int fi = 0; fi < nf; ++fi) {
+        first[size_t(fi)] = int(near.size());
+        const Pol* fb = w.pols[fi];
+        bool valid = fb && fb->Count() >= 3;
+        for (int k = 0; valid && k < fb->Count(); ++k)
+            valid = w.pnts.IsPnt(fb->corners[k]);
+        for (size_t k = 0; valid && k < per.size(); ++k) {
+            const CvbNearFaces& l = per[k];
+            CutEdgLeg& o = *vols.objects[l.object];
+            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
+                if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
+                                 ? o.pols[l.faces[size_t(c)]]
+                                 : nullptr)
+                    near.push_back(f);
+        }
+    }
+    first[size_t(nf)] = int(near.size());
+    if (lists)
+        *lists = std::move(per);
+    if (near.empty())
+        return 0;
+    // The points of faces with near object faces, each given a slot: most
+    // points have none and are not read again.
+    std::vector<int> slot(static_cast<size_t>(np), -1);
+    std::vector<int> pnt;
+    for (int fi = 0; fi < nf; ++fi) {
+        if (first[size_t(fi)] == first[size_t(fi) + 1])
+            continue;
+        const Pol* fb = w.pols[fi];
+        for (int k = 0; k < fb->Count(); ++k)
+            if (int& sl = slot[size_t(fb->corners[k])]; sl < 0) {
+                sl = int(pnt.size());
+                pnt.push_back(fb->corners[k]);
+            }
+    }
+    // A face of w within reach of the plane of an object face near it: its
+    // corners go into that plane.
+    std::vector<SnapPlanes> planes(pnt.size());
+    for (int fi = 0; fi < nf; ++fi) {
+        const Pol* fb = w.pols[fi];
+        for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
+            SnapPlane pl;
+            if (!SnapFacePlane(*near[size_t(c)], pl))
+                continue;
+            bool within = true;
+            for (int k = 0; k < fb->Count() && within; ++k)
+                within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
+            for (int k = 0; within && k < fb->Count(); ++k)
+                planes[size_t(slot[size_t(fb->corners[k])])].Add(pl);
+        }
+    }
+    // Each corner, in its planes, offered the places of the object faces near
+    // the faces it is a corner of.
+    std::vector<SnapV> at(pnt.size());
+    for (size_t q = 0; q < pnt.size(); ++q)
+        at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
+    std::vector<SnapBest> best(pnt.size());
+    for (int fi = 0; fi < nf; ++fi) {
+        const Pol* fb = w.pols[fi];
+        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < fb->Count(); ++k) {
+            const size_t q = size_t(slot[size_t(fb->corners[k])]);
+            for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
+                SnapOffer(best[q], *near[size_t(c)], at[q], reach, planes[q].count == 0);
+        }
+    }
+    DynamicArray<bool> moved;
+    moved.ReAlloc(np);
+    for (int i = 0; i < np; ++i)
+        moved[i] = false;
+    int count = 0;
+    for (size_t q = 0; q < pnt.size(); ++q) {
+        const SnapV to = best[q].rank < 3 ? best[q].at : at[q];
+        if (!(to == w.pnts.Pos(pnt[q]))) {
+            w.pnts.PosM(pnt[q]) = to;
+            moved[pnt[q]] = true;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 0;
+    for (int f = 0; f < nf; ++f) {
+        Pol* pol = w.pols[f];
+        if (!pol)
+            continue;
+        bool any = false;
+        for (int k = 0; k < pol->Count() && !any; ++k) {
+            const int q = pol->corners[k];
+            any = q >= 0 && q < np && moved[q];
+        }
+        if (any) {
+            pol->SetBox();
+            pol->Reset2D();
+        }
+    }
+    return count;
+}
