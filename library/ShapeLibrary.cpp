@@ -400,13 +400,13 @@ bool BShapeLibrary::IsPresetValid(int i) {
         return false;
     if (m_presets[i])
         return true;
-    OldLibFile* f = OldLibFile::FactoryLibFile(m_elements, Kind());
-    // The kinds whose own files come later (1-D and 2-D shapes) list the
-    // 3-D shapes in their folders too: those read as 3-D shapes.
+    // The 1-D and 2-D kinds list the 3-D shapes in their folders too: an
+    // ".s3d" reads as a 3-D shape whatever the library's kind.
     const char* name = m_files[i] ? m_files[i]->name : "";
     const size_t len = std::strlen(name);
-    if (!f && len >= 4 && std::strcmp(name + len - 4, ".s3d") == 0)
-        f = new Shape3D(m_elements, Kind());
+    OldLibFile* f = len >= 4 && std::strcmp(name + len - 4, ".s3d") == 0
+                        ? new Shape3D(m_elements, Kind())
+                        : OldLibFile::FactoryLibFile(m_elements, Kind());
     if (!f)
         return false;
     m_presets.Replace(f, i);

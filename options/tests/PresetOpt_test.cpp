@@ -399,8 +399,11 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing) {
 // refused the same way or the set takes it whole, and a set that took one
 // saves a preset that loads to the same set, byte for byte.
 TEST_F(PresetOptTest, PresetFilesCutOrDamagedAnywhereLoadWholeOrNothing) {
+    // Values of its own, each within the range a build takes, so the whole
+    // file loads.
     PopupWindowOpt saved;
-    Scramble(saved);
+    saved.At<DblCell>(WindowOpt::kGlassThick)->m_val = 0.01;
+    saved.At<DblCell>(WindowOpt::kInFrameSize)->m_val = 0.05;
     ScriptedManager m(&saved, "Window");
     ASSERT_TRUE(m.SavePresetAs("Frame"));
     const std::string path = Folder("Window") + "/Frame.kemdo";

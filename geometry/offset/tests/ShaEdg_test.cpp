@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "geometry/base/Remap.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Loops.h"
