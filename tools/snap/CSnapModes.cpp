@@ -224,6 +224,9 @@ bool CSnap::SnapToENDS(BEvent& ev) {
         const Cur* c = cs->CurAt(ci);
         for (int j = 0; c && j < m_nearSegs[i]->Count(); ++j) {
             const int sj = (*m_nearSegs[i])[j];
+            // Its ends lie in its box.
+            if (!SegMayStore(ev, ci, sj))
+                continue;
             const BaseSeg<double>* s = c->SegAt(sj);
             if (!s || s->closed || s->Count() == 0)
                 continue;

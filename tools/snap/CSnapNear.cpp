@@ -201,6 +201,13 @@ void CSnap::DropBounds() {
     m_bounds.reset();
 }
 
+bool CSnap::SegMayStore(const BEvent& ev, int cur, int seg) const {
+    if (m_everySeg || !m_bounds || !Geom() || !m_bounds->IsFor(*Geom(), GeomStamp()))
+        return true;
+    const SnapBound* b = m_bounds->SegIf(cur, seg);
+    return !b || !b->set || m_res.MayStore(ev, b->lo, b->hi);
+}
+
 void CSnap::AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs) {
     m_nearCurs.Reset();
     m_nearPols.Reset();
@@ -319,6 +326,9 @@ bool CSnap::IsCurveNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore n
             continue;
         }
         if (near == e_SnapStore_Skip)
+            continue;
+        // A point it stores lies on the segment, so in its box.
+        if (pnts == e_SnapStore_Skip && near == e_SnapStore_Store && !SegMayStore(ev, ci, sj))
             continue;
         double t;
         Vec3<double> p;

@@ -60,6 +60,12 @@ public:
     // Segment j of curve i, and the box of all its segments.
     const SnapBound& Seg(int cur, int seg) const { return segs[curFirst[cur] + seg]; }
     const SnapBound& CurSegs(int cur) const { return curSegs[cur]; }
+    // Segment j of curve i, null when either is out of range.
+    const SnapBound* SegIf(int cur, int seg) const {
+        if (cur < 0 || cur >= m_curCount || seg < 0 || seg >= curFirst[cur + 1] - curFirst[cur])
+            return nullptr;
+        return &segs[curFirst[cur] + seg];
+    }
     const SnapBound& PolB(int i) const { return pols[i]; }
     const SnapBound& SurfB(int i) const { return surfs[i]; }
     // Edge e of loop l of surface i; real edges only (others are never near).
