@@ -156,4 +156,23 @@ inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char
     return RunWithComparisons(argc, argv, list, {{haveOcct, "OpenCASCADE not found: no ratio"}});
 }
 
+// Times run(object) over a fresh object per iteration: make() and the
+// object's deletion stay outside the timing. The counter "faces" takes
+// the last count run answered.
+template <class Make, class Run>
+void RunOnFresh(benchmark::State& st, Make make, Run run) {
+    double faces = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto* object = make();
+        st.ResumeTiming();
+        faces = double(run(*object));
+        benchmark::DoNotOptimize(faces);
+        st.PauseTiming();
+        delete object;
+        st.ResumeTiming();
+    }
+    st.counters["faces"] = faces;
+}
+
 }  // namespace benchratio

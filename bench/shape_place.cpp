@@ -15,10 +15,7 @@
 #include "library/Shape3D.h"
 
 #if STAVORA_HAVE_CGAL
-#include <CGAL/Aff_transformation_3.h>
-#include <CGAL/Polygon_mesh_processing/transform.h>
-#include <CGAL/Simple_cartesian.h>
-#include <CGAL/Surface_mesh.h>
+#include "bench/CgalTransform.h"
 #endif
 
 namespace {
@@ -61,24 +58,15 @@ void FillShape(Shape3D& s) {
 void RunOurs(benchmark::State& st) {
     Shape3D shape(nullptr, 2);
     FillShape(shape);
-    int faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* out = new Polys(*shape.polys.elements);
-        st.ResumeTiming();
-        faces = shape._TransfShape(*out, kFrame, kSize, 0).count;
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete out;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = faces;
+    benchratio::RunOnFresh(
+        st, [&] { return new Polys(*shape.polys.elements); },
+        [&](Polys& out) { return shape._TransfShape(out, kFrame, kSize, 0).count; });
 }
 
 #if STAVORA_HAVE_CGAL
 void RunCgal(benchmark::State& st) {
-    using K = CGAL::Simple_cartesian<double>;
-    using Mesh = CGAL::Surface_mesh<K::Point_3>;
+    using cgalbench::K;
+    using cgalbench::Mesh;
     Mesh mesh0;
     std::vector<Mesh::Vertex_index> vs;
     for (int i = 0; i <= kCols; ++i)
@@ -95,19 +83,7 @@ void RunCgal(benchmark::State& st) {
     s.ScaleLeg(kSize);
     const K::Aff_transformation_3 map(s.I.x, s.J.x, s.K.x, s.O.x, s.I.y, s.J.y, s.K.y, s.O.y, s.I.z, s.J.z,
                                       s.K.z, s.O.z);
-    std::size_t faces = 0;
-    for (auto _ : st) {
-        st.PauseTiming();
-        auto* mesh = new Mesh(mesh0);
-        st.ResumeTiming();
-        CGAL::Polygon_mesh_processing::transform(map, *mesh);
-        faces = mesh->number_of_faces();
-        benchmark::DoNotOptimize(faces);
-        st.PauseTiming();
-        delete mesh;
-        st.ResumeTiming();
-    }
-    st.counters["faces"] = double(faces);
+    cgalbench::RunTransform(st, mesh0, map);
 }
 #endif
 

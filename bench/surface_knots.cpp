@@ -1,14 +1,17 @@
 // Knot insertion in U on a bicubic rational surface over a 16 x 12 net
-// (clamped, uniform knots, weights 0.6 to 1.4): each run copies the net and
-// inserts one knot, at 64 parameters in turn. When the build finds
-// OpenCASCADE the same surface goes through Geom_BSplineSurface::InsertUKnot
-// in the same run and the time ratio is printed at the end (ours / theirs;
-// below 1 is faster).
+// (clamped, uniform knots, weights 0.6 to 1.4): each run inserts one knot
+// into each of 64 copies of the net, at 64 parameters. The copies are made
+// with the timer paused, so the row measures the insertion, not the copy;
+// the comparison's side the same way. When the build finds OpenCASCADE the
+// same surface goes through Geom_BSplineSurface::InsertUKnot in the same run
+// and the time ratio is printed at the end (ours / theirs; below 1 is
+// faster).
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "bench/BenchRatio.h"
@@ -61,14 +64,22 @@ const Net& D() {
 
 void BM_SurfInsertKnotU_Ours(benchmark::State& st) {
     const Net& d = D();
-    size_t i = 0;
+    // Fresh copies, as the net was read: no room left by an earlier insertion.
+    std::vector<std::unique_ptr<ObjectGrid<PntPw4<double>>>> g(kInserts);
+    std::vector<std::unique_ptr<BKnot<double>>> k(kInserts);
     for (auto _ : st) {
-        ObjectGrid<PntPw4<double>> g = d.grid;
-        BKnot<double> k = d.ku;
-        InsertSurKnotFnc<GPU>(g, k, false, d.ts[i++ % d.ts.size()], 1);
-        benchmark::DoNotOptimize(g.rows);
+        st.PauseTiming();
+        for (int i = 0; i < kInserts; ++i) {
+            g[i] = std::make_unique<ObjectGrid<PntPw4<double>>>(d.grid);
+            k[i] = std::make_unique<BKnot<double>>(d.ku);
+        }
+        st.ResumeTiming();
+        for (int i = 0; i < kInserts; ++i) {
+            InsertSurKnotFnc<GPU>(*g[i], *k[i], false, d.ts[i], 1);
+            benchmark::DoNotOptimize(g[i]->rows);
+        }
     }
-    st.SetItemsProcessed(st.iterations());
+    st.SetItemsProcessed(st.iterations() * kInserts);
 }
 BENCHMARK(BM_SurfInsertKnotU_Ours);
 
@@ -87,13 +98,18 @@ void BM_SurfInsertKnotU_Occt(benchmark::State& st) {
     const OcctKnots ku(d.ku), kv(d.kv);
     const Handle(Geom_BSplineSurface) src =
         new Geom_BSplineSurface(poles, weights, ku.knots, kv.knots, ku.mults, kv.mults, kDeg, kDeg);
-    size_t i = 0;
+    std::vector<Handle(Geom_BSplineSurface)> s(kInserts);
     for (auto _ : st) {
-        Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(src->Copy());
-        s->InsertUKnot(d.ts[i++ % d.ts.size()], 1, 0.0);
-        benchmark::DoNotOptimize(s.get());
+        st.PauseTiming();
+        for (int i = 0; i < kInserts; ++i)
+            s[i] = Handle(Geom_BSplineSurface)::DownCast(src->Copy());
+        st.ResumeTiming();
+        for (int i = 0; i < kInserts; ++i) {
+            s[i]->InsertUKnot(d.ts[i], 1, 0.0);
+            benchmark::DoNotOptimize(s[i].get());
+        }
     }
-    st.SetItemsProcessed(st.iterations());
+    st.SetItemsProcessed(st.iterations() * kInserts);
 }
 BENCHMARK(BM_SurfInsertKnotU_Occt);
 

@@ -128,10 +128,11 @@ function(stavora_layers table)
     string(REGEX REPLACE "[ \t]+" ";" _cols "${_row}")
     list(GET _cols 0 _name)
     list(GET _cols 1 _folder)
-    # The platform headers, the module, the headless host and the viewer's
-    # programs (vr/, their own CMake) are no layer libraries.
+    # The platform headers, the module, the headless host, the old modules
+    # and the viewer's programs (plugins/, vr/: their own CMake) are no layer
+    # libraries.
     if(_name STREQUAL "platform" OR _name STREQUAL "module" OR _name STREQUAL "headless"
-       OR _folder MATCHES "^vr/")
+       OR _folder MATCHES "^(vr|plugins)/")
       continue()
     endif()
     stavora_layer_files(_src ${_folder} "*.cpp" OFF "${_folders}")

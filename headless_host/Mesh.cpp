@@ -3,6 +3,7 @@
 
 #include "headless_host/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -121,6 +122,22 @@ const char* HostMesh::Intern(const std::string& text) {
 const char* HostMesh::UseSurface(const std::string& name) {
     Target().surfaces.emplace(name, MeshSurface{});
     return Intern(name);
+}
+
+int HostMesh::LayerCount() const {
+    const MeshData& d = View();
+    int n = m_current;
+    for (const auto& p : d.points)
+        n = std::max(n, p.second.layer);
+    for (const auto& p : d.polys)
+        n = std::max(n, p.second.layer);
+    if (!d.layerNames.empty())
+        n = std::max(n, d.layerNames.rbegin()->first);
+    if (!m_fg.empty())
+        n = std::max(n, *m_fg.rbegin());
+    if (!m_bg.empty())
+        n = std::max(n, *m_bg.rbegin());
+    return n;
 }
 
 bool HostMesh::NewObject() {
@@ -272,6 +289,7 @@ void HostMesh::EndEdit(bool apply) {
                          ? std::next(it)
                          : m.polyValues.erase(it);
         }
+        m_undo = std::make_unique<MeshData>(std::move(m_data));
         m_data = std::move(w);
     }
     m_work = MeshData{};
@@ -307,6 +325,27 @@ std::string EscapedText(const std::string& text) {
         }
     }
     return r;
+}
+
+void HostMesh::ClearPointSelection() {
+    for (auto& p : Target().points)
+        p.second.selected = false;
+    Changed();
+}
+
+void HostMesh::ClearPolySelection() {
+    for (auto& p : Target().polys)
+        p.second.selected = false;
+    Changed();
+}
+
+bool HostMesh::Undo() {
+    if (!m_undo || m_edit)
+        return false;
+    m_data = std::move(*m_undo);
+    m_undo.reset();
+    Changed();
+    return true;
 }
 
 void HostMesh::SaveSnapshot() {

@@ -74,6 +74,8 @@ struct MeshData {
     std::vector<VertexMap> vmaps;
     std::map<std::string, MeshSurface> surfaces;
     const char* currentSurface = nullptr;
+    // Layer names set by the host's layer command, by layer number.
+    std::map<int, std::string> layerNames;
 };
 
 class HostMesh {
@@ -99,6 +101,9 @@ public:
     bool InSelector(int layer, int selector) const;
     // Blank-separated 1-based layer numbers of a selector.
     std::string LayerList(int selector) const;
+    // The highest layer that holds a point or a polygon, is named, current
+    // or in the foreground or background: the object's layer count.
+    int LayerCount() const;
 
     // --- what reads see: the edit's copy while one is open
     const MeshData& View() const { return m_edit ? m_work : m_data; }
@@ -166,6 +171,13 @@ public:
     bool RestoreSnapshot();
     void DropSnapshot() { m_snapshot.reset(); }
 
+    // The host commands "SEL_POINT CLEAR" and "SEL_POLYGON CLEAR": nothing
+    // selected; and "UNDO": the mesh before the last applied edit put back
+    // (false without one or while an edit is open).
+    void ClearPointSelection();
+    void ClearPolySelection();
+    bool Undo();
+
 private:
     void Changed();
 
@@ -173,6 +185,7 @@ private:
     MeshData m_work;
     std::vector<MeshData> m_setAside;
     std::unique_ptr<MeshData> m_snapshot;
+    std::unique_ptr<MeshData> m_undo;
     std::unique_ptr<EditState> m_edit;
     uint64_t m_serial = 0;
     ItemId m_nextId = 1;

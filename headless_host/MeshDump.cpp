@@ -43,6 +43,8 @@ void HostMesh::Dump(std::ostream& out) const {
         polyIndex[pols[i]] = i;
 
     out << "dump: layer " << m_current << " fg" << Layers(m_fg) << " bg" << Layers(m_bg) << "\n";
+    for (const auto& n : d.layerNames)
+        out << "layer " << n.first << ": name \"" << EscapedText(n.second) << "\"\n";
     out << "dump: " << pts.size() << " points, " << pols.size() << " polygons, " << d.surfaces.size()
         << " surfaces, " << d.vmaps.size() << " vertex maps\n";
     for (size_t i = 0; i < pts.size(); ++i) {

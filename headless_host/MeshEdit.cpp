@@ -1,6 +1,12 @@
 // Host commands a command server issues and the mesh edits it opens.
 
 #include "headless_host/HeadlessHost.h"
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "headless_host/HostText.h"
 #include "headless_host/Mesh.h"
 #include "headless_host/ObjWriter.h"
@@ -59,6 +65,59 @@ int HeadlessHost::CmdEvaluate(void* /*data*/, const char* command) {
             h->m_out << "evaluate refused: an edit is open\n";
             return 1;
         }
+        return 0;
+    }
+    // SETALAYER "<n> ...": the listed layers (1 to the most a host has) the
+    // foreground, the first current; SETLAYERNAME "<name>": the current
+    // layer's name.
+    auto quoted = [&text](const std::string& word, std::string& arg) {
+        const std::string head = word + " \"";
+        if (text.size() < head.size() + 1 || text.compare(0, head.size(), head) != 0 || text.back() != '"')
+            return false;
+        arg = text.substr(head.size(), text.size() - head.size() - 1);
+        return arg.find('"') == std::string::npos;
+    };
+    std::string arg;
+    if (quoted("SETALAYER", arg)) {
+        std::istringstream words(arg);
+        std::set<int> fg;
+        std::string w;
+        while (words >> w) {
+            char* end = nullptr;
+            const long n = std::strtol(w.c_str(), &end, 10);
+            if (*end || n < 1 || n > headless::HostMesh::kMaxLayer) {
+                h->m_out << "evaluate refused: not a layer list\n";
+                return 1;
+            }
+            fg.insert(int(n));
+        }
+        if (fg.empty() || !h->m_mesh->SetLayers(fg, {})) {
+            h->m_out << "evaluate refused: not a layer list\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (quoted("SETLAYERNAME", arg)) {
+        h->m_mesh->Target().layerNames[h->m_mesh->CurrentLayer()] = arg;
+        return 0;
+    }
+    if (text == "SEL_POINT CLEAR" || text == "SEL_POLYGON CLEAR") {
+        if (h->m_mesh->EditOpen()) {
+            h->m_out << "evaluate refused: an edit is open\n";
+            return 1;
+        }
+        if (text == "SEL_POINT CLEAR")
+            h->m_mesh->ClearPointSelection();
+        else
+            h->m_mesh->ClearPolySelection();
+        return 0;
+    }
+    if (text == "UNDO") {
+        if (!h->m_mesh->Undo()) {
+            h->m_out << "evaluate refused: nothing to undo\n";
+            return 1;
+        }
+        h->m_out << "undone\n";
         return 0;
     }
     const std::string save = "SAVE\"";

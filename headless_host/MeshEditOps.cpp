@@ -175,6 +175,15 @@ int PolySelect(void* state, st_GCorePolygon* pol, int selected) {
     return 0;
 }
 
+int PntSelect(void* state, st_GCoreVertex* pnt, int selected) {
+    Edit* e = HostMesh::Check(state);
+    MeshPoint* p = e ? e->mesh->EditPoint(IdOf(pnt)) : nullptr;
+    if (!p)
+        return 1;
+    p->selected = selected != 0;
+    return 0;
+}
+
 const char* PolyTag(void* state, st_GCorePolygon* pol, uint32_t tag) {
     Edit* e = HostMesh::Check(state);
     const MeshPolygon* p = e ? e->mesh->FindPoly(IdOf(pol)) : nullptr;
@@ -318,6 +327,10 @@ const char* QuerySurface() {
     return s_mesh ? s_mesh->View().currentSurface : nullptr;
 }
 
+int QueryLayerCount() {
+    return s_mesh ? s_mesh->LayerCount() : 0;
+}
+
 const char* QueryVMap(int kind) {
     return s_mesh && kind == HOST_VMAP_KIND_TEXTURE ? s_mesh->CurrentUvMap() : nullptr;
 }
@@ -381,10 +394,12 @@ void FillMeshEditOp(st_MeshEditOp& op, HostMesh::EditState* state, int layer) {
     op.pointVPGet = PointVPGet;
     op.pntVMap = PntVMap;
     op.pntVPMap = PntVPMap;
+    op.pntSelect = PntSelect;
 }
 
 const HostStateQuery* StateQueryFuncs(HostMesh* mesh) {
-    static const HostStateQuery funcs = {QueryObject, QueryLayerList, QuerySurface, QueryVMap};
+    static const HostStateQuery funcs = {QueryObject, QueryLayerList, QuerySurface, QueryVMap,
+                                         QueryLayerCount};
     s_mesh = mesh;
     return &funcs;
 }

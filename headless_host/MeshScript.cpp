@@ -300,23 +300,50 @@ void HeadlessHost::AddMeshCommands() {
         m_polyTypes->List();
         return true;
     });
-    // draw <polygon>: the polylines its type draws; mesh <polygon>: the
-    // faces its type gives.
+    // draw <polygon> [axis <a>] [pixel <s>]: the polylines and texts its type
+    // draws in a view along axis a (-1, the default, a perspective view) at s
+    // host units per pixel (1 by default); mesh <polygon>: the faces its type
+    // gives.
     AddCommand("draw", [this, &mesh](const std::vector<std::string>& a) {
         size_t p = 0;
-        if (a.size() != 1 || !ParseIndex(a[0], mesh.PolyIds().size(), p))
+        const char* const usage = "draw: axis -1 to 2 and pixel <size> expected after the polygon";
+        if (a.empty() || !ParseIndex(a[0], mesh.PolyIds().size(), p))
             return Fail("draw: one polygon index expected");
+        if (a.size() % 2 == 0)
+            return Fail(usage);
+        int axis = -1;
+        double pixel = 1.0;
+        for (size_t i = 1; i + 1 < a.size(); i += 2) {
+            double v = 0;
+            if (!headless::ParseReal(a[i + 1], v))
+                return Fail(usage);
+            if (a[i] == "axis" && (v == -1 || v == 0 || v == 1 || v == 2))
+                axis = static_cast<int>(v);
+            else if (a[i] == "pixel" && v >= 0)
+                pixel = v;
+            else
+                return Fail(usage);
+        }
         const ItemId id = mesh.PolyIds()[p];
         headless::WirePolylines wire;
-        if (!m_polyTypes->Draw(mesh.FindPoly(id)->type, headless::PolyHandle(id), wire))
+        if (!m_polyTypes->Draw(mesh.FindPoly(id)->type, headless::PolyHandle(id), wire, axis, pixel))
             return Fail("draw: polygon " + a[0] + " has no polygon type");
+        auto point = [this](const std::array<double, 3>& q) {
+            m_out << " (" << headless::NumText(q[0]) << " " << headless::NumText(q[1]) << " "
+                  << headless::NumText(q[2]) << ")";
+        };
         m_out << "draw " << p << ": " << wire.lines.size() << " polylines\n";
-        for (const auto& line : wire.lines) {
-            m_out << " " << line.size() << ":";
-            for (const auto& q : line)
-                m_out << " (" << headless::NumText(q[0]) << " " << headless::NumText(q[1]) << " "
-                      << headless::NumText(q[2]) << ")";
+        for (size_t l = 0; l < wire.lines.size(); ++l) {
+            m_out << " " << wire.lines[l].size()
+                  << (l < wire.dashed.size() && wire.dashed[l] ? " dashed" : "") << ":";
+            for (const auto& q : wire.lines[l])
+                point(q);
             m_out << "\n";
+        }
+        for (const auto& t : wire.texts) {
+            m_out << " text";
+            point(t.pos);
+            m_out << " " << headless::Show(t.text.c_str()) << (t.justify == 1 ? " centred" : " left") << "\n";
         }
         return true;
     });

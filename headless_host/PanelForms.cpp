@@ -2,10 +2,12 @@
 // and the queued panel actions a post applies.
 
 #include <cstdlib>
+#include <sstream>
 
 #include "headless_host/PanelForms.h"
 
 #include "headless_host/HostText.h"
+#include "headless_host/Mesh.h"
 
 using headless::Show;
 
@@ -57,6 +59,11 @@ void HeadlessHost::PanelSet(HostXPanelID panel, uint32_t cid, const void* value)
         return;
     if (c->IsText())
         c->text = static_cast<const char*>(value);
+    else if (c->IsReal())
+        c->real[0] = *static_cast<const double*>(value);
+    else if (c->IsTriple())
+        for (int k = 0; k < 3; ++k)
+            c->real[k] = static_cast<const double*>(value)[k];
     else
         c->number = *static_cast<const int*>(value);
 }
@@ -68,6 +75,8 @@ const void* HeadlessHost::PanelGet(HostXPanelID panel, uint32_t cid) {
         return nullptr;
     if (c->IsText())
         return c->text.c_str();
+    if (c->IsReal() || c->IsTriple())
+        return c->real;
     return &c->number;
 }
 
@@ -142,6 +151,22 @@ int HeadlessHost::PanelApply(HostXPanelID id, Panel& p, const PanelAction& actio
         return refuse("panel: cannot set " + Show(c->label.c_str()));
     if (c->IsText()) {
         c->text = a[2];
+    } else if (c->IsReal() || c->IsTriple()) {
+        // Percentages are typed in percent, angles in degrees; three values
+        // as one quoted "<x> <y> <z>".
+        std::istringstream in(a[2]);
+        double v[3] = {0, 0, 0};
+        const int n = c->IsTriple() ? 3 : 1;
+        for (int k = 0; k < n; ++k)
+            if (!(in >> v[k]) || !(v[k] > -1e15 && v[k] < 1e15))
+                return refuse("panel: not a number " + Show(a[2].c_str()));
+        std::string rest;
+        if (in >> rest)
+            return refuse("panel: " + Show(c->label.c_str()) + " takes " + std::to_string(n) + " numbers");
+        for (int k = 0; k < n; ++k)
+            c->real[k] = c->kind == HOST_XCTL_PERCENT ? v[k] / 100
+                         : c->kind == HOST_XCTL_ANGLE ? v[k] * 0.017453292519943295
+                                                      : v[k];
     } else {
         char* end = nullptr;
         const long v = std::strtol(a[2].c_str(), &end, 10);
@@ -230,6 +255,14 @@ void HeadlessHost::ShowPanel(Panel& p) {
             m_out << "  " << Show(c.label.c_str()) << " = ";
             if (c.IsText()) {
                 m_out << Show(c.text.c_str());
+            } else if (c.IsReal()) {
+                const double k = c.kind == HOST_XCTL_PERCENT ? 100
+                                 : c.kind == HOST_XCTL_ANGLE ? 57.29577951308232
+                                                             : 1;
+                m_out << headless::NumText(c.real[0] * k);
+            } else if (c.IsTriple()) {
+                m_out << headless::NumText(c.real[0]) << " " << headless::NumText(c.real[1]) << " "
+                      << headless::NumText(c.real[2]);
             } else {
                 m_out << c.number;
                 const int n = c.ItemCount();

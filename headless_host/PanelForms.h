@@ -18,6 +18,9 @@ struct HeadlessHost::Panel {
         HostXPanelButtonFunc* button = nullptr;
         std::string text;
         int number = 0;
+        // Distances, angles, percentages and numbers (one), colours and
+        // positions (three).
+        double real[3] = {0, 0, 0};
         // From the data description and the hints.
         std::string dataKind;
         std::string folderTitle;
@@ -38,6 +41,11 @@ struct HeadlessHost::Panel {
             return kind == HOST_XCTL_STRING || kind == HOST_XCTL_FILENAME || kind == HOST_XCTL_INFO ||
                    dataKind == HOST_XCTL_STRING || dataKind == HOST_XCTL_INFO;
         }
+        bool IsReal() const {
+            return kind == HOST_XCTL_DISTANCE || kind == HOST_XCTL_ANGLE || kind == HOST_XCTL_PERCENT ||
+                   kind == HOST_XCTL_FLOAT;
+        }
+        bool IsTriple() const { return kind == HOST_XCTL_COLOR || kind == HOST_XCTL_DISTANCE3; }
         // Items of a choice or popup; -1 for other controls.
         int ItemCount() const {
             if (kind == HOST_XCTL_POPUP && popCount)

@@ -38,25 +38,51 @@ const char* AccessPolTag(void* data, st_GCorePolygon* pol, uint32_t tag) {
     return it == p->tags.end() ? nullptr : it->second.c_str();
 }
 
-void WireMoveTo(void* data, const double pos[3], int /*lineStyle*/) {
+void* AccessVMapLookup(void* data, uint32_t type, const char* name) {
+    VertexMap* m = name ? static_cast<HostMesh*>(data)->FindMap(type, name) : nullptr;
+    return m ? PointHandle(m->id) : nullptr;
+}
+
+int AccessPntVMap(void* data, void* vmap, st_GCoreVertex* pnt, float values[4]) {
+    VertexMap* m = vmap ? static_cast<HostMesh*>(data)->FindMap(IdOf(vmap)) : nullptr;
+    if (!m)
+        return 0;
+    const auto it = m->pointValues.find(IdOf(pnt));
+    if (it == m->pointValues.end())
+        return 0;
+    for (size_t k = 0; values && k < 4; ++k)
+        values[k] = k < it->second.size() ? it->second[k] : 0.0f;
+    return 1;
+}
+
+void WireMoveTo(void* data, const double pos[3], int lineStyle) {
     auto* w = static_cast<WirePolylines*>(data);
     if (!pos)
         return;
     w->lines.emplace_back();
     w->lines.back().push_back({pos[0], pos[1], pos[2]});
+    w->dashed.push_back(lineStyle == 1);
 }
 
 void WireLineTo(void* data, const double pos[3], int /*coordType*/) {
     auto* w = static_cast<WirePolylines*>(data);
     if (!pos)
         return;
-    if (w->lines.empty())
+    if (w->lines.empty()) {
         w->lines.emplace_back();
+        w->dashed.push_back(false);
+    }
     w->lines.back().push_back({pos[0], pos[1], pos[2]});
 }
 
 void WireCircle(void*, const double*, double, int) {}
-void WireText(void*, const double*, const char*, int) {}
+
+void WireTextAt(void* data, const double pos[3], const char* text, int justify) {
+    auto* w = static_cast<WirePolylines*>(data);
+    if (!pos)
+        return;
+    w->texts.push_back({{pos[0], pos[1], pos[2]}, text ? text : "", justify});
+}
 
 // Largest mesh a type may hand over for one polygon.
 constexpr int kMaxMeshItems = 1 << 24;
@@ -80,6 +106,8 @@ PolygonTypes::PolygonTypes(std::ostream& out, HostMesh& mesh) : m_out(out), m_me
     m_access.pntAt = AccessPntAt;
     m_access.pntPos = AccessPntPos;
     m_access.polTag = AccessPolTag;
+    m_access.vmapLookup = AccessVMapLookup;
+    m_access.pntVMap = AccessPntVMap;
 }
 
 PolygonTypes::~PolygonTypes() {
@@ -141,7 +169,7 @@ const PolygonTypes::Type* PolygonTypes::Find(uint32_t type) const {
     return const_cast<PolygonTypes*>(this)->Find(type);
 }
 
-bool PolygonTypes::Draw(uint32_t type, st_GCorePolygon* pol, WirePolylines& out) {
+bool PolygonTypes::Draw(uint32_t type, st_GCorePolygon* pol, WirePolylines& out, int axis, double pxScale) {
     Type* t = Find(type);
     if (!t)
         return false;
@@ -152,9 +180,9 @@ bool PolygonTypes::Draw(uint32_t type, st_GCorePolygon* pol, WirePolylines& out)
     draw.moveTo = WireMoveTo;
     draw.lineTo = WireLineTo;
     draw.circle = WireCircle;
-    draw.text = WireText;
-    draw.pxScale = 1.0;
-    draw.axis = -1;
+    draw.text = WireTextAt;
+    draw.pxScale = pxScale;
+    draw.axis = axis;
     if (t->handler->display)
         t->handler->display(t->inst, pol, &draw, &m_access);
     return true;

@@ -16,8 +16,17 @@
 namespace headless {
 
 // Polylines a wire drawing made: a move starts one, lines extend it.
+struct WireText {
+    std::array<double, 3> pos;
+    std::string text;
+    int justify = 0;
+};
+
 struct WirePolylines {
     std::vector<std::vector<std::array<double, 3>>> lines;
+    // Per line: begun with the dashed style.
+    std::vector<bool> dashed;
+    std::vector<WireText> texts;
 };
 
 class PolygonTypes {
@@ -36,7 +45,9 @@ public:
 
     bool Has(uint32_t type) const { return Find(type) != nullptr; }
     // The type's wire drawing of a polygon; false without such a type.
-    bool Draw(uint32_t type, st_GCorePolygon* pol, WirePolylines& out);
+    // axis: -1 a perspective view, else the axis the view looks along;
+    // pxScale: host units per pixel.
+    bool Draw(uint32_t type, st_GCorePolygon* pol, WirePolylines& out, int axis = -1, double pxScale = 1.0);
     // The type's faces of a polygon, checked: false without such a type or
     // when its mesh information is not usable (the record is then zeroed).
     bool Mesh(uint32_t type, st_GCorePolygon* pol, HostPolyMeshInfo& info);

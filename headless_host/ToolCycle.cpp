@@ -103,8 +103,8 @@ bool HeadlessHost::ToolCycle(const std::vector<std::string>& a) {
             return Fail("tool test: the active tool has no such callback");
         const int code = m_tool.test(inst);
         m_out << "tool test " << code << "\n";
-        // A clone keeps what the builds made and starts afresh.
-        if (code == HOST_TOOL_TEST_CLONE)
+        // A clone or an accept keeps what the builds made and starts afresh.
+        if (code == HOST_TOOL_TEST_CLONE || code == HOST_TOOL_TEST_ACCEPT)
             m_mesh->DropSnapshot();
         return !m_failed;
     }
@@ -180,7 +180,8 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || c->kind == HOST_XCTL_THUMBNAIL || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));
-    const bool three = c->kind == HOST_XCTL_DISTANCE3 || c->kind == HOST_XCTL_COLOR;
+    const bool three =
+        c->kind == HOST_XCTL_DISTANCE3 || c->kind == HOST_XCTL_COLOR || c->kind == HOST_XCTL_ANGLE3;
     if (a.size() == 5 && !three)
         return refuse("panel: " + Show(c->label.c_str()) + " takes one value");
     // A control the tool shows off takes no value.
@@ -220,6 +221,10 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
                 return refuse("panel: not a number " + Show(words[k].c_str()));
             else if (c->kind == HOST_XCTL_COLOR && !(xyz[k] >= 0 && xyz[k] <= 1))
                 return refuse("panel: " + Show(c->label.c_str()) + " takes red, green and blue from 0 to 1");
+        // Three angles are typed in degrees.
+        if (c->kind == HOST_XCTL_ANGLE3)
+            for (double& d : xyz)
+                d *= 0.017453292519943295;
         r = p->set(p->inst, c->cid, xyz);
     } else if (c->kind == HOST_XCTL_ANGLE) {
         // Angles are typed in degrees and passed in radians.
@@ -276,6 +281,10 @@ void HeadlessHost::ShowToolPanel(Panel& p) {
         else if (c.kind == HOST_XCTL_DISTANCE3 || c.kind == HOST_XCTL_COLOR) {
             const auto* d = static_cast<const double*>(v);
             m_out << NumText(d[0]) << " " << NumText(d[1]) << " " << NumText(d[2]);
+        } else if (c.kind == HOST_XCTL_ANGLE3) {
+            const auto* d = static_cast<const double*>(v);
+            const double k = 0.017453292519943295;
+            m_out << NumText(d[0] / k) << " " << NumText(d[1] / k) << " " << NumText(d[2] / k) << " deg";
         } else if (c.IsText())
             m_out << Show(static_cast<const char*>(v));
         else {

@@ -30,6 +30,8 @@ class Shape2D : public CurveShape {
     // or an open one, silently for another mode or curves that cross
     // themselves.
     bool CreateShape(const GObj* obj, int* counter, int mode);
+    // Takes curves already in the unit square, of size dim.
+    void TakeCurves(std::unique_ptr<Curs> unit, const Vec3<double>& size) { Take(std::move(unit), 0, size); }
     // Label "s" or "m", then the curves keeping the aspect of dim.
     void drawShapeThumb(BThumbDraw& canvas, bool label) override;
     // The bottom rectangle of the box CreateShape would take, in the

@@ -53,6 +53,9 @@ struct ShapeRefRanges {
     double hi[3] = {1, 1, 1};
 };
 
+class GObj;
+struct Shape3dSettings;
+
 class Shape3D : public Shape {
     CELL_DECLARE_KEYS(Shape, "Shape3D")
     // Made by class key: a shape of library kind 2 on no element set.
@@ -114,6 +117,22 @@ class Shape3D : public Shape {
     // The thumbnail's first and last row for kinds 0 to 7 (0 and 1); other
     // kinds leave what the caller set.
     void thumbXY(int& a, int& b) const;
+    // A new shape from obj's polygons and instances in the tool frame c by
+    // the library kind (Shape3DCreate.cpp): selection 2 all polygons as one
+    // open shape, 0 the volume counter names (counted on), 1 all volumes.
+    // out maps the unit box to the world. False (told when report) for no
+    // polygons, and for the kinds of curve shapes and presets.
+    bool CreateFromScene(const char* rootPath, const GObj* obj, int* counter, int selection, int variantIn,
+                         CSys<double>& out, const CSys<double>& c, const Shape3dSettings& set, bool report);
+    // The shape at its own size in one of two fixed oblique views (A for
+    // kinds 2 and 7 and floor furniture, B for the others) fitted into the
+    // unit square: polygon edges, the outline, the reference points; with
+    // label the word of its kind and variant at the top-left corner.
+    // Nested instances are not drawn.
+    void drawShapeThumb(BThumbDraw& canvas, bool label) override;
+    // The thumbnail's word for the kind and variant; "" where the kind has
+    // words but not this one, null for kinds without any.
+    const char* ThumbLabel() const;
     // Reads the shape an instance names under root (kind, folder, part):
     // false, nothing read, for a kind without 3-D files, a part that is not
     // a plain name or a folder that is neither empty nor one: nothing

@@ -3,10 +3,12 @@
 // element placements.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+#include "foundation/HeapGrow.h"
 #include "library/Shape3D.h"
 
 namespace {
@@ -149,6 +151,19 @@ Interval Shape3D::FreezeShapePolys(Polys& out, const CSys<double>& cs, const Sha
     for (int i = 0; i < tmp.pnts.Count(); ++i)
         TransfPntsSrcDest(tmp.pnts.PosM(i), dst);
     tmp.TransfRightCStoPlatfCS(cs);
+    // Nested placements append many small sets to one: its tables grow by
+    // half again, not by each set (an exact growth copies them every time).
+    const auto roomy = [](long long n) { return int(std::min<long long>(n + n / 2, INT_MAX)); };
+    const long long np = (long long)out.pnts.Count() + tmp.pnts.Count();
+    const long long nf = (long long)out.pols.Count() + tmp.pols.Count();
+    if (np > HeapRoom(out.pnts.pnts.capacity)) {
+        out.pnts.ReAllocMem(roomy(np));
+        // A built point-to-face table gains a list a point.
+        if (out.polTopo.pntPolI.Count() > 0)
+            out.polTopo.pntPolI.ReAllocMem(roomy(np), 0);
+    }
+    if (nf > HeapRoom(out.pols.capacity))
+        out.pols.ReAllocMem(roomy(nf));
     out.AddPolysNurbsUV(tmp, true, true, false);
     PlaceNested(out, cs, dst, mode, instSel);
     return Interval(before, out.pols.Count() - before);

@@ -8,7 +8,10 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/system/SysIO.h"
 #include "geometry/loops/Curs.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
+#include "objects/primitives/PrimKinds.h"
+#include "objects/primitives/PrimObj.h"
 #include "objects/gobj/GObj.h"
 #include "objects/gobj/GObjGeom.h"
 #include "options/GlobalOpt.h"
@@ -37,13 +40,13 @@ LibSlot ReadLegLibSlot(int block) {
     LibSlot s;
     if (const OptLeg* leg = g_opt_leg.Get()) {
         s.kind = leg->GetInt(block + st_LIB_OPTIONS::kLibKind);
+        s.primitive = leg->GetInt(block + st_LIB_OPTIONS::kKind2);
         s.folder = leg->GetInt(block + st_LIB_OPTIONS::kLibrary);
         s.file = leg->GetInt(block + st_LIB_OPTIONS::kShape);
         s.rows = leg->GetInt(block + st_LIB_OPTIONS::kRows);
     }
     // The folder and file are brought into their lists when they are listed.
-    if (s.rows < 1)
-        s.rows = 1;
+    s.rows = LibSlot::RowsInRange(s.rows);
     return s;
 }
 
@@ -204,9 +207,13 @@ void BShapeLibrary::ChangeLibIndex_LOCK(int i, bool rescan) {
     m_folders.Reset();
     ClearFiles();
     m_current = m_slots[(i < 1 ? 0 : i) % m_slots.Count()];
-    if (rescan && Kind() != -1) {
+    if (!rescan)
+        return;
+    if (Kind() != -1) {
         RefreshLibDir_LOCK();
         RefreshLibDirFile_LOCK();
+    } else if (m_current->primitive != -1) {
+        RefreshPrimitive_LOCK();
     }
 }
 
@@ -238,6 +245,65 @@ void BShapeLibrary::RefreshLibDirFile_LOCK() {
         SysIO::ScanFiles(m_files, dir, mask, true);
     for (int i = 0; i < m_files.Count(); ++i)
         m_presets.Add(nullptr, 16);
+    ApplySubTypeFilter();
+}
+
+void BShapeLibrary::ApplySubTypeFilter() {
+    if (variants.Count() == 0)
+        return;
+    for (int i = 0; i < m_files.Count();) {
+        // A file that cannot be made stays; a curve shape or a preset has no
+        // variant (-1).
+        bool keep = !IsPresetValid(i);
+        const auto* shape = keep ? nullptr : dynamic_cast<const Shape3D*>(m_presets[i]);
+        const int v = shape ? shape->variant : -1;
+        for (int k = 0; !keep && k < variants.Count(); ++k)
+            keep = variants[k] == v;
+        if (keep) {
+            ++i;
+            continue;
+        }
+        DropShape();
+        DeleteItemInCont(m_files.items, m_files.count, i);
+        DeleteItemInCont(m_presets.items, m_presets.count, i);
+    }
+}
+
+void BShapeLibrary::RefreshPrimitive_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_current)
+        return;
+    const int id = m_current->primitive;
+    if (id == 2 || id == 3) {
+        auto box = std::make_unique<Shape3D>(m_elements, 2);
+        st_UV_OPTIONS uv{};
+        if (!_PrimObj::BoxPolysInto(box->polys, id == 3 ? e_BoxPrim_Pyr : e_BoxPrim_Box, 1, 1, 1, false, "",
+                                    uv))
+            return;
+        // The generator centres the base on the origin; shapes live in the
+        // unit box.
+        for (int i = 0; i < box->polys.pnts.Count(); ++i) {
+            box->polys.pnts[i].pos.x += 0.5;
+            box->polys.pnts[i].pos.y += 0.5;
+        }
+        for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(1, 0, 0), Vec3<double>(1, 1, 0),
+                                      Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 0)})
+            box->outline.Add(p, 5);
+        box->dim = Vec3<double>(1, 1, 1);
+        box->valid = true;
+        m_presets.Add(box.release(), 16);
+    } else if (id == 1) {
+        auto square = std::make_unique<Shape2D>(m_elements, 1);
+        auto curs = std::make_unique<Curs>();
+        VectorArray<Vec3<double>, double> ring;
+        for (const Vec3<double>& p : {Vec3<double>(0.1, 0.1, 0), Vec3<double>(0.9, 0.1, 0),
+                                      Vec3<double>(0.9, 0.9, 0), Vec3<double>(0.1, 0.9, 0)})
+            ring.Add(p, 4);
+        if (curs->AddPolyLine(ring, true, -1, 1) < 0)
+            return;
+        square->TakeCurves(std::move(curs), Vec3<double>(1, 1, 0));
+        m_presets.Add(square.release(), 16);
+    }
 }
 
 void BShapeLibrary::ChangeDirIndex_LOCK(int i) {
@@ -400,13 +466,21 @@ bool BShapeLibrary::IsPresetValid(int i) {
         return false;
     if (m_presets[i])
         return true;
-    // The 1-D and 2-D kinds list the 3-D shapes in their folders too: an
-    // ".s3d" reads as a 3-D shape whatever the library's kind.
+    // Every library extension is listed whatever the kind: a file of another
+    // extension is read by the class of its own (a ".s3d" in a 2-D
+    // library as a 3-D shape of this kind).
     const char* name = m_files[i] ? m_files[i]->name : "";
     const size_t len = std::strlen(name);
-    OldLibFile* f = len >= 4 && std::strcmp(name + len - 4, ".s3d") == 0
-                        ? new Shape3D(m_elements, Kind())
-                        : OldLibFile::FactoryLibFile(m_elements, Kind());
+    int kind = Kind();
+    for (int k = 0; len >= 4 && k < kLibKindCount; ++k)
+        if (std::strcmp(name + len - 4, kLibDesc[k].ext) == 0) {
+            kind = std::strcmp(kLibDesc[kind].ext, kLibDesc[k].ext) == 0 ? kind : k;
+            break;
+        }
+    OldLibFile* f = OldLibFile::FactoryLibFile(m_elements, kind);
+    // Read from this kind's folder.
+    if (f)
+        f->id.kind = Kind();
     if (!f)
         return false;
     m_presets.Replace(f, i);
@@ -441,46 +515,6 @@ const char* BShapeLibrary::DirName(int i) const {
 
 const char* BShapeLibrary::PresetName(int i) const {
     return i >= 0 && i < m_files.Count() && m_files[i] ? m_files[i]->name : nullptr;
-}
-
-void CShapeLibrary::drawLib(const HostXPanelDrawFuncs* draw, int width, int height) {
-    m_width = width > 0 ? width : 0;
-    m_height = height > 0 ? height : 0;
-    const int rows = Current() && Current()->rows > 1 ? Current()->rows : 1;
-    m_cell = m_height / rows;
-    if (!draw || !draw->drawRGBBox)
-        return;
-    draw->drawRGBBox(draw->data, 130, 130, 130, 0, 0, m_width, m_height);
-    if (m_cell <= 0)
-        return;
-    const int cols = m_width / m_cell;
-    for (int i = 0; i < PresetCount() && i < cols * rows; ++i) {
-        const int x = (i % cols) * m_cell, y = (i / cols) * m_cell;
-        const bool chosen = i == PresetIndex();
-        if (chosen)
-            draw->drawRGBBox(draw->data, 255, 255, 255, x, y, m_cell, m_cell);
-        draw->drawRGBBox(draw->data, 200, 200, 200, x + 1, y + 1, m_cell - 2, m_cell - 2);
-        if (draw->drawText)
-            draw->drawText(draw->data, 0, 0, 0, x + 2, y + 2, PresetName(i));
-    }
-}
-
-bool CShapeLibrary::mouseEvent(int x, int y) {
-    if (x == m_lastX && y == m_lastY)
-        return false;
-    m_lastX = x;
-    m_lastY = y;
-    if (m_cell <= 0 || x < 0 || y < 0 || x >= m_width || y >= m_height || !m_current)
-        return false;
-    const int cols = m_width / m_cell;
-    const int rows = m_current->rows > 1 ? m_current->rows : 1;
-    if (x / m_cell >= cols || y / m_cell >= rows)
-        return false;
-    const int i = (y / m_cell) * cols + x / m_cell;
-    if (i >= PresetCount() || i == m_current->file)
-        return false;
-    m_current->file = i;
-    return true;
 }
 
 LegShapeLibrary::LegShapeLibrary(Elements* elements, int block)

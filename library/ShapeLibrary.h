@@ -1,9 +1,8 @@
 #pragma once
 // The shape-library browser behind a library panel: the folders and files of
 // one library kind on disk, the file objects loaded on demand, and the
-// selection kept in a library slot of the legacy option record. Least: the
-// variant filter, the built-in primitives and the thumbnails come with the
-// shape libraries; the canvas shows file names in a grid.
+// selection kept in a library slot of the legacy option record; the canvas
+// shows the chosen folder's files as pages of thumbnails.
 
 #include <cstdint>
 #include <memory>
@@ -23,14 +22,19 @@ class GObj;
 // A library slot: the selection of one library as the option record keeps
 // it (library kind, folder index, file index, preview rows).
 struct LibSlot {
+    // Thumbnail rows a panel or a stored record may ask for.
+    static constexpr int kMaxRows = 64;
+    // Rows held to 1 to kMaxRows.
+    static int32_t RowsInRange(int32_t rows) { return rows < 1 ? 1 : rows > kMaxRows ? kMaxRows : rows; }
     int32_t kind = -1;
+    int32_t primitive = -1;  // built-in primitive 1 to 3 of a slot of kind -1
     int32_t folder = 0;
     int32_t file = 0;
     int32_t rows = 1;
 };
 
 // The slot kept in the legacy option record's library block at byte block
-// (its kind, folder, shape and preview rows, at least 1), and its folder,
+// (its kind, primitive, folder, shape and preview rows, 1 to kMaxRows), and its folder,
 // shape and rows written back; without a record the default slot, and
 // nothing written.
 LibSlot ReadLegLibSlot(int block);
@@ -61,6 +65,9 @@ class BShapeLibrary : public HCell {
     void ChangeLibIndex_LOCK(int i, bool rescan);
     void RefreshLibDir_LOCK();
     void RefreshLibDirFile_LOCK();
+    // A slot of kind -1 offers one built-in shape by its primitive: 3 a
+    // unit box, 2 the same with box kind 0, 1 a square outline of 0.1 to 0.9.
+    void RefreshPrimitive_LOCK();
     void ChangeDirIndex_LOCK(int i);
     // Chooses the file named file in the folder named folder of the first
     // offered slot of that kind that holds it; that slot's index, or -1
@@ -95,10 +102,17 @@ class BShapeLibrary : public HCell {
     GObj* ShapeM();
     // Chooses file i of the current slot as it comes (callers wrap it).
     void SetPresetIndex(int i);
+    // With variants set, files whose shape is of another variant leave the
+    // lists (this loads them); files that cannot be made stay.
+    void ApplySubTypeFilter();
+    DynamicArray<int> variants;
 
     const char* Root() const { return m_root.GetString(); }
     const LibSlot* Current() const { return m_current; }
     LibSlot* CurrentM() { return m_current; }
+    // The object of entry i as it is, without loading; null when none.
+    OldLibFile* Preset(int i) const { return i >= 0 && i < m_presets.Count() ? m_presets[i] : nullptr; }
+    int ObjectCount() const { return m_presets.Count(); }
     // -1 without a current slot or for a slot of built-in primitives; a kind
     // read from the legacy record is brought into 0 to 10.
     int Kind() const { return m_current && m_current->kind != -1 ? LibKindInRange(m_current->kind) : -1; }
@@ -144,18 +158,37 @@ class CShapeLibrary : public BShapeLibrary {
 public:
     CShapeLibrary() = default;
 
-    // Draws the files of the chosen folder as a grid of cells (rows by the
-    // slot's preview rows), the chosen one framed.
+    // The files of the chosen folder as pages of thumbnails (rows by the
+    // slot's preview rows, square cells of height / rows), the chosen one
+    // framed, a scroll bar at the right edge from two pages on. Files whose
+    // objects cannot be read are left out.
     void drawLib(const HostXPanelDrawFuncs* draw, int width, int height);
-    // A click in the last drawn grid: true when it chose another file.
+    // A click or drag in the last drawn canvas: a thumbnail chooses its file,
+    // the scroll bar turns the page. True when the panel must redraw; a
+    // second event at the same place is ignored.
     bool mouseEvent(int x, int y);
+    // The first file of each page; the page shown is placed on the chosen
+    // file at the first layout.
+    void refreshStages();
+    // "DirIndex" and "FileIndex" set from outside choose the folder and file.
+    void Refresh() override;
 
     int Cell() const { return m_cell; }
+    int Page() const { return m_page; }
+    const DynamicArray<int>& PageStarts() const { return m_pageStarts; }
 
 private:
+    // Whether file k is drawn: made, read and holding a usable shape.
+    bool Shown(int k);
+    int Rows() const;
+    // The page shown among n pages (a page past the last shows modulo n).
+    int WrapPage(int n) const;
+
     int m_width = 0;
     int m_height = 0;
     int m_cell = 0;
+    int m_page = -1;
+    DynamicArray<int> m_pageStarts;
     int m_lastX = 2147483647;
     int m_lastY = 2147483647;
 };

@@ -32,6 +32,7 @@
 bool RegisterOptionCellClasses() {
     // Array and container cells.
     Cell::Register<PFileContCell>();
+    Cell::Register<LibOptContCell>();
     Cell::Register<RoadLanesCell>();
 
     // Message and action cells.

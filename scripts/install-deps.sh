@@ -6,6 +6,9 @@
 # OBJ file back, and python3, which checks that marked solids close).
 set -euo pipefail
 pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
+# DXF exchange: dxflib reads and writes the files; the tests and the main job
+# read every export back with ezdxf (Debian's python3).
+pkgs+=(libdxflib-dev python3-ezdxf)
 # The viewer: the OpenXR loader and its validation layer, Vulkan with the
 # CPU driver (lavapipe) and its validation layer, the shader compiler, glm.
 pkgs+=(libopenxr-loader1 libopenxr-dev openxr-layer-corevalidation mesa-vulkan-drivers libvulkan-dev

@@ -5,7 +5,8 @@
 # the modelling session, the UCS session (the UCS Magnet and UCS face
 # tools), the primitive tools', the drawing and the solids sessions, then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
-# sketchers, edge tool, dragging, segment and profile tools). After the VR
+# sketchers, edge tool, dragging, segment and profile tools), and the
+# sessions of the two old polygon-type modules. After the VR
 # send session the viewer's reader reads what it sent and compares the counts.
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
@@ -32,7 +33,7 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 step "configure (Release, $cxx)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER="$cxx" -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
 step "build (Release module, host, viewer and layer links)" \
-  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host StavoraVR stavora_xrruntime layer_links \
+  cmake --build "$build" --target kemdo_2025 kemdo_test_module kemdo_dim kemdo_cur headless_host StavoraVR stavora_xrruntime layer_links \
   -j "${STAVORA_JOBS:-$(nproc)}"
 
 # Runs one script over a module (the plug-in by default), its output shown
@@ -87,9 +88,9 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances clones meshedit random dxf dimension oldcurve)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances clones meshedit random dxf; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -97,6 +98,27 @@ test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
+# Every DXF file a session exports ("file request save \"DXF Export\" ... ->
+# \"<path>\"") is read back and audited by ezdxf (scripts/dxf-check.py, on
+# Debian's python3, which has it).
+check_dxfs() {
+  local files
+  files=$(sed -n 's/^file request save "DXF Export" base "[^"]*" -> "\(.*\)"$/\1/p' "$1")
+  [ -z "$files" ] && return 0
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$root/scripts/dxf-check.py" $files
+}
+# Sessions over the two old polygon-type modules, each over its own.
+old_module_scripts=()
+for name in dimension oldcurve; do
+  old_module_scripts+=("$root/headless_host/scripts/$name.txt")
+done
+old_module_of() {
+  case "$(basename "$1")" in
+    dimension.txt) echo "$build/plugins/kemdo_dim.so" ;;
+    oldcurve.txt) echo "$build/plugins/kemdo_cur.so" ;;
+  esac
+}
 # The viewer's reader after the VR send session: it reads the record the
 # session left in the scene bridge into the viewer's buffers (the headless
 # OpenXR runtime, lavapipe, both validation layers; small capacities for the
@@ -128,15 +150,18 @@ trap 'rm -f /dev/shm/StavoraSceneBridge${STAVORA_SCENE_BRIDGE}_*' EXIT
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
-for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "$@"; do
+for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "${old_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
   for t in "${test_module_scripts[@]}"; do
     if [ "$script" = "$t" ]; then module="$build/headless_host/kemdo_test_module.so"; fi
   done
+  old=$(old_module_of "$script")
+  [ -n "$old" ] && module=$old
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log" "$script"
+  step "check DXF files of $(basename "$script")" check_dxfs "$log"
   if [ "$(basename "$script")" = vrsend.txt ]; then
     step "read the VR record with the viewer" read_vr "$log" "$build/vrread.log"
   fi

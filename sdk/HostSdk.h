@@ -154,6 +154,8 @@ typedef const char* HostDirInfoFunc(const char* type);
 #define HOST_XCTL_FILENAME "sFileName"
 // An angle: a double in radians, shown in degrees.
 #define HOST_XCTL_ANGLE "angle"
+// Three angles (about X, Y and Z), in radians.
+#define HOST_XCTL_ANGLE3 "angle3"
 // A check box: an int, 0 or 1.
 #define HOST_XCTL_BOOLEAN "iBoolean"
 // A distance: a double in host units; and three of them (a position).
@@ -434,6 +436,8 @@ typedef struct st_MeshEditOp {
     // HOST_VMAP_MAX_DIM. A null values removes the value.
     int (*pntVMap)(void* state, st_GCoreVertex* pnt, int dim, const float* values);
     int (*pntVPMap)(void* state, st_GCoreVertex* pnt, st_GCorePolygon* pol, int dim, const float* values);
+    // A point selected or not; 0 when done. Null on hosts without it.
+    int (*pntSelect)(void* state, st_GCoreVertex* pnt, int selected);
 } st_MeshEditOp;
 
 // Local record of a command activation.
@@ -494,6 +498,8 @@ static_assert(offsetof(HostToolEvent, dragAmount) == 200, "the drag amount is re
 // Codes of the tool test callback.
 #define HOST_TOOL_TEST_NOTHING 0
 #define HOST_TOOL_TEST_UPDATE 1
+// Accept: the host ends the edit with what the build made.
+#define HOST_TOOL_TEST_ACCEPT 2
 #define HOST_TOOL_TEST_CLONE 4
 // Codes of the tool event callback.
 #define HOST_TOOL_EVENT_DROP 0
@@ -558,6 +564,11 @@ typedef struct HostPolyTypeAccess {
     void (*pntPos)(void* data, st_GCoreVertex* pnt, float pos[3]);
     // Null when the polygon has no such tag.
     const char* (*polTag)(void* data, st_GCorePolygon* pol, uint32_t tag);
+    // The object's vertex map of a type and name; null when it has none.
+    void* (*vmapLookup)(void* data, uint32_t type, const char* name);
+    // The point's values in that map (as many as the map's dimension, at
+    // most 4) into values; 0 when the point has none.
+    int (*pntVMap)(void* data, void* vmap, st_GCoreVertex* pnt, float values[4]);
 } HostPolyTypeAccess;
 
 // Faces a polygon type gives the host: every array belongs to the type and
@@ -622,6 +633,8 @@ typedef struct HostStateQuery {
     const char* (*surface)(void);
     // Name of the current vertex map of a kind; null when none.
     const char* (*vmap)(int kind);
+    // The number of layers of the current object.
+    int (*layerCount)(void);
 } HostStateQuery;
 
 // --- "Scene Objects 6" -----------------------------------------------------------

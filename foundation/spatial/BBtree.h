@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -537,6 +538,98 @@ public:
                 n->PushChildren(st);
         }
     }
+
+    // The leaves CalcPntInsideBubble lists for p and maxDist, one at a time
+    // by (K(distance), item), nearest first: a heap of the nodes opened so
+    // far, an inner node keyed by a lower bound of its leaves' distances, so
+    // that a caller who needs only the nearest few opens only the nodes about
+    // them. K is the distance type of the caller's order.
+    template <class K>
+    class NearFirst {
+    public:
+        NearFirst(const BBtree& root, const V& p, double maxDist) : p_(p), maxDist_(maxDist) { Open(root); }
+        NearFirst(const NearFirst&) = delete;
+        NearFirst& operator=(const NearFirst&) = delete;
+
+        // The next leaf's item and distance; false when none is left.
+        bool Next(int32_t& item, K& dist) {
+            while (heap_.Count() > 0) {
+                std::pop_heap(heap_.begin(), heap_.end(), Later{});
+                const Entry e = heap_[heap_.Count() - 1];
+                heap_.ReAlloc(heap_.Count() - 1);
+                if (e.item >= 0) {
+                    item = e.item;
+                    dist = e.dist;
+                    return true;
+                }
+                for (int k = 0; k < e.node->children.Count(); ++k)
+                    Open(*e.node->children[k]);
+            }
+            return false;
+        }
+
+    private:
+        struct Entry {
+            double key;
+            int32_t item;  // -1 for an inner node, which comes before leaves of its key
+            K dist;
+            const BBtree* node;
+        };
+        struct Later {
+            bool operator()(const Entry& a, const Entry& b) const {
+                if (a.key != b.key)
+                    return a.key > b.key;
+                return a.item > b.item;
+            }
+        };
+        // The node's test as the listing applies it; a passing leaf keyed by
+        // its distance, an inner node by its distance less its reach and a
+        // margin over the rounding of both.
+        void Open(const BBtree& n) {
+            const double d = double(p_.Dist(n.bubble.cent));
+            const double r = n.OuterRad();
+            if (!(d - r <= maxDist_))
+                return;
+            if (n.index >= 0) {
+                const K t = static_cast<K>(d);
+                Push(Entry{double(t), n.index, t, &n});
+            } else {
+                // Its leaves' centres lie in its box and within its reach:
+                // the nearer of the two bounds, less the margin.
+                constexpr double kEps = std::max({1e-9, 16 * double(std::numeric_limits<K>::epsilon()),
+                                                  16 * double(std::numeric_limits<T>::epsilon())});
+                const double g = BoxGap(n.box);
+                const bool boxed = g > d - r;  // not a number never wins
+                const double key = (boxed ? g : d - r) - kEps * (d + r + (boxed ? g : 0.0));
+                // Not a number (infinite distance and reach): opened first.
+                Push(Entry{std::isnan(key) ? -std::numeric_limits<double>::infinity() : key, -1, K(0), &n});
+            }
+        }
+        // Distance from p to box b (0 inside it); not a number for an unset
+        // or inverted box, which then bounds nothing.
+        double BoxGap(const B& b) const {
+            if (!b.set)
+                return std::numeric_limits<double>::quiet_NaN();
+            double s = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double lo = double(b.min[a]), hi = double(b.max[a]), x = double(p_[a]);
+                if (!(lo <= hi))
+                    return std::numeric_limits<double>::quiet_NaN();
+                const double o = x < lo ? lo - x : (x > hi ? x - hi : 0.0);
+                s += o * o;
+            }
+            return std::sqrt(s);
+        }
+        void Push(const Entry& e) {
+            heap_.Add(e, 64);
+            std::push_heap(heap_.begin(), heap_.end(), Later{});
+        }
+
+        const V p_;
+        const double maxDist_;
+        Entry room_[64];
+        DynamicArray<Entry> heap_{room_, 64};
+    };
 
     // The leaf test of the perspective pick, on one node's sphere: what every
     // item is measured by. Public so that a scan over items can share it.

@@ -3,9 +3,9 @@
 
 #include "geometry/surface/SurfSecantFoot.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "foundation/Sort.h"
 #include "geometry/intersect/SegSecantFootBodies.h"
 #include "geometry/surface/grid/GridSurface.h"
 
@@ -169,50 +169,86 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
     return d;
 }
 
-}  // namespace
-
+// The walks over the seed cells, nearest first (equal distances by cell
+// number). lazy takes the cells from the tree one by one as the walks need
+// them and stops once the next one lies beyond the best foot by the largest
+// cell radius (every later one would be skipped); otherwise every seed is
+// listed and sorted first, the plain form.
 template <class T, class V>
-bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
-                          const Range<T>& range, IterPntDebug<T, V>* debug) {
+bool WalkSeeds(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+               const Range<T>& range, IterPntDebug<T, V>* debug, bool lazy) {
     foot.Empty();
     T alpha;
     int32_t cap;
     IterSecantParams(debug, alpha, cap);
     const GSurTree<T>& tree = sur.TreeDefer();
     const int nq = tree.Count();
-    auto sl = GridSurface<T>::IdTBuff_GetScopeSL();
-    DynamicArray<IdT<T>>& ids = sl->Buff();
-    ids.Reset();
-    if (nq > 0)
-        target.CalcIsoQuadI(ids, tree, range.high);
-    if (ids.Count() < 1)
+    if (nq < 1)
         return false;
-    if (ids.Count() > 1)
-        SortArray(&ids[0], 0, ids.Count() - 1);
     const int nu = tree.quads.CountU();
-    for (int k = 0; k < ids.Count(); ++k) {
-        const int i = ids[k].id;
+    // One seed; true when the foot is near enough to stop.
+    const auto walk = [&](int i, T t) {
         if (i < 0 || i >= nq)  // a tree that does not match its cells
-            continue;
+            return false;
         const IterQuad<T>& q = tree.quads[i % nu][i / nu];
         // The seed's distance is to its sphere's centre: a cell whose sphere
         // lies beyond the best foot so far cannot improve it, as a cell
         // beyond the range is never seeded.
-        if (!foot.IsEmpty() && ids[k].t - q.box.min.Dist(q.box.max) / 2 > foot.dist)
-            continue;
+        if (!foot.IsEmpty() && t - q.box.min.Dist(q.box.max) / 2 > foot.dist)
+            return false;
         const T last = WalkQuad(foot, sur, target, q.uvBox, alpha, cap, debug);
         if (debug && debug->vpt && debug->IsSingle())
             segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
-        if (foot.dist <= range.low)
-            return true;
+        return foot.dist <= range.low;
+    };
+    if (lazy) {
+        typename GSurBBtree<T>::template NearFirst<T> seeds(tree.tree, target.SeedPnt(), double(range.high));
+        int32_t i;
+        T t;
+        if (!seeds.Next(i, t))
+            return false;
+        do {
+            if (!foot.IsEmpty() && t - tree.cellReach > foot.dist)
+                break;
+            if (walk(i, t))
+                return true;
+        } while (seeds.Next(i, t));
+        return foot.dist <= range.high;
     }
+    auto sl = GridSurface<T>::IdTBuff_GetScopeSL();
+    DynamicArray<IdT<T>>& ids = sl->Buff();
+    ids.Reset();
+    target.CalcIsoQuadI(ids, tree, range.high);
+    if (ids.Count() < 1)
+        return false;
+    std::sort(ids.begin(), ids.end(),
+              [](const IdT<T>& a, const IdT<T>& b) { return a.t < b.t || (a.t == b.t && a.id < b.id); });
+    for (const IdT<T>& seed : ids)
+        if (walk(seed.id, seed.t))
+            return true;
     return foot.dist <= range.high;
+}
+
+}  // namespace
+
+template <class T, class V>
+bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                          const Range<T>& range, IterPntDebug<T, V>* debug) {
+    return WalkSeeds(foot, sur, target, range, debug, true);
+}
+
+template <class T>
+bool IterateSecantSurfPntSorted(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                                const Range<T>& range) {
+    return WalkSeeds<T, Vec3<T>>(foot, sur, target, range, nullptr, false);
 }
 
 template class SecantSurfPos<double>;
 template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
                                                          const SecantSurfP<double>&, const Range<double>&,
                                                          IterPntDebug<double, Vec3<double>>*);
+template bool IterateSecantSurfPntSorted<double>(SurFoot<double>&, const GridSurface<double>&,
+                                                 const SecantSurfP<double>&, const Range<double>&);
 template class SecantSurfPos<float>;
 template bool IterateSecantSurfPnt<float, Vec3<float>>(SurFoot<float>&, const GridSurface<float>&,
                                                        const SecantSurfP<float>&, const Range<float>&,

@@ -22,6 +22,8 @@ class SecantSurfP {
 public:
     // Fills ids with the cells of tree that may hold the foot.
     virtual void CalcIsoQuadI(DynamicArray<IdT<T>>& ids, const GSurTree<T>& tree, T maxDist) const = 0;
+    // The point whose nearest cells (those CalcIsoQuadI lists) seed the walks.
+    virtual const Vec3<T>& SeedPnt() const = 0;
     // Coordinate of the target along ray in the oblique frame (ray.d, dir).
     virtual T ProjectToSuvWithDir(const BRay3<T>& ray, const Vec3<T>& dir) const = 0;
     // Distance of a surface point from the target.
@@ -42,6 +44,7 @@ public:
     }
     T ProjectToSuvWithDir(const BRay3<T>& ray, const Vec3<T>& dir) const override;
     T Dist(const Vec3<T>& p) const override { return p.Dist(target); }
+    const Vec3<T>& SeedPnt() const override { return target; }
 
     Vec3<T> target;
 };
@@ -54,8 +57,16 @@ template <class T, class V>
 bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
                           const Range<T>& range, IterPntDebug<T, V>* debug);
 
+// The same with every seed cell sorted before the walks: the plain form
+// the search is held to.
+template <class T>
+bool IterateSecantSurfPntSorted(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                                const Range<T>& range);
+
 extern template class SecantSurfPos<double>;
 extern template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
                                                                 const SecantSurfP<double>&,
                                                                 const Range<double>&,
                                                                 IterPntDebug<double, Vec3<double>>*);
+extern template bool IterateSecantSurfPntSorted<double>(SurFoot<double>&, const GridSurface<double>&,
+                                                        const SecantSurfP<double>&, const Range<double>&);

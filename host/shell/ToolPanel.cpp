@@ -608,7 +608,8 @@ bool LibControlSet(BShapeLibrary* lib, LibControl which, int v) {
             WriteLibTag(*lib, BShapeLibrary::kDirIndex, v);
             return true;
         default:
-            cur->rows = v < 2 ? 1 : v > kMaxPreviewRows ? kMaxPreviewRows : v;
+            static_assert(kMaxPreviewRows == LibSlot::kMaxRows, "the panels and the browser hold one limit");
+            cur->rows = LibSlot::RowsInRange(v);
             return true;
     }
 }

@@ -114,3 +114,6 @@ void MergeNurbs<T>::AddSingleSurGroup(int elem) {
 
 template void MergeNurbs<double>::AllocMergedCursOut(int);
 template void MergeNurbs<double>::AllocMergedSurfOut(int);
+// Named too: in a batch after the class's own instantiation clang would
+// not make it for the call above.
+template void MergeNurbs<double>::AddSingleSurGroup(int);

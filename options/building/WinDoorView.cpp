@@ -215,6 +215,12 @@ Cell* LibView::ShapeP() {
     return f ? f->ShapeP() : nullptr;
 }
 
+Cell* LibView::PresetP() {
+    LibOpt* choice = PointerChoice();
+    LibFile* f = choice ? choice->m_file.Get() : nullptr;
+    return f ? f->PresetP() : nullptr;
+}
+
 Cell* LibView::ShapeDeferMP() {
     LibOpt* choice = PointerChoice();
     Lib* lib = m_lib.Get();

@@ -58,6 +58,8 @@ class LibView : public OptSet {
     bool DelFile();
     // The chosen file's shape: held (ShapeP), or loaded when first asked.
     Cell* ShapeP();
+    // The chosen file's preset as held, without loading.
+    Cell* PresetP();
     Cell* ShapeDeferMP();
     Cell* PresetDeferMP();
 

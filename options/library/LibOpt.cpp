@@ -104,6 +104,60 @@ struct PFileRecords {
     }
 };
 
+// The container form of an owned list: an int32 count, then per entry a
+// byte, 1 when an entry follows in its own form.
+template <class T>
+bool ExportOwnedList(const Container<T>& list, MemBlockW& out) {
+    const int32_t n = list.Count();
+    bool ok = out.WriteNextRaw(&n, sizeof(n));
+    for (int i = 0; i < n && ok; ++i) {
+        const uint8_t flag = list[i] ? 1 : 0;
+        ok = out.WriteNextRaw(&flag, 1);
+        if (ok && flag)
+            ok = list[i]->Export(out);
+    }
+    return ok;
+}
+
+// Each entry takes at least its flag byte, so a count above the bytes left
+// cannot be whole.
+template <class T, class Make>
+bool ImportOwnedList(Container<T>& list, MemBlockR& in, double version, Make make) {
+    list.Reset();
+    int32_t n = 0;
+    if (!in.ReadNext(n) || n < 0 || uint64_t(n) > in.GetRestSize())
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t flag = 0;
+        if (!in.ReadNext(flag))
+            return false;
+        if (flag != 1) {
+            list.Add(nullptr, 1);
+            continue;
+        }
+        T* item = make();
+        list.Add(item, 1);
+        if (!item->Import(in, version))
+            return false;
+    }
+    return true;
+}
+
+template <class T, class Same>
+bool SameOwnedList(const Container<T>& a, const Container<T>& b, Same same) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i) {
+        if (!a[i] || !b[i]) {
+            if (a[i] != b[i])
+                return false;
+        } else if (!same(*a[i], *b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PFile::Export(MemBlockW& out) const {
@@ -158,53 +212,55 @@ SSlave<Cell> PFileContCell::ProcessObj(const Cell& message) {
 }
 
 bool PFileContCell::IsEqual(const Cell& other) const {
-    if (other.CellSKey() != CellSKey())
-        return false;
-    const Container<PFile>& o = static_cast<const PFileContCell&>(other).m_list;
-    if (o.Count() != m_list.Count())
-        return false;
-    for (int i = 0; i < m_list.Count(); ++i) {
-        const PFile* a = m_list[i];
-        const PFile* b = o[i];
-        if (!a || !b) {
-            if (a != b)
-                return false;
-        } else if (!(*a == *b)) {
-            return false;
-        }
-    }
-    return true;
+    return other.CellSKey() == CellSKey() &&
+           SameOwnedList(m_list, static_cast<const PFileContCell&>(other).m_list,
+                         [](const PFile& x, const PFile& y) { return x == y; });
 }
 
 bool PFileContCell::Export(MemBlockW& out) const {
-    const int32_t n = m_list.Count();
-    bool ok = out.WriteNextRaw(&n, sizeof(n));
-    for (int i = 0; i < n && ok; ++i) {
-        const uint8_t flag = m_list[i] ? 1 : 0;
-        ok = out.WriteNextRaw(&flag, 1);
-        if (ok && flag)
-            ok = m_list[i]->Export(out);
-    }
-    return ok;
+    return ExportOwnedList(m_list, out);
 }
 
 bool PFileContCell::Import(MemBlockR& in, double version) {
+    return ImportOwnedList(m_list, in, version, [] { return new PFile; });
+}
+
+// ---- LibOptContCell
+
+const char* LibOptContCell::Name(int i) const {
+    const LibOpt* c = i >= 0 && i < m_list.Count() ? m_list[i] : nullptr;
+    const char* f = c ? c->FileName() : nullptr;
+    return f ? f : "";
+}
+
+void LibOptContCell::Ini(const Container<LibOpt>& list) {
+    if (&list == &m_list)
+        return;
     m_list.Reset();
-    int32_t n = 0;
-    if (!in.ReadNext(n) || n < 0 || uint64_t(n) > in.GetRestSize())
-        return false;
-    for (int32_t i = 0; i < n; ++i) {
-        uint8_t flag = 0;
-        if (!in.ReadNext(flag))
-            return false;
-        if (flag != 1) {
-            m_list.Add(nullptr, 1);
-            continue;
-        }
-        PFile* f = new PFile;
-        m_list.Add(f, 1);
-        if (!f->Import(in, version))
-            return false;
-    }
-    return true;
+    for (int i = 0; i < list.Count(); ++i)
+        m_list.Add(list[i] ? list[i]->Clone() : nullptr, 1);
+}
+
+void LibOptContCell::Copy(const Cell& other) {
+    if (&other != this && other.IsInherited(LibOptContCell::kCellKey))
+        Ini(static_cast<const LibOptContCell&>(other).m_list);
+}
+
+SSlave<Cell> LibOptContCell::ProcessObj(const Cell& message) {
+    Copy(message);
+    return SSlave<Cell>();
+}
+
+bool LibOptContCell::IsEqual(const Cell& other) const {
+    return other.CellSKey() == CellSKey() &&
+           SameOwnedList(m_list, static_cast<const LibOptContCell&>(other).m_list,
+                         [](const LibOpt& x, const LibOpt& y) { return x.IsEqual(y); });
+}
+
+bool LibOptContCell::Export(MemBlockW& out) const {
+    return ExportOwnedList(m_list, out);
+}
+
+bool LibOptContCell::Import(MemBlockR& in, double version) {
+    return ImportOwnedList(m_list, in, version, [] { return new LibOpt; });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/HCell.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
@@ -158,6 +159,31 @@ class LibOpt : public OptSet {
     SSlave<LibDir> m_typeDir;
     SSlave<LibDir> m_dir;
     SSlave<LibFile> m_file;
+};
+
+// An owned list of choices, stored in the container form: an int32 count,
+// then per entry a byte, 1 when a choice follows.
+class LibOptContCell : public ClassContCell {
+    CELL_DECLARE_KEYS(ClassContCell, "LibOptContCell")
+    static Cell* Create() { return new LibOptContCell; }
+    LibOptContCell() = default;
+    LibOptContCell(const LibOptContCell&) = delete;
+    LibOptContCell& operator=(const LibOptContCell&) = delete;
+
+    int Count() const override { return m_list.Count(); }
+    // The choice's "File"; "" for an empty entry or one outside the list.
+    const char* Name(int i) const override;
+    SSlave<Cell> ProcessObj(const Cell& message) override;
+    void Copy(const Cell& other) override;
+    bool IsEqual(const Cell& other) const override;
+    // A negative count, one above the bytes left and an entry that does not
+    // read fail.
+    bool Import(MemBlockR& in, double version) override;
+    bool Export(MemBlockW& out) const override;
+    // Replaces the list by clones of list's choices.
+    void Ini(const Container<LibOpt>& list);
+
+    Container<LibOpt> m_list;
 };
 
 // One entry of a library preset's tool list: folder, file name and kind.

@@ -1,5 +1,6 @@
 #include "servers/table/ModuleTable.h"
 
+#include "servers/dxf/DxfCmds.h"
 #include "servers/roofs/ExtendRoofTool.h"
 #include "servers/roofs/RoofTools.h"
 #include "servers/stairs/RailingTools.h"
@@ -13,6 +14,8 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstManager.h"
+#include "servers/library/LibShapeTools.h"
 #include "servers/library/InstanceCmds.h"
 #include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
@@ -26,11 +29,16 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/CloneToTools.h"
 #include "servers/modify/MeasureTools.h"
 #include "servers/modify/ModifyTools.h"
 #include "servers/vr/ViewerProcess.h"
 #include "servers/vr/VrSend.h"
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
+#include "servers/modify/meshedit/MeshCmds.h"
+#include "servers/modify/meshedit/EngraverTool.h"
+#include "servers/modify/meshedit/MeshEditTools.h"
+#include "servers/modify/meshedit/RandomCmds.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -70,9 +78,14 @@
     F(TOOL, "SpiralStairTool", Activate_q_SpiralStairTool, TAGS("Spiral Stair", "Stair", "Spiral Stair")) \
     F(TOOL, "ArcStairTool", Activate_q_ArcStairTool, TAGS("Arc Stair", "Stair", "Arc Stair")) \
     F(TOOL, "EdgToStair", Activate_q_EdgToStairTool, TAGS("Edge To Stair", "Stair", "Edge To Stair")) \
+    F(TOOL, "lib1d", Activate_q_lib1d, TAGS_POL("add to LIB1D", "ShapeLibrary", "add to LIB1D")) \
+    F(TOOL, "lib2d", Activate_q_lib2d, TAGS_POL("add to LIB2D", "ShapeLibrary", "add to LIB2D")) \
+    F(TOOL, "lib3d", Activate_q_lib3d, TAGS_POL("add to LIB3D", "ShapeLibrary", "add to LIB3D")) \
+    F(TOOL, "InstManager", Activate_InstManager, TAGS_POL("Instance Manager", "ShapeLibrary", "Instance Manager")) \
     F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
     F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
     F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(CMD, "Flip", Activate_q_Flip, TAGS_POL("Flip", "EditCmd", "Flip")) \
     F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
     F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
     F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
@@ -84,6 +97,16 @@
     F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
     F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
+    F(TOOL, "Extrude", Activate_Extrude, TAGS_POL("Extrude", "Edit", "Extrude")) \
+    F(TOOL, "EngraverTool", Activate_q_EngraverTool, TAGS_POL("Engraver", "Detail", "Engraver")) \
+    F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
+    F(TOOL, "ExtrudeTool", Activate_q_ExtrudeTool, TAGS_POL("Extrude Tool", "Edit", "Extrude Tool")) \
+    F(TOOL, "KnifeTool", Activate_q_KnifeTool, TAGS_POL("Knife Tool", "Edit", "Knife Tool")) \
+    F(TOOL, "TrimTool", Activate_q_TrimTool, TAGS_POL("Trim", "Edit", "Trim")) \
+    F(TOOL, "JitterTool", Activate_q_JitterTool, TAGS("Jitter Tool", "Random", "Jitter Tool")) \
+    F(TOOL, "UvRandom", Activate_UvRandom, TAGS("Uv Random", "Random", "Uv Random")) \
+    F(CMD, "SelectRandom", Activate_q_SelectRandom, TAGS("Select Random", "Random", "Select Random")) \
+    F(CMD, "SurfaceRandom", Activate_q_SurfaceRandom, TAGS_POL("Surface Random", "Random", "Surface Random")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
@@ -98,9 +121,21 @@
     F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
     F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
     F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(TOOL, "CloneToPoint", Activate_CloneToPoint, TAGS("Clone To Point", "Clone", "Clone To Point")) \
+    F(TOOL, "CloneToLine", Activate_CloneToLine, TAGS("Clone To Line", "Clone", "Clone To Line")) \
+    F(TOOL, "CloneToArray", Activate_CloneToArray, TAGS("Clone To Array", "Clone", "Clone To Array")) \
+    F(TOOL, "CloneToRadial", Activate_CloneToRadial, TAGS("Clone To Radial", "Clone", "Clone To Radial")) \
+    F(TOOL, "CloneToSurface", Activate_CloneToSurface, TAGS("Clone To Surface", "Clone", "Clone To Surface")) \
+    F(CMD, "SurfaceToEdges", Activate_q_SurfaceToEdges, TAGS_POL("Surf To Curvs", "Convert", "Surf To Curvs")) \
+    F(TOOL, "CurveConvert", Activate_q_CurveConvert, TAGS_POL("Convert Curvs", "Convert", "Convert Curvs")) \
+    F(CMD, "MakeTriple", Activate_q_MakeTriple, TAGS_POL("Make Triple", "Convert", "Make Triple")) \
+    F(CMD, "MakeQuad", Activate_q_MakeQuad, TAGS_POL("Make Quad", "Convert", "Make Quad")) \
+    F(CMD, "MakeConvex", Activate_q_MakeConvex, TAGS_POL("Make Convex", "Convert", "Make Convex")) \
     F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
+    F(CMD, "DXFexport", Activate_q_DXFexport, TAGS_POL("DXF export", "Options", "DXF export")) \
+    F(CMD, "DXFimport", Activate_q_DXFimport, TAGS("DXF import", "Options", "DXF import")) \
     F(TOOL, "DistanceTool", Activate_q_DistanceTool, TAGS("Distance", "Dimensions", "Distance")) \
     F(TOOL, "AngleTool", Activate_q_AngleTool, TAGS("Angle", "Dimensions", "Angle")) \
     F(TOOL, "AreaTool", Activate_q_AreaTool, TAGS("Area", "Dimensions", "Area")) \

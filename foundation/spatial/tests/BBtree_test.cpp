@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <new>
 #include <random>
 #include <set>
@@ -823,6 +824,68 @@ V3 RandomIn(std::mt19937& rng, const Box3<double>& b, double grow) {
     const double g = grow * std::max({s.x, s.y, s.z, 1e-3});
     return V3(b.min.x - g + u(rng) * (s.x + 2 * g), b.min.y - g + u(rng) * (s.y + 2 * g),
               b.min.z - g + u(rng) * (s.z + 2 * g));
+}
+
+// The leaves of the point listing sorted by (K(distance), item) against the
+// nearest-first walk.
+template <class K>
+void ExpectNearFirstIsTheSortedListing(const Tree& t, const V3& p, double maxDist, const std::string& what) {
+    struct Hit {
+        int32_t id;
+        K t;
+    };
+    DynamicArray<Hit> list;
+    t.CalcPntInsideBubble(list, p, 16, maxDist);
+    std::vector<std::pair<K, int>> want, got;
+    for (const Hit& h : list)
+        want.emplace_back(h.t, h.id);
+    std::sort(want.begin(), want.end());
+    typename Tree::template NearFirst<K> near(t, p, maxDist);
+    int32_t id;
+    K d;
+    while (near.Next(id, d))
+        got.emplace_back(d, id);
+    EXPECT_EQ(got, want) << what;
+}
+
+TEST(BBtreeScenes, NearFirstTakesTheListedLeavesInDistanceOrder) {
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int s = 0; s < 200; ++s) {
+        Scene a;
+        MakeScene(a, rng, s % 2 == 0);
+        if (s % 5 == 4)
+            ForgetReach(a.tree);
+        const std::vector<Leaf> la = SceneLeaves(a);
+        if (la.empty())
+            continue;
+        const Box3<double> world = a.tree.box;
+        const double size = world.Size().Length();
+        for (int q = 0; q < 12; ++q) {
+            // Inside and about the scene, on a leaf centre, halfway between
+            // two (equal distances), far off, not a number.
+            const Leaf& l0 = la[rng() % la.size()];
+            const Leaf& l1 = la[rng() % la.size()];
+            V3 p = RandomIn(rng, world, 0.5);
+            if (q % 6 == 1)
+                p = l0.bub.cent;
+            else if (q % 6 == 2)
+                p = (l0.bub.cent + l1.bub.cent) * 0.5;
+            else if (q % 6 == 3) {
+                const double x = u(rng), y = u(rng), z = u(rng);
+                p = world.Center() + V3(x, y, z) * (1e6 * size);
+            } else if (q == 10)
+                p = V3(std::nan(""), 0, 0);
+            else if (q == 11)
+                p = V3(1e300, -1e300, 0);
+            const double reachTab[] = {0, 1e-3 * size, 0.05 * size, 0.3 * size, inf};
+            const double maxDist = reachTab[rng() % 5];
+            const std::string what = "scene " + std::to_string(s) + " query " + std::to_string(q);
+            ExpectNearFirstIsTheSortedListing<double>(a.tree, p, maxDist, what);
+            ExpectNearFirstIsTheSortedListing<float>(a.tree, p, maxDist, what + " float");
+        }
+    }
 }
 
 TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {

@@ -109,12 +109,11 @@ struct HConnect {
         return IhShape<S>::PntIndex(shape, from.loop, from.index) ==
                IhShape<S>::PntIndex(shape, to.loop, to.index);
     }
-    // The point is an end of a set bridge.
-    template <class S>
-    static bool IsConnectedPnt(const DynamicArray<HConnect>& list, int pnt, const S& shape);
-    // The best hole to try next from p (by the distance to its circle), or
-    // -1; hole exclude - 1 is never returned.
-    static int FindNearestUncheckedHoleBB(const DynamicArray<HConnect>& list, int exclude, const Vec2<T>& p);
+    // The best hole to try next from a point (by circleDist[j], the distance
+    // from the point to hole j's circle), or -1; hole exclude - 1 is never
+    // returned.
+    static int FindNearestUncheckedHoleBB(const DynamicArray<HConnect>& list, int exclude,
+                                          const T* circleDist);
     // The bridge the walk crosses next from corner at, or -1.
     template <class S>
     static int FindNext(const DynamicArray<HConnect>& list, const IhPntI& at, const S& shape);
@@ -126,12 +125,20 @@ struct HConnect {
     }
 };
 
+namespace holejoin_detail {
+template <class T>
+struct EdgeRuns;
+}
+
 // The candidate bridge from corner a (at pa) to corner b (at pb), of length
 // len, meets an edge of a loop (edges at either end's point left out) or a
-// set bridge, within tol.
+// set bridge, within tol. outline: the outline's edge runs, which let the
+// test pass over the edges and runs far from the bridge (the same answer);
+// null tests every edge, the plain form.
 template <class S, class T>
 bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConnect<T>>& list, const IhPntI& a,
-                                       const IhPntI& b, const Vec2<T>& pa, const Vec2<T>& pb, T len, T tol);
+                                       const IhPntI& b, const Vec2<T>& pa, const Vec2<T>& pb, T len, T tol,
+                                       const holejoin_detail::EdgeRuns<T>* outline = nullptr);
 
 // Fills out with the joined chain (first item the outline's first corner,
 // unless align turns it against the shape's reference normal). False when a

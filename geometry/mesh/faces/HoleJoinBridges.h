@@ -4,31 +4,22 @@
 // bridges from the outline and then from bridged holes. Included by the
 // .cpp files that build IhToLwPolFnc.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/mesh/faces/HoleJoin.h"
 
 template <class T>
-template <class S>
-bool HConnect<T>::IsConnectedPnt(const DynamicArray<HConnect>& list, int pnt, const S& shape) {
-    using Sh = IhShape<S>;
-    for (const HConnect& r : list)
-        if (r.IsSet() && (Sh::PntIndex(shape, r.from.loop, r.from.index) == pnt ||
-                          Sh::PntIndex(shape, r.to.loop, r.to.index) == pnt))
-            return true;
-    return false;
-}
-
-template <class T>
 int HConnect<T>::FindNearestUncheckedHoleBB(const DynamicArray<HConnect>& list, int exclude,
-                                            const Vec2<T>& p) {
+                                            const T* circleDist) {
     int best = -1;
     T bestDist = 0;
     for (int j = 0; j < list.Count(); ++j) {
         const HConnect& r = list[j];
         if (j == exclude - 1 || (r.flags & f_Tried) || ((r.flags & f_Expanded) && r.IsSet()))
             continue;
-        const T d = p.Dist(r.centre) - r.radius;
+        const T d = circleDist[j];
         if (r.IsSet() && !(r.length > d))
             continue;
         if (best < 0 || d < bestDist) {
@@ -39,10 +30,82 @@ int HConnect<T>::FindNearestUncheckedHoleBB(const DynamicArray<HConnect>& list, 
     return best;
 }
 
+namespace holejoin_detail {
+
+// The boxes of one loop's edges in runs of kEdgeRun (edge i from corner i to
+// the next), each with the largest size of its coordinates.
+template <class T>
+struct EdgeRuns {
+    static constexpr int kEdgeRun = 16;
+    struct Run {
+        Vec2<T> lo, hi;
+        T mag;
+    };
+    DynamicArray<Run> runs;
+
+    template <class S>
+    void Alloc(const S& shape, int loop) {
+        using Sh = IhShape<S>;
+        const int n = Sh::CornerCount(shape, loop);
+        runs.ReAlloc((n + kEdgeRun - 1) / kEdgeRun);
+        for (int r = 0; r < runs.Count(); ++r) {
+            Vec2<T> lo = Sh::Pos2d(shape, loop, r * kEdgeRun), hi = lo;
+            const int end = std::min(n, (r + 1) * kEdgeRun);
+            for (int i = r * kEdgeRun; i < end; ++i) {
+                const Vec2<T> q = Sh::Pos2d(shape, loop, i + 1 < n ? i + 1 : 0);
+                lo = Vec2<T>(std::min(lo.x, q.x), std::min(lo.y, q.y));
+                hi = Vec2<T>(std::max(hi.x, q.x), std::max(hi.y, q.y));
+            }
+            const T mag = std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x), std::abs(hi.y)});
+            runs[r] = Run{lo, hi, mag};
+        }
+    }
+
+    // The slack over the rounding of a foot, a crossing and their distances
+    // at coordinates of size mag.
+    static T Slack(T mag) {
+        constexpr T kSlack = std::max(T(1e-9), 64 * std::numeric_limits<T>::epsilon());
+        return kSlack * mag;
+    }
+    // The boxes [lo, hi] and [blo, bhi] lie farther apart along an axis than
+    // gap (plus the slack): no point lies within gap / 2 of both. Not a
+    // number never parts them.
+    static bool Apart(const Vec2<T>& lo, const Vec2<T>& hi, const Vec2<T>& blo, const Vec2<T>& bhi, T gap,
+                      T mag) {
+        const T reach = gap + Slack(mag + gap);
+        return lo.x - bhi.x > reach || blo.x - hi.x > reach || lo.y - bhi.y > reach || blo.y - hi.y > reach;
+    }
+};
+
+}  // namespace holejoin_detail
+
 template <class S, class T>
 bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConnect<T>>& list, const IhPntI& a,
-                                       const IhPntI& b, const Vec2<T>& pa, const Vec2<T>& pb, T len, T tol) {
+                                       const IhPntI& b, const Vec2<T>& pa, const Vec2<T>& pb, T len, T tol,
+                                       const holejoin_detail::EdgeRuns<T>* outline) {
     using Sh = IhShape<S>;
+    using Runs = holejoin_detail::EdgeRuns<T>;
+    // An edge the bridge crosses within tol has a point within tol of both,
+    // and a loop's edge that passes the distance filter below lies within len
+    // of either end: with the outline's runs given, edges (and runs of the
+    // outline's) whose box lies apart from the bridge's by 2 tol, or from an
+    // end's point by len, are passed over, as the tests would one by one.
+    const bool prune = outline != nullptr;
+    const auto boxOf = [](const Vec2<T>& p, const Vec2<T>& q, Vec2<T>& lo, Vec2<T>& hi) {
+        lo = Vec2<T>(std::min(p.x, q.x), std::min(p.y, q.y));
+        hi = Vec2<T>(std::max(p.x, q.x), std::max(p.y, q.y));
+        return std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x), std::abs(hi.y)});
+    };
+    Vec2<T> blo, bhi;
+    const T bmag = boxOf(pa, pb, blo, bhi);
+    const T gap = T(2 * tol);
+    const auto uncrossed = [&](const Vec2<T>& lo, const Vec2<T>& hi, T mag) {
+        return Runs::Apart(lo, hi, blo, bhi, gap, mag + bmag);
+    };
+    const auto apart = [&](const Vec2<T>& lo, const Vec2<T>& hi, T mag) {
+        return uncrossed(lo, hi, mag) || Runs::Apart(lo, hi, pa, pa, len, mag + bmag) ||
+               Runs::Apart(lo, hi, pb, pb, len, mag + bmag);
+    };
     // Any meeting answers, so the cheap and likely ones go first: the set
     // bridges, then the holes near both ends, then the outline.
     for (const HConnect<T>& r : list) {
@@ -50,18 +113,31 @@ bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConne
             continue;
         const Vec2<T> f = Sh::Pos2d(shape, r.from.loop, r.from.index),
                       g = Sh::Pos2d(shape, r.to.loop, r.to.index);
-        if (Vec2<T>::IntEdges(pa, pb, f, g, tol))
+        Vec2<T> lo, hi;
+        const T mag = boxOf(f, g, lo, hi);
+        if (!(prune && uncrossed(lo, hi, mag)) && Vec2<T>::IntEdges(pa, pb, f, g, tol))
             return true;
     }
     const int ka = Sh::PntIndex(shape, a.loop, a.index), kb = Sh::PntIndex(shape, b.loop, b.index);
-    auto loopMeets = [&](int l) {
+    auto loopMeets = [&](int l, const Runs* runs) {
         const int n = Sh::CornerCount(shape, l);
         for (int i = 0; i < n; ++i) {
+            if (prune && runs && i % Runs::kEdgeRun == 0) {
+                const typename Runs::Run& r = runs->runs[i / Runs::kEdgeRun];
+                if (apart(r.lo, r.hi, r.mag)) {
+                    i += Runs::kEdgeRun - 1;
+                    continue;
+                }
+            }
             const int i1 = i + 1 < n ? i + 1 : 0;
             const int k0 = Sh::PntIndex(shape, l, i), k1 = Sh::PntIndex(shape, l, i1);
             if (k0 == ka || k0 == kb || k1 == ka || k1 == kb)
                 continue;
             const Vec2<T> e0 = Sh::Pos2d(shape, l, i), e1 = Sh::Pos2d(shape, l, i1);
+            Vec2<T> lo, hi;
+            const T mag = boxOf(e0, e1, lo, hi);
+            if (prune && apart(lo, hi, mag))
+                continue;
             // The exact test only for edges near both ends of the bridge.
             Vec2<T> f;
             pa.ProjEdge(f, e0, e1);
@@ -81,10 +157,11 @@ bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConne
         const HConnect<T>& r = list[h];
         if (pa.Dist(r.centre) - r.radius > len || pb.Dist(r.centre) - r.radius > len)
             continue;
-        if (loopMeets(h + 1))
+        if (loopMeets(h + 1, nullptr))
             return true;
     }
-    return loopMeets(0);
+    return loopMeets(
+        0, prune && outline->runs.Count() * Runs::kEdgeRun >= Sh::CornerCount(shape, 0) ? outline : nullptr);
 }
 
 namespace holejoin_detail {
@@ -116,16 +193,39 @@ void InitBridges(DynamicArray<HConnect<T>>& list, const S& shape) {
 // At most one bridge from corner src to the nearest corner of the best
 // hole that takes it; the holes are tried by the distance to their circles.
 template <class T, class S>
-void BridgeFrom(DynamicArray<HConnect<T>>& list, const S& shape, const IhPntI& src, T tol) {
+void BridgeFrom(DynamicArray<HConnect<T>>& list, const S& shape, const IhPntI& src, T tol,
+                const EdgeRuns<T>& outline) {
     using Sh = IhShape<S>;
     using R = HConnect<T>;
-    if (R::IsConnectedPnt(list, Sh::PntIndex(shape, src.loop, src.index), shape))
+    // The points the set bridges end at and the distances from p to the
+    // holes' circles stay the same through the search: gathered once.
+    constexpr int kRoom = 64;
+    int endRoom[2 * kRoom];
+    T distRoom[kRoom];
+    DynamicArray<int> ends(endRoom, 2 * kRoom);
+    DynamicArray<T> circleDist(distRoom, kRoom);
+    ends.ReAllocMem(2 * list.Count());
+    for (const R& r : list)
+        if (r.IsSet()) {
+            ends.Add(Sh::PntIndex(shape, r.from.loop, r.from.index), 1);
+            ends.Add(Sh::PntIndex(shape, r.to.loop, r.to.index), 1);
+        }
+    const auto connected = [&ends](int pnt) {
+        for (const int e : ends)
+            if (e == pnt)
+                return true;
+        return false;
+    };
+    if (connected(Sh::PntIndex(shape, src.loop, src.index)))
         return;
     const Vec2<T> p = Sh::Pos2d(shape, src.loop, src.index);
-    for (R& r : list)
-        r.flags &= ~R::f_Tried;
+    circleDist.ReAlloc(list.Count());
+    for (int j = 0; j < list.Count(); ++j) {
+        list[j].flags &= ~R::f_Tried;
+        circleDist[j] = p.Dist(list[j].centre) - list[j].radius;
+    }
     for (;;) {
-        const int g = R::FindNearestUncheckedHoleBB(list, src.loop, p);
+        const int g = R::FindNearestUncheckedHoleBB(list, src.loop, circleDist.Data());
         if (g < 0)
             return;
         R& r = list[g];
@@ -144,11 +244,11 @@ void BridgeFrom(DynamicArray<HConnect<T>>& list, const S& shape, const IhPntI& s
         }
         if (r.IsSet() && !(d < r.length))
             continue;
-        if (R::IsConnectedPnt(list, Sh::PntIndex(shape, g + 1, best), shape))
+        if (connected(Sh::PntIndex(shape, g + 1, best)))
             continue;
         const IhPntI dst{g + 1, best};
-        if (IhToLwPol_IsEdgeABIntersectPolFnc(shape, list, src, dst, p, Sh::Pos2d(shape, g + 1, best), d,
-                                              tol))
+        if (IhToLwPol_IsEdgeABIntersectPolFnc(shape, list, src, dst, p, Sh::Pos2d(shape, g + 1, best), d, tol,
+                                              &outline))
             continue;
         r.length = d;
         r.from = src;
@@ -163,8 +263,10 @@ template <class T, class S>
 void FindBridges(DynamicArray<HConnect<T>>& list, const S& shape, T tol) {
     using Sh = IhShape<S>;
     using R = HConnect<T>;
+    EdgeRuns<T> outline;
+    outline.Alloc(shape, 0);
     for (int k = 0; k < Sh::CornerCount(shape, 0); ++k)
-        BridgeFrom(list, shape, IhPntI{0, k}, tol);
+        BridgeFrom(list, shape, IhPntI{0, k}, tol, outline);
     for (int pass = 0; pass < list.Count(); ++pass) {
         int j = 0;
         while (j < list.Count() && !(list[j].IsSet() && !(list[j].flags & R::f_Expanded)))
@@ -173,7 +275,7 @@ void FindBridges(DynamicArray<HConnect<T>>& list, const S& shape, T tol) {
             return;
         list[j].flags |= R::f_Expanded;
         for (int l = 0; l < Sh::CornerCount(shape, j + 1); ++l)
-            BridgeFrom(list, shape, IhPntI{j + 1, l}, tol);
+            BridgeFrom(list, shape, IhPntI{j + 1, l}, tol, outline);
     }
 }
 

@@ -56,6 +56,10 @@ public:
 
     ObjectGrid<IterQuad<T>> quads;
     GSurBBtree<T> tree;
+    // The largest half diagonal of a cell's box (infinite when one is not a
+    // number): a seed farther than the best foot by this much, and every
+    // farther one, cannot improve it.
+    T cellReach = 0;
 };
 
 extern template struct IterQuad<double>;

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,18 +26,22 @@ namespace {
 using V = Vec3<double>;
 using Sur = NurbsSurface<double>;
 
+// s takes the knots and net of n, with a table point for every net point.
+void SetNet(Sur& s, Points<double>& pts, const surftest::Net& n) {
+    for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
+        pts.AddPoint(V(), 16);
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
+    s.NetM() = n.rat;
+}
+
 struct Fixture {
     Points<double> pts;
     std::unique_ptr<Sur> sur;
 
     Fixture(std::mt19937& g, bool rational) {
-        const surftest::Net n = surftest::RandomNet(g, 3, 3, false, false, rational);
-        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
-            pts.AddPoint(V(), 16);
         sur = std::make_unique<Sur>(&pts);
-        sur->KnotUM() = n.ku;
-        sur->KnotVM() = n.kv;
-        sur->NetM() = n.rat;
+        SetNet(*sur, pts, surftest::RandomNet(g, 3, 3, false, false, rational));
     }
     V At(double u, double v) const {
         V p;
@@ -139,6 +145,72 @@ TEST(SurfSecantFoot, FeetAgreeWithBruteForceOnRandomSurfaces) {
         EXPECT_LT(foot.dist, brute + 1e-3) << pass;
     }
     EXPECT_LE(worse, 3);
+}
+
+// The same foot, to the bit, from the seeds taken nearest first as the
+// walks need them and from every seed sorted first: random nets of every
+// degree pair, weighted or not, flat regular nets (equal seed distances),
+// collapsed rows, tiny and huge scales; targets on cell corners, on the
+// surface, near and far, with small and large reaches.
+TEST(SurfSecantFoot, NearestFirstSeedsGiveThePlainSortedFoot) {
+    std::mt19937 g(77);
+    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-1.0, 1.0);
+    for (int pass = 0; pass < 120; ++pass) {
+        const int p = 1 + pass % 3, q = 1 + (pass / 3) % 3;
+        surftest::Net n = surftest::RandomNet(g, p, q, false, false, pass % 2 == 1);
+        const int kind = pass % 5;
+        const double scale = kind == 3 ? 1e-6 : (kind == 4 ? 1e6 : 1.0);
+        for (int u = 0; u < n.rat.CountU(); ++u)
+            for (int v = 0; v < n.rat.CountV(); ++v) {
+                Vec4<double>& pw = n.rat[u][v].pw;
+                if (kind == 1)  // flat and regular
+                    pw = Vec4<double>(u * pw.w, v * pw.w, 0, pw.w);
+                if (kind == 2 && u == 1)  // a row collapsed onto the first
+                    pw = n.rat[0][v].pw;
+                pw = Vec4<double>(pw.x * scale, pw.y * scale, pw.z * scale, pw.w);
+            }
+        Points<double> pts;
+        Sur sur(&pts);
+        SetNet(sur, pts, n);
+        const GSurTree<double>& tree = sur.TreeDefer();
+        ASSERT_GT(tree.Count(), 0);
+        for (int k = 0; k < 24; ++k) {
+            const IterQuad<double>& cell =
+                tree.quads[int(g() % tree.quads.CountU())][int(g() % tree.quads.CountV())];
+            const double a = f01(g), b = f01(g);
+            const double ox = off(g), oy = off(g), oz = off(g);
+            const V o(ox, oy, oz);
+            V t = cell.cornPnt[k % 4];
+            if (k % 6 == 1) {
+                V s;
+                sur.CalcPnt(s, cell.uvBox.min.x + a * (cell.uvBox.max.x - cell.uvBox.min.x),
+                            cell.uvBox.min.y + b * (cell.uvBox.max.y - cell.uvBox.min.y));
+                t = s;
+            } else if (k % 6 == 2) {
+                t = t + o * (0.1 * scale);
+            } else if (k % 6 == 3) {
+                t = t + o * (20 * scale);
+            } else if (k % 6 == 4) {
+                t = (cell.cornPnt[0] + cell.cornPnt[2]) * 0.5 + V(0, 0, a * scale);
+            }
+            const double lows[] = {0, 1e-10 * scale, 0.05 * scale};
+            const double highs[] = {0.01 * scale, 1.0 * scale, 1e3 * scale};
+            const Range<double> range(lows[k % 3], highs[(k / 3) % 3]);
+            SurFoot<double> fast, plain;
+            const bool okFast =
+                IterateSecantSurfPnt<double, V>(fast, sur, SecantSurfPos<double>(t), range, nullptr);
+            const bool okPlain =
+                IterateSecantSurfPntSorted<double>(plain, sur, SecantSurfPos<double>(t), range);
+            const std::string what = "pass " + std::to_string(pass) + " target " + std::to_string(k);
+            ASSERT_EQ(okFast, okPlain) << what;
+            ASSERT_EQ(fast.IsEmpty(), plain.IsEmpty()) << what;
+            if (fast.IsEmpty())
+                continue;
+            EXPECT_EQ(std::memcmp(&fast.uv, &plain.uv, sizeof fast.uv), 0) << what;
+            EXPECT_EQ(std::memcmp(&fast.pnt, &plain.pnt, sizeof fast.pnt), 0) << what;
+            EXPECT_EQ(std::memcmp(&fast.dist, &plain.dist, sizeof fast.dist), 0) << what;
+        }
+    }
 }
 
 TEST(SurfSecantFoot, TargetsBeyondTheEdgeEndOnTheBorder) {
@@ -346,13 +418,8 @@ TEST(SurfSecantFoot, ProjectsAfterEveryInPlaceEdit) {
         SCOPED_TRACE(c.what);
         std::mt19937 g(31);
         Points<double> pts;
-        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.closedU, c.closedV, true);
-        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
-            pts.AddPoint(V(), 16);
         Sur s(&pts);
-        s.KnotUM() = n.ku;
-        s.KnotVM() = n.kv;
-        s.NetM() = n.rat;
+        SetNet(s, pts, surftest::RandomNet(g, 3, 3, c.closedU, c.closedV, true));
         s.AllocIso(1);
         s.TreeDefer();
         const uint64_t rev = s.Revision();

@@ -50,7 +50,7 @@ const char* QSurface() {
 const char* QVMap(int kind) {
     return kind == HOST_VMAP_KIND_TEXTURE ? "UV" : nullptr;
 }
-const HostStateQuery kQuery = {QObject, QLayers, QSurface, QVMap};
+const HostStateQuery kQuery = {QObject, QLayers, QSurface, QVMap, nullptr};
 
 HostSurfaceID* ByObject(const char* obj) {
     // Every surface belongs to "Box".

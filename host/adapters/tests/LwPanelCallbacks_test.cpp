@@ -17,6 +17,7 @@
 #include "host/adapters/LwSysIO.h"
 #include "library/ParamObj.h"
 #include "library/ShapeLibrary.h"
+#include "library/tests/LibFixtures.h"
 
 namespace LwPanelCallbacksTest {
 
@@ -141,7 +142,7 @@ struct Panels : ::testing::Test {
         std::filesystem::create_directories(kind + "/chairs");
         std::filesystem::create_directories(kind + "/tables");
         for (const char* f : {"/chairs/a.s3d", "/chairs/b.s3d", "/chairs/c.s3d"})
-            std::ofstream(kind + f) << "x";
+            std::ofstream(kind + f) << libfix::S3dText(libfix::UnitBox(Vec3<double>(1, 1, 1)));
         slot.kind = 2;
         slot.rows = 1;
         LibSlot* slots[] = {&slot};
@@ -199,12 +200,14 @@ TEST_F(Panels, ThumbnailCanvas) {
     host.log.clear();
     ZoomFunc_libthumb_F(nullptr, 77, 10, 10, nullptr, 1);
     EXPECT_EQ(host.log, (std::vector<std::string>{"refresh"}));
-    // With one: three 100-pixel cells, the first chosen.
+    // With one: three 100-pixel cells, the first framed (its thumbnail's
+    // lines go to the line function, which this canvas lacks).
     g_shape_lib_F = &lib;
     c.calls.clear();
     DrawFunc_libthumb_F(nullptr, 5, &c.draw, 300, 100);
-    EXPECT_EQ(c.calls.size(), 1u + 3 * 2 + 1);
-    EXPECT_EQ(c.calls[1], "box 255 255 255 0 0 100 100");
+    ASSERT_EQ(c.calls.size(), 1u + 4);
+    EXPECT_EQ(c.calls[1], "box 255 255 255 0 0 100 1");
+    EXPECT_EQ(c.calls[2], "box 255 255 255 0 100 100 1");
     // A click on the third cell chooses it and makes the host redraw.
     host.log.clear();
     ZoomFunc_libthumb_F(nullptr, 77, 250, 50, nullptr, 1);

@@ -285,7 +285,7 @@ struct FakeMeshEditFns {
     }
 
     static void* GlobalFn(const char* service, int /*useMode*/) {
-        static HostStateQuery s_query{&Object, &LayerList, &Surface, &VMapCur};
+        static HostStateQuery s_query{&Object, &LayerList, &Surface, &VMapCur, nullptr};
         static HostSceneObjects s_objects{&NumVMaps, &VMapName, &VMapDim, &VMapType};
         if (!g_current || !service)
             return nullptr;

@@ -76,7 +76,9 @@ TEST_F(LibOptTest, ToolListKeepsItsEntriesAndNullSlotsAcrossStorage) {
     EXPECT_EQ(fromOld.m_list[1], nullptr);
 }
 
-TEST_F(LibOptTest, ToolListRefusesBadCounts) {
+// Both owned lists, the tool list and the list of choices, share one
+// stored form and its refusals.
+TEST_F(LibOptTest, OwnedListsRefuseBadCountsAndEntries) {
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -88,9 +90,45 @@ TEST_F(LibOptTest, ToolListRefusesBadCounts) {
         {"entry cut short", ByteBuilder().I32(1).U8(1).I32(3).b},
     };
     for (const Case& c : cases) {
-        PFileContCell cell;
-        EXPECT_FALSE(ImportBytes(cell, c.bytes)) << c.what;
+        PFileContCell tools;
+        EXPECT_FALSE(ImportBytes(tools, c.bytes)) << c.what;
+        LibOptContCell choices;
+        EXPECT_FALSE(ImportBytes(choices, c.bytes)) << c.what;
     }
+}
+
+TEST_F(LibOptTest, ChoiceListKeepsItsChoicesAndNamesThemByFile) {
+    LibOptContCell c;
+    auto* chair = new LibOpt;
+    chair->At<EnumICell>(LibOpt::kLType)->m_val = 9;
+    chair->SetDirName("Chairs");
+    chair->SetFileName("chair.s3d");
+    c.m_list.Add(chair, 1);
+    c.m_list.Add(nullptr, 1);
+    c.m_list.Add(new LibOpt, 1);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_STREQ(c.Name(0), "chair.s3d");
+    EXPECT_STREQ(c.Name(1), "");
+    EXPECT_STREQ(c.Name(2), "") << "a choice without a file";
+    EXPECT_STREQ(c.Name(3), "");
+
+    LibOptContCell back;
+    ASSERT_TRUE(ImportBytes(back, Stored(c)));
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back.m_list[1], nullptr);
+    EXPECT_EQ(back.m_list[0]->Kind(), 9);
+    EXPECT_STREQ(back.m_list[0]->DirName(), "Chairs");
+    EXPECT_TRUE(back.IsEqual(c));
+
+    LibOptContCell copy;
+    copy.ProcessObj(c);
+    EXPECT_TRUE(copy.IsEqual(c));
+    EXPECT_NE(copy.m_list[0], c.m_list[0]) << "choices are clones";
+    copy.m_list[0]->SetFileName("stool.s3d");
+    EXPECT_FALSE(copy.IsEqual(c));
+    PFileContCell other;
+    copy.ProcessObj(other);
+    EXPECT_EQ(copy.Count(), 3) << "another class is not taken";
 }
 
 TEST_F(LibOptTest, ToolListsCompareInOrderAndCopyDeep) {

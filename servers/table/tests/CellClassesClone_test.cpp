@@ -257,6 +257,14 @@ const FillRule kFill[] = {
      }},
     {PFileContCell::kCellKey,
      [](Cell& c) { As<PFileContCell>(c).m_list.Add(new PFile("dir", "file", 3), 1); }},
+    {LibOptContCell::kCellKey,
+     [](Cell& c) {
+         As<LibOptContCell>(c).m_list.Add(nullptr, 2);
+         auto* o = new LibOpt;
+         o->SetDirName("Chairs");
+         o->SetFileName("chair.s3d");
+         As<LibOptContCell>(c).m_list.Add(o, 2);
+     }},
     {RoadLanesCell::kCellKey,
      [](Cell& c) {
          if (RoadLane* l = As<RoadLanesCell>(c).Lane(2)) {

@@ -20,6 +20,7 @@
 #include "tools/sketch/net/NetPnt.h"
 
 class ChainToolOpt;
+class CSnap;
 class ValType;
 
 // Asks a chain to close itself.
@@ -111,6 +112,12 @@ class NetTool : public CsTool {
     static bool IsAutoLockOn();
     bool IsLockable() const;
     void Close();
+    // On the first press of an unplaced chain: when snap picks a curve at
+    // the scene's event, the picked segment becomes the chain (phase 1,
+    // its control points and weights, closed with it) and its knot vector
+    // the picked one; mode gets 0 for a two-point segment, else 1. False,
+    // nothing changed, otherwise (NetToolPick.cpp).
+    bool FirstMousePick(BScene& scene, Tag& mode, CSnap& snap);
     void LockUnLock();
 
     // The line type: the bound tag, else the global "Line" option's.

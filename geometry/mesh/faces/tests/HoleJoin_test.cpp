@@ -14,6 +14,7 @@
 
 #include "geometry/base/Points.h"
 #include "geometry/mesh/faces/HoleJoin.h"
+#include "geometry/mesh/faces/HoleJoinBridges.h"
 #include "geometry/mesh/faces/HoleJoinLegacy.h"
 #include "geometry/mesh/faces/HoleJoinWalk.h"
 #include "geometry/mesh/faces/tests/HoleFace.h"
@@ -262,6 +263,67 @@ TEST(HoleJoin, RandomFacesJoinEveryCornerAlongEdgesAndBridges) {
         else
             EXPECT_EQ(legacy.Count(), 0);
     }
+}
+
+// The crossing test of a candidate bridge with the outline's edge runs (the
+// far edges passed over) against every edge tested, on random faces scaled
+// tiny to huge: bridges between any two corners (ends on shared edges,
+// along an edge, from a corner to itself), lengths from none to past the
+// face, tolerances from none to half the face, with random set bridges.
+TEST(HoleJoin, BridgeCrossingWithOutlineRunsMatchesEveryEdgeTested) {
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> nOut(3, 300), nHoles(0, 20);
+    std::uniform_real_distribution<double> f01(0, 1);
+    int hits = 0, misses = 0;
+    for (int it = 0; it < 60; ++it) {
+        const int corners = nOut(rng), holeCount = nHoles(rng);
+        Face f(rng, corners, holeCount);
+        const double scale = it % 3 == 0 ? 1e-6 : (it % 3 == 1 ? 1.0 : 1e6);
+        for (int i = 0; i < f.table.Count(); ++i)
+            f.table.PosM(i) = f.table.Pos(i) * scale;
+        f.Project();
+        const Pol2DIHWrapD w = f.Wrap();
+        using Sh = IhShape<Pol2DIHWrapD>;
+        DynamicArray<HConnect<double>> list;
+        holejoin_detail::InitBridges(list, w);
+        const int loops = Sh::HoleCount(w) + 1;
+        const auto corner = [&](int loop) {
+            const int at = int(rng() % unsigned(Sh::CornerCount(w, loop)));
+            return IhPntI{loop, at};
+        };
+        for (HConnect<double>& r : list)
+            if (rng() % 2) {
+                r.from = corner(0);
+                r.to = corner(int(&r - list.begin()) + 1);
+                r.length = Sh::Pos2d(w, r.from.loop, r.from.index).Dist(Sh::Pos2d(w, r.to.loop, r.to.index));
+            }
+        holejoin_detail::EdgeRuns<double> runs;
+        runs.Alloc(w, 0);
+        for (int q = 0; q < 200; ++q) {
+            const int la = q % 4 == 0 ? 0 : int(rng() % unsigned(loops));
+            const int lb = int(rng() % unsigned(loops));
+            const IhPntI a = corner(la);
+            IhPntI b = corner(lb);
+            if (q % 7 == 1)  // the next corner: along an edge
+                b = IhPntI{la, (a.index + 1) % Sh::CornerCount(w, la)};
+            else if (q % 7 == 2)
+                b = a;
+            const Vec2<double> pa = Sh::Pos2d(w, a.loop, a.index), pb = Sh::Pos2d(w, b.loop, b.index);
+            const double share = f01(rng);
+            const double lenTab[] = {pa.Dist(pb), 0, 0.1 * scale, 30 * scale, pa.Dist(pb) * share};
+            const double len = lenTab[rng() % 5];
+            const double tolTab[] = {0, 1e-10 * scale, 1e-3 * scale, 0.5 * scale};
+            const double tol = tolTab[rng() % 4];
+            const bool plain = IhToLwPol_IsEdgeABIntersectPolFnc<Pol2DIHWrapD, double>(w, list, a, b, pa, pb,
+                                                                                       len, tol, nullptr);
+            const bool fast = IhToLwPol_IsEdgeABIntersectPolFnc(w, list, a, b, pa, pb, len, tol, &runs);
+            ASSERT_EQ(fast, plain) << "face " << it << " bridge " << q;
+            (plain ? hits : misses) += 1;
+        }
+    }
+    // Both answers come up often.
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
 }
 
 // Each thread has its own bridge records: joins run on several threads at
