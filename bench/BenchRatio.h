@@ -1,5 +1,6 @@
 // Runs the benchmarks and prints ours/OCCT (or another library's) CPU-time
-// ratios for the pairs named "<base>_Ours" and "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
+// ratios for the pairs named "<base>_Ours" (or another suffix of ours) and
+// "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
 // file, each ratio is also appended there as one tab-separated row (name,
 // our and their CPU nanoseconds per iteration, ratio), so that a script
 // running several benchmarks can print them as one table. With repetitions
@@ -95,6 +96,9 @@ struct Comparison {
     // Wall time instead of CPU time: for runs on worker threads, whose CPU
     // time the calling thread does not see.
     bool wall = false;
+    // Our row's suffix: another of our forms (one worker, say) against the
+    // same library.
+    const char* ours = "Ours";
 };
 
 // Runs the benchmarks, then prints (and appends to STAVORA_BENCH_RATIOS)
@@ -112,7 +116,7 @@ inline int RunWithComparisons(int argc, char** argv, const std::vector<Compariso
         if (!c.have)
             continue;
         const std::map<std::string, std::vector<double>>& times = c.wall ? rep.real : rep.cpu;
-        const auto o = times.find(std::string(c.base) + "_Ours");
+        const auto o = times.find(std::string(c.base) + "_" + c.ours);
         const auto t = times.find(std::string(c.base) + "_" + c.suffix);
         const double ours = o != times.end() ? Median(o->second) : 0;
         const double theirs = t != times.end() ? Median(t->second) : 0;

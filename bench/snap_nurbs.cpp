@@ -1,10 +1,11 @@
 // One mouse move's snap over an object's NURBS model (both passes of
 // SnapNurbs) for 10^4, 10^5 and 10^6 elements, half triangles of a floor and
-// half line curves across it, in a top view: on one worker and on all the
-// machine reports (the pick lists must be the same; a difference stops the
-// run). The comparison, when CGAL's headers are installed, answers the same
-// move with its AABB trees: the closest point on the segments and on the
-// triangles. Times and ratios are wall times (one move's latency).
+// half line curves across it, in a top view and in a perspective view from
+// above: on one worker and on all the machine reports (the pick lists must
+// be the same; a difference stops the run). The model's tree is made before
+// the moves. The comparison, when CGAL's headers are installed, answers the
+// same move with its AABB trees: the closest point on the segments and on
+// the triangles. Times and ratios are wall times (one move's latency).
 
 #include <benchmark/benchmark.h>
 
@@ -81,15 +82,24 @@ const Scene& SceneOf(int elems) {
 struct View {
     RecordVpt vpt;
     BEvent ev;
-    explicit View(const Scene& s) {
-        const CSys<double> top(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(s.side / 2.0, s.side / 2.0, 0));
-        vpt.SetView(5, 0.01, top);
-        ev.axis = 5;
+    View(const Scene& s, int kind) {
+        const V3 centre(s.side / 2.0, s.side / 2.0, 0);
+        const CSys<double> top(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), centre);
+        if (kind == e_PAxis_Persp) {
+            // A floor's width above its middle: the whole floor in view.
+            const BRay3<double> cam(centre + V3(0, 0, s.side), V3(0, 0, -1));
+            vpt.SetView(kind, 0.01, top, &cam);
+        } else {
+            vpt.SetView(kind, 0.01, top);
+        }
+        ev.axis = kind;
         ev.ChangeViewport(vpt);
     }
     void Move(const V3& p) {
-        ev.eventVpt = Vec2<double>(p.x - vpt.rcs.O.x, p.y - vpt.rcs.O.y);
-        ev.eventRay = BRay3<double>(V3(p.x, p.y, 10), V3(0, 0, -1));
+        ev.eventRay = vpt.CursorRay(p);
+        if (ev.axis != e_PAxis_Persp)
+            ev.eventRay.o.z = 10;
+        ev.CalcPntVpt(ev.eventVpt, p);
     }
 };
 
@@ -111,9 +121,10 @@ Keys Snap(const Scene& s, View& v, const V3& c) {
     return k;
 }
 
-void RunOurs(benchmark::State& st, int elems, bool all) {
+void RunOurs(benchmark::State& st, int elems, int kind, bool all) {
     const Scene& s = SceneOf(elems);
-    View v(s);
+    View v(s, kind);
+    s.model.SnapTreeC();
     Thread::SetCountFunc(Workers);
     // One worker and all give the same picks, in the same order.
     for (int i = 0; i < 16; ++i) {
@@ -164,36 +175,46 @@ void RunCgal(benchmark::State& st, int elems) {
 }
 #endif
 
-constexpr int kSizes[] = {10000, 100000, 1000000};
+struct Case {
+    int elems;
+    int view;
+    const char* tag;
+};
+constexpr Case kCases[] = {
+    {10000, e_PAxis_Back, "Axis"},   {100000, e_PAxis_Back, "Axis"},   {1000000, e_PAxis_Back, "Axis"},
+    {10000, e_PAxis_Persp, "Persp"}, {100000, e_PAxis_Persp, "Persp"}, {1000000, e_PAxis_Persp, "Persp"},
+};
 
-std::string Base(int n) {
-    return "BM_SnapNurbs" + std::to_string(n);
+std::string Base(const Case& c) {
+    return "BM_SnapNurbs" + std::string(c.tag) + std::to_string(c.elems);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> bases;
-    for (int n : kSizes)
-        bases.push_back(Base(n));
+    for (const Case& c : kCases)
+        bases.push_back(Base(c));
     std::vector<benchratio::Comparison> list;
-    for (size_t k = 0; k < std::size(kSizes); ++k) {
-        const int n = kSizes[k];
-        benchmark::RegisterBenchmark((bases[k] + "_Ours").c_str(), [n](benchmark::State& st) {
-            RunOurs(st, n, true);
+    for (size_t k = 0; k < std::size(kCases); ++k) {
+        const Case c = kCases[k];
+        benchmark::RegisterBenchmark((bases[k] + "_Ours").c_str(), [c](benchmark::State& st) {
+            RunOurs(st, c.elems, c.view, true);
         })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((bases[k] + "_One").c_str(), [n](benchmark::State& st) {
-            RunOurs(st, n, false);
+        benchmark::RegisterBenchmark((bases[k] + "_One").c_str(), [c](benchmark::State& st) {
+            RunOurs(st, c.elems, c.view, false);
         })->Unit(benchmark::kMillisecond);
 #if STAVORA_HAVE_CGAL
-        benchmark::RegisterBenchmark((bases[k] + "_Cgal").c_str(), [n](benchmark::State& st) {
-            RunCgal(st, n);
+        benchmark::RegisterBenchmark((bases[k] + "_Cgal").c_str(), [c](benchmark::State& st) {
+            RunCgal(st, c.elems);
         })->Unit(benchmark::kMillisecond);
 #endif
-        // All workers over one, then all workers over the comparison, in
-        // wall time.
+        // All workers over one, then all workers and one over the
+        // comparison, in wall time.
         list.push_back(benchratio::Comparison{bases[k].c_str(), "One", "one worker", true, "workers", true});
         list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal, nullptr, true});
+        list.push_back(
+            benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal, "one", true, "One"});
     }
     const int rc = benchratio::RunWithComparisons(argc, argv, list);
     if (rc == 0 && !kHaveCgal)

@@ -1,8 +1,10 @@
-// One snap query per mouse move over a floor of triangles with polyline
-// curves lying across it: 10^4, 10^5 and 10^6 faces and as many curve
-// segments, in an axis view and in a perspective view. The comparison, when
-// CGAL's headers are installed, answers the same move with its AABB trees:
-// the closest point on the segments and the first face hit by the ray.
+// One snap query per mouse move over a floor of triangles with curves lying
+// across it: 10^4, 10^5 and 10^6 faces and as many curve segments, in
+// polylines of 100 or each a curve of its own ("Lines"), in an axis view and
+// in a perspective view. The engine's bounds are read before the moves. The
+// comparison, when CGAL's headers are installed, answers the same move with
+// its AABB trees: the closest point on the segments and the first face hit
+// by the ray.
 
 #include <benchmark/benchmark.h>
 
@@ -59,7 +61,7 @@ const Floor& FloorOf(int faces) {
 }
 
 // The engine over the floor: faces on the polygon set's table, each
-// polyline a curve of line segments.
+// polyline (perCurve segments) a curve of line segments.
 struct Engine {
     OptLeg leg;
     BenchElems elems;
@@ -67,7 +69,7 @@ struct Engine {
     RecordVpt vpt;
     BEvent ev;
 
-    Engine(const Floor& f, int view) {
+    Engine(const Floor& f, int view, size_t perCurve) {
         snap = std::make_unique<CSnap>(elems, leg.Snap());
         snap->AllocObjectTopo(false);
         Polys& ps = *snap->PolysM();
@@ -77,14 +79,15 @@ struct Engine {
         for (size_t k = 0; k < f.tris.size(); k += 3)
             ps.AddPol(&f.tris[k], 3, int(f.tris.size() / 3));
         Curs& cs = *snap->CursM();
-        for (size_t k = 0; k < f.segs.size(); k += 200) {
+        for (size_t k = 0; k < f.segs.size(); k += 2 * perCurve) {
             const int c = cs.AddLine(f.segs[k], f.segs[k + 1], -1, 1024);
-            for (size_t s = k + 2; s + 1 < f.segs.size() && s < k + 200; s += 2)
+            for (size_t s = k + 2; s + 1 < f.segs.size() && s < k + 2 * perCurve; s += 2)
                 cs.AddLineSeg(c, f.segs[s + 1], 128);
         }
         const CSys<double> top(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(f.side / 2.0, f.side / 2.0, 0));
         if (view == e_PAxis_Persp) {
-            const BRay3<double> cam(V3(f.side / 2.0, f.side / 2.0, 50), V3(0, 0, -1));
+            // A floor's width above its middle: the whole floor in view.
+            const BRay3<double> cam(V3(f.side / 2.0, f.side / 2.0, f.side), V3(0, 0, -1));
             vpt.SetView(view, 0.01, top, &cam);
         } else {
             vpt.SetView(view, 0.01, top);
@@ -98,9 +101,9 @@ struct Engine {
     }
 };
 
-void RunOurs(benchmark::State& st, int faces, int view) {
+void RunOurs(benchmark::State& st, int faces, int view, size_t perCurve) {
     const Floor& f = FloorOf(faces);
-    Engine e(f, view);
+    Engine e(f, view, perCurve);
     // The filter's bounds and trees are read once, before the moves.
     e.Move(f.Cursor(0));
     e.snap->AllocBH(e.ev, true, true, true);
@@ -128,7 +131,7 @@ void RunCgal(benchmark::State& st, int faces, int view) {
     const snapscene::TriTree& tt = trees.tt;
     const snapscene::SegTree& sg = trees.sg;
     benchmark::DoNotOptimize(sg.closest_point(P(f.Cursor(0))));
-    const V3 eye(f.side / 2.0, f.side / 2.0, 50);
+    const V3 eye(f.side / 2.0, f.side / 2.0, f.side);
     int i = 0, hits = 0;
     for (auto _ : st) {
         const V3 c = f.Cursor(i++);
@@ -147,10 +150,15 @@ struct Case {
     int faces;
     int view;
     const char* tag;
+    size_t perCurve;
 };
 constexpr Case kCases[] = {
-    {10000, e_PAxis_Back, "Axis"},   {100000, e_PAxis_Back, "Axis"},   {1000000, e_PAxis_Back, "Axis"},
-    {10000, e_PAxis_Persp, "Persp"}, {100000, e_PAxis_Persp, "Persp"}, {1000000, e_PAxis_Persp, "Persp"},
+    {10000, e_PAxis_Back, "Axis", 100},       {100000, e_PAxis_Back, "Axis", 100},
+    {1000000, e_PAxis_Back, "Axis", 100},     {10000, e_PAxis_Persp, "Persp", 100},
+    {100000, e_PAxis_Persp, "Persp", 100},    {1000000, e_PAxis_Persp, "Persp", 100},
+    {10000, e_PAxis_Back, "LinesAxis", 1},    {100000, e_PAxis_Back, "LinesAxis", 1},
+    {1000000, e_PAxis_Back, "LinesAxis", 1},  {10000, e_PAxis_Persp, "LinesPersp", 1},
+    {100000, e_PAxis_Persp, "LinesPersp", 1}, {1000000, e_PAxis_Persp, "LinesPersp", 1},
 };
 
 std::string Base(const Case& c) {
@@ -167,7 +175,7 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < std::size(kCases); ++k) {
         const Case c = kCases[k];
         benchmark::RegisterBenchmark((bases[k] + "_Ours").c_str(), [c](benchmark::State& st) {
-            RunOurs(st, c.faces, c.view);
+            RunOurs(st, c.faces, c.view, c.perCurve);
         })->Unit(benchmark::kMillisecond);
 #if STAVORA_HAVE_CGAL
         benchmark::RegisterBenchmark((bases[k] + "_Cgal").c_str(), [c](benchmark::State& st) {

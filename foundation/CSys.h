@@ -10,6 +10,7 @@
 // dot products with the axes and are exact for orthonormal frames only; Inv
 // is the general inverse.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -294,17 +295,43 @@ public:
     // a line give the top-view frame at the origin and false.
     bool AllocPol(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& p2) {
         Vec3<T> n;
-        if (!CalcSurfNormFnc(n, p0, p1, p2, 0.001)) {
-            O = Vec3<T>();
-            I = Vec3<T>(1, 0, 0);
-            J = Vec3<T>(0, 0, 1);
-            K = Vec3<T>(0, 1, 0);
-            return false;
-        }
+        if (!CalcSurfNormFnc(n, p0, p1, p2, 0.001))
+            return SetPolGround();
+        SetPolFrame(p0, p1, n);
+        return true;
+    }
+
+    // The frame of a corner p0 towards p1 on the plane of unit normal n.
+    void SetPolFrame(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& n) {
         O = p0;
         K = n;
         I = (p1 - p0).Normalized();
         J = I.Cross(K).Normalized();
+    }
+    // The ground system at the origin (the top view's), and false: what a
+    // triangle of no plane leaves.
+    bool SetPolGround() {
+        O = Vec3<T>();
+        I = Vec3<T>(1, 0, 0);
+        J = Vec3<T>(0, 0, 1);
+        K = Vec3<T>(0, 1, 0);
+        return false;
+    }
+    // The system AllocPol makes of a triangle (origin p0, I towards p1, K its
+    // unit normal, J = I x K), with the triangle judged a line only when its
+    // smallest height is below minRatio of its longest side: the angle at p0
+    // alone calls a long thin triangle a line. False, the ground system at
+    // the origin as AllocPol leaves it, for such a line or points that are
+    // not numbers.
+    bool AllocPolByHeight(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& p2, T minRatio) {
+        const Vec3<T> a = p1 - p0, b = p2 - p0, c = p2 - p1;
+        const T longest = std::max(std::max(a.Length(), b.Length()), c.Length());
+        const Vec3<T> n = a.Cross(b);
+        // Twice the area over the longest side is the smallest height.
+        const T height = longest > 0 ? n.Length() / longest : T(0);
+        if (!(height > minRatio * longest) || !(longest < std::numeric_limits<T>::infinity()))
+            return SetPolGround();
+        SetPolFrame(p0, p1, n.Normalized());
         return true;
     }
 

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <utility>
 
+#include "foundation/GridRound.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
@@ -415,21 +416,15 @@ inline int CalculateNearestPnt3D(const A& pts, const I& idx, const Vec3<T>& p) {
     return best;
 }
 
-// Rounds v in place to the nearest multiple of step, halves away from zero;
-// returns the multiple's count. step must not be 0.
+// Rounds v in place to the nearest multiple of step (RoundToGridStep; the
+// sign of step does not matter), halves away from zero; returns the
+// multiple's count, 0 when nothing was rounded (a step of 0 or not finite, a
+// count beyond the int range leaves v rounded but counts 0).
 inline int quantizeDouble(double& v, double step) {
-    const double h = step / 2;
-    const double nd = v > 0 ? std::floor((v + h) / step) : std::ceil((v - h) / step);
-    const double d = nd * step;
-    const double r = v - d;
-    if (r > h)
-        v = d + step;
-    else if (r < -h)
-        v = d - step;
-    else
-        v = d;
-    // A count beyond int (or a step of 0) has no integer answer.
-    return std::abs(nd) < 2147483647.0 ? static_cast<int>(nd) : 0;
+    int64_t n = 0;
+    if (!RoundToGridStep(v, std::fabs(step), &n))
+        return 0;
+    return n > -2147483647 && n < 2147483647 ? int(n) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // a limit, with the arc cosine taken only where the cosine cannot tell.
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "foundation/Vec.h"
@@ -13,6 +14,17 @@
 template <class T, class U>
 inline bool IsNearEach(const Vec3<T>& a, const Vec3<T>& b, U tol) {
     return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
+}
+
+// What rounding may leave of a length measured between points of the sizes
+// of a and b: n units in the last place of their largest coordinate. Far
+// from the origin it outweighs any fixed guard of a zero length.
+template <class T>
+inline T RoundingOf(const Vec3<T>& a, const Vec3<T>& b, T n = T(32)) {
+    const T m =
+        std::fmax(std::fmax(std::fmax(std::abs(a.x), std::abs(a.y)), std::fmax(std::abs(a.z), std::abs(b.x))),
+                  std::fmax(std::abs(b.y), std::abs(b.z)));
+    return n * std::numeric_limits<T>::epsilon() * m;
 }
 
 // std::acos(c) < lim (0 < lim < 3), the arc cosine taken only where c lies

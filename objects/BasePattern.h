@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/ModelRange.h"
 #include "foundation/SRef.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "view/DrawTypes.h"
@@ -17,7 +18,7 @@
 template <class T>
 class BasePattern {
 public:
-    enum Kind : int32_t { kNone, kRect, kCirc, kArc };
+    enum Kind : int32_t { kNone, kRect, kCirc, kArc, kChain };
 
     SSlave<Cell> source;  // the model whose elements are listed
     DynamicArray<int> elems;
@@ -32,6 +33,13 @@ public:
     T radius = 0;
     // Arc, in the world: from start through mid to end.
     Vec3<T> start, mid, end;
+    // Chain, in the world: its points in order, their weights (none, or one
+    // a point), whether a segment closes it, its line type (0 polyline, 1
+    // curve through control points, 2 interpolating spline).
+    DynamicArray<Vec3<T>> chainPnts;
+    DynamicArray<T> chainWeights;
+    bool chainClosed = false;
+    int32_t chainLineType = 0;
 
     BasePattern() : m_this(kThisLink, this) {}
     BasePattern(const BasePattern&) = delete;
@@ -65,6 +73,25 @@ public:
         const Vec3<T> a = mid - start, b = end - start;
         const T n = a.Cross(b).Length();
         return std::isfinite(n) && n > T(1e-10) * a.Length() * b.Length();
+    }
+
+    // A chain: two points or more, all within the model's range, a line type
+    // of the three, and weights that are none or one a point, each finite
+    // and above 0.
+    bool IsChain() const {
+        if (kind != kChain || chainPnts.Count() < 2 || chainLineType < 0 || chainLineType > 2)
+            return false;
+        for (int i = 0; i < chainPnts.Count(); ++i) {
+            const Vec3<T>& p = chainPnts[i];
+            if (!IsInModelRange(double(p.x)) || !IsInModelRange(double(p.y)) || !IsInModelRange(double(p.z)))
+                return false;
+        }
+        if (chainWeights.Count() != 0 && chainWeights.Count() != chainPnts.Count())
+            return false;
+        for (int i = 0; i < chainWeights.Count(); ++i)
+            if (!(chainWeights[i] > 0) || !std::isfinite(chainWeights[i]))
+                return false;
+        return true;
     }
 
     const SMaster<BasePattern>* ThisSLC() const { return &m_this; }

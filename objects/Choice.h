@@ -9,6 +9,7 @@
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
+#include "objects/Controls.h"
 #include "view/BScene.h"
 #include "view/Event.h"
 #include "view/Vpt.h"
@@ -55,7 +56,12 @@ class Choice : public HCell {
     // live scene.
     virtual int Mouse();
     virtual void BuildLeg() {}
+    // The panel: the object's parameters described into the controls, and
+    // parameter id read into them or written from them (0: nothing done).
+    virtual void GetDescription(Controls& /*controls*/) const {}
     virtual bool EnablingParameter(int /*id*/) const { return true; }
+    virtual int GetParameter(Controls& /*controls*/, int /*id*/) const { return 0; }
+    virtual int SetParameter(Controls& /*controls*/, int /*id*/) { return 0; }
     virtual int ButtonCallback(int /*id*/) { return 0; }
     virtual int KeyCallback(int /*key*/) { return 0; }
     virtual const char* ChoiceName() const = 0;

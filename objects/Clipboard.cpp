@@ -108,7 +108,8 @@ int Clipboard::WriteCopyCutDelKind(bool& changed, Wraps& wraps, e_ClipboardSel k
             m_entries.Add(entry.release(), 4);
         }
         if (op == e_ClipboardOp_Cut || op == e_ClipboardOp_Del) {
-            wrap->WriteNurbsCache(CalcDeleted(*model, *sel, kind), nullptr, nullptr, -1, nullptr, true);
+            wrap->WriteNurbsCache(CalcDeleted(*model, *sel, kind), nullptr, nullptr, e_ParamsType_None,
+                                  nullptr, true);
             changed = true;
         }
         return 1;
@@ -132,7 +133,7 @@ int Clipboard::WritePaste(bool& changed, BWrap& wrap, e_ClipboardSel /*kind*/) {
     SObject<Cell> sel;
     if (!CalcPasteNurbsSel(out, sel, *target, wrap.GetPlatfObjCSys()))
         return 0;
-    wrap.WriteNurbsCache(out.ExcludeObj(), sel.ExcludeObj(), nullptr, -1, nullptr, true);
+    wrap.WriteNurbsCache(out.ExcludeObj(), sel.ExcludeObj(), nullptr, e_ParamsType_None, nullptr, true);
     changed = true;
     return 0;
 }

@@ -84,11 +84,11 @@ void OptLeg::DefaultOptions() {
 
     // Snap block; its padding keeps its content.
     Ints(r, kSnapOn, {1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0});
-    SetDouble(kSnapRulerAbs, 0.1);
+    SetDouble(kSnapRulerAbs, SNAP_OPTIONS::kRulerAbsDefault);
     Ints(r, kSnapRulerRel, {10, 0, 0, 0, 0, 0, 0});
-    SetDouble(kSnapAngle, kPi / 4);
-    SetInt(kGridMode, 1);
-    SetDouble(kGridValue, 0.05);
+    SetDouble(kSnapAngle, SNAP_OPTIONS::kAngleDefault);
+    SetInt(kGridMode, SNAP_OPTIONS::kGridModeDefault);
+    SetDouble(kGridValue, SNAP_OPTIONS::kGridValueDefault);
     SetInt(kSnapPixels, 10);
 
     SetDouble(kPerspective, 997.6312);
@@ -208,8 +208,43 @@ void OptLeg::SetDxfDir(const char* dir) {
     std::memcpy(buf, dir, n < size_t(kDxfDirSize - 1) ? n : size_t(kDxfDirSize - 1));
 }
 
+namespace {
+
+// The block's switches.
+constexpr int32_t SNAP_OPTIONS::*kSnapSwitches[] = {
+    &SNAP_OPTIONS::SNAP,       &SNAP_OPTIONS::BG,        &SNAP_OPTIONS::NEAR,     &SNAP_OPTIONS::END,
+    &SNAP_OPTIONS::PNT,        &SNAP_OPTIONS::PERP,      &SNAP_OPTIONS::TAN,      &SNAP_OPTIONS::INT,
+    &SNAP_OPTIONS::CENT,       &SNAP_OPTIONS::AXIS,      &SNAP_OPTIONS::INST,     &SNAP_OPTIONS::RULER,
+    &SNAP_OPTIONS::PROJ,       &SNAP_OPTIONS::PROJ_PERP, &SNAP_OPTIONS::PROJ_TAN, &SNAP_OPTIONS::PROJ_ORTHO,
+    &SNAP_OPTIONS::ANGLE_bool,
+};
+
+// A step: its default when not a number, else held to the model's range.
+double SaneStep(double v, double fallback) {
+    if (std::isnan(v))
+        return fallback;
+    return v > kModelRange ? kModelRange : (v < -kModelRange ? -kModelRange : v);
+}
+
+}  // namespace
+
+void SNAP_OPTIONS::Sanitize() {
+    for (int32_t SNAP_OPTIONS::*f : kSnapSwitches)
+        this->*f = this->*f != 0 ? 1 : 0;
+    if (RULER_MODE < 0 || RULER_MODE >= kRulerModes)
+        RULER_MODE = 0;
+    if (GRID_MODE < 0 || GRID_MODE >= kGridModes)
+        GRID_MODE = kGridModeDefault;
+    RULER_REL = Clamp(RULER_REL, kDivMin, kDivMax);
+    PROJ_COUNT = Clamp(PROJ_COUNT, 0, kDivMax);
+    RULER_ABS = SaneStep(RULER_ABS, kRulerAbsDefault);
+    GRID_VALUE = SaneStep(GRID_VALUE, kGridValueDefault);
+    ANGLE = std::isnan(ANGLE) ? kAngleDefault : (ANGLE < 0 ? 0 : (ANGLE > kAngleMax ? kAngleMax : ANGLE));
+}
+
 void OptLeg::Sanitize() {
     bytes[kDxfDir + kDxfDirSize - 1] = 0;
+    Snap().Sanitize();
     SetInt(kSnapPixels, ClampSnapPixels(GetInt(kSnapPixels)));
     SetInt(kNurbsDivisions, ClampNurbsDivisions(GetInt(kNurbsDivisions)));
     SetInt(kArchLibType, Clamp(GetInt(kArchLibType), 0, kArchLibCount - 1));

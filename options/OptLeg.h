@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <numbers>
 
+#include "foundation/ModelRange.h"
 #include "foundation/SRef.h"
 
 // UV options of a tool: the record every mesh generator reads, and the
@@ -101,6 +103,26 @@ struct SNAP_OPTIONS {
 
     // Bytes of the block as the snap code reads it.
     static constexpr int kSize = 124;
+
+    // The Snap Panel's ranges, which a block read from disk is brought into
+    // too (Sanitize): the ruler divisions and the most projection points
+    // from the sliders' 1 to 100 (no projection points, a fresh block's 0,
+    // stays: it reads as one), the ruler modes and the grid modes by their
+    // items, the angle from 0 to a whole turn.
+    static constexpr int32_t kDivMin = 1, kDivMax = 100;
+    static constexpr int32_t kRulerModes = 2, kGridModes = 3;
+    static constexpr double kAngleMax = 2 * std::numbers::pi;
+    static constexpr double kRulerAbsDefault = 0.1, kAngleDefault = std::numbers::pi / 4,
+                            kGridValueDefault = 0.05;
+    static constexpr int32_t kGridModeDefault = 1;
+    // A step the panel's float controls take: a number within the model's
+    // range.
+    static bool IsStep(double v) { return IsInModelRange(v); }
+    // Every field but the snap radius (the options form's, OptLeg) into its
+    // range: switches to 0 or 1, a choice beyond its items to its default,
+    // counts clamped, a step or angle that is not a number to its default and
+    // one beyond its range to the range's end. The padding keeps its content.
+    void Sanitize();
 };
 static_assert(offsetof(SNAP_OPTIONS, RULER_ABS) == 56 && offsetof(SNAP_OPTIONS, RULER_REL) == 64 &&
               offsetof(SNAP_OPTIONS, ANGLE) == 96 && offsetof(SNAP_OPTIONS, GRID_MODE) == 104 &&

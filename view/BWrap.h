@@ -29,14 +29,6 @@ class Nurbs;
 template <class T>
 class NurbsCache;
 
-// A scene's selection mode: what its selection holds.
-enum e_SelMode : int32_t {
-    e_SelMode_None = -1,
-    e_SelMode_Elem = 1,
-    e_SelMode_Edg = 2,
-    e_SelMode_Pnt = 3,
-};
-
 class BWrap : public Wrap<double> {
 public:
     // The wrap's type: 0 no object, 6 an object of exactly the NURBS object's
@@ -166,17 +158,6 @@ public:
     virtual void* WrapNObjInheritedMP(uint64_t /*key*/) { return nullptr; }
     // Moves the cached model's points as cell says; false when nothing moved.
     virtual bool ModifyNurbsCachePnts(const Cell& /*cell*/, bool /*flag*/) { return false; }
-    // Hands the object a new model and selection (either may be null) with
-    // the edges, parameter kind and tag of a tool step; the wrap owns model
-    // and sel from the call on. This wrap keeps nothing of them.
-    // The model comes as the wraps see models (a Nurbs<double>, whose class
-    // this layer only declares).
-    virtual void WriteNurbsCache(PickModel<double>* model, Cell* sel, const DynamicArray<int>* /*edges*/,
-                                 int /*paramType*/, const Cell* /*tag*/, bool /*flag*/) {
-        delete sel;
-        delete model;
-    }
-
     // The object's name; false (out unchanged) when the host gives none.
     virtual bool CalcName(DynamicString<char>& /*out*/) { return false; }
     virtual bool CalcName(std::string& /*out*/) { return false; }

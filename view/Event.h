@@ -19,9 +19,11 @@
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/GridRound.h"
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "foundation/VecNear.h"
 #include "options/OptLeg.h"
 #include "options/drawing/SnapOpt.h"
 #include "view/Constr.h"
@@ -36,20 +38,6 @@
 inline constexpr int32_t e_MouseSelect_Single = 0;
 inline constexpr int32_t e_MouseSelect_Box = 1;
 inline constexpr int32_t e_MouseSelect_Lasso = 2;
-
-// Rounds value to the nearest multiple of step, halves away from zero, in
-// double: the legacy 32-bit quotient's range is kept, and a quotient outside
-// it, not finite, or a step not positive leaves the value as it is. False
-// when nothing was rounded.
-inline bool RoundToGridStep(double& value, double step) {
-    if (!(step > 0))
-        return false;
-    const double q = value / step;
-    if (!std::isfinite(q) || std::fabs(q) >= 2147483647.0)
-        return false;
-    value = step * std::trunc(q + std::copysign(0.49999999999999994, q));
-    return true;
-}
 
 template <class T>
 class Event {
@@ -223,7 +211,8 @@ public:
             return true;
         if (axis == e_PAxis_Persp || axis == e_PAxis_3D) {
             const T s = ucs->K.Dot(ucs->K);
-            if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10))
+            // On the plane to rounding, at any distance from the origin.
+            if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10) + RoundingOf(p, ucs->O, T(64)))
                 return false;
             return true;
         }

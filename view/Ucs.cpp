@@ -1,6 +1,7 @@
 #include "view/Ucs.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/Tag.h"
@@ -12,18 +13,17 @@
 
 namespace {
 
-// A grid coordinate rounded to the step in double; the index is the rounded
-// quotient clamped to the int range (a coordinate far off the grid's origin
-// keeps its double value, only its index saturates).
+// A grid coordinate rounded to the step (RoundToGridStep; a negative step
+// rounds to the multiples of its size and counts them the other way); the
+// index is the count clamped to the int range (a coordinate far off the
+// grid's origin keeps its double value, only its index saturates). A step
+// or coordinate that is not a number leaves the coordinate, index 0.
 void RoundGridCoord(double& v, int32_t& index, double step) {
-    const double q = v / step;
-    if (!std::isfinite(q)) {
-        index = 0;
-        return;
-    }
-    const double n = std::trunc(q + std::copysign(0.49999999999999994, q));
-    v = n * step;
-    index = n >= 2147483647.0 ? INT32_MAX : n <= -2147483648.0 ? INT32_MIN : int32_t(n);
+    const double size = std::fabs(step);
+    index = GridCountInt(v, size);
+    if (step < 0)
+        index = index == INT32_MIN ? INT32_MAX : -index;
+    RoundToGridStep(v, size);
 }
 
 }  // namespace

@@ -11,6 +11,20 @@
 #include "view/GeomPick.h"
 #include "view/PickModel.h"
 
+// A scene's selection mode: what its selection holds.
+enum e_SelMode : int32_t {
+    e_SelMode_None = -1,
+    e_SelMode_Elem = 1,
+    e_SelMode_Edg = 2,
+    e_SelMode_Pnt = 3,
+};
+
+// The kind of parameter cells a tool step hands an object with its model;
+// none yet beyond the value that stands for none.
+enum e_ParamsType : int32_t {
+    e_ParamsType_None = -1,
+};
+
 template <class T>
 class Wrap : public Cell {
 public:
@@ -26,6 +40,17 @@ public:
     SSlave<Wrap> WrapSL() const { return SSlave<Wrap>(*this); }
 
     virtual void DirtyPlatfData() {}
+    // Hands the object a new model and selection (either may be null) with
+    // the elements, parameter kind and tag of a tool step; the wrap owns
+    // model and sel from the call on. This base keeps nothing of them.
+    virtual void WriteNurbsCache(PickModel<T>* model, Cell* sel, const DynamicArray<int>* /*elems*/,
+                                 e_ParamsType /*type*/, const Cell* /*tag*/, bool /*flag*/) {
+        delete sel;
+        delete model;
+    }
+    // A tool step's parameter cell for the object's cache; nothing here.
+    virtual void WriteParamCacheCmd(e_ParamsType /*type*/, const Cell* /*cell*/, e_SelMode /*mode*/,
+                                    bool /*flag*/) {}
     // The object's top system; its origin is the object's pivot.
     virtual CSys<T> GetPlatfObjTopRCSys() const { return CSys<T>(); }
     // The wrap's snap NURBS model; an empty link while it has none.

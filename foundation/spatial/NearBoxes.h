@@ -64,7 +64,8 @@ public:
     // the caller then builds the tree.
     bool FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) const;
 
-    // Appends the tag of every item whose corners q.Hits(lo, hi) accepts,
+    // Appends the tag of every item whose corners q.Hits(lo, hi) accepts (or
+    // q.Hits(lo, hi, tag), when the query reads what the tag names),
     // skipping the nodes q.Prunes(lo, hi) rejects: a query must never prune a
     // node over an item it accepts (the node's corners bound its items').
     template <class Q>
@@ -96,13 +97,20 @@ private:
 
     void AddItem(const Item& it);
     template <class Q>
+    static bool HitsItem(const Q& q, const Item& it) {
+        if constexpr (requires { q.Hits(it.lo, it.hi, it.tag); })
+            return q.Hits(it.lo, it.hi, it.tag);
+        else
+            return q.Hits(it.lo, it.hi);
+    }
+    template <class Q>
     void Walk(DynamicArray<int>& out, const Q& q) const {
         for (const Item& it : loose)
-            if (q.Hits(it.lo, it.hi))
+            if (HitsItem(q, it))
                 out.Add(it.tag, 8);
         if (nodes.Count() == 0) {
             for (const Item& it : items)
-                if (q.Hits(it.lo, it.hi))
+                if (HitsItem(q, it))
                     out.Add(it.tag, 8);
             return;
         }
@@ -115,7 +123,7 @@ private:
                 continue;
             if (nd.child < 0) {
                 for (int i = nd.first; i < nd.first + nd.count; ++i)
-                    if (q.Hits(items[i].lo, items[i].hi))
+                    if (HitsItem(q, items[i]))
                         out.Add(items[i].tag, 8);
                 continue;
             }

@@ -1,6 +1,8 @@
 #include "foundation/system/ThreadWrapper.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 
 int g_tr_cnt = Thread::Count();
 thread_local int g_trI = -1;
@@ -97,4 +99,123 @@ int BThread::WaitForEnd() {
     finished = true;
     running = false;
     return 0;
+}
+
+namespace {
+
+// Set on the pool's own threads: a split asked for there runs in place.
+thread_local bool t_inPool = false;
+
+// Workers wait until a split leaves jobs to take, take them by number until
+// none is left, and the last to finish one wakes the caller.
+class Pool {
+public:
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> l(m_m);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+    void Run(int n, WorkerPool::Job job, void* arg) {
+        std::lock_guard<std::mutex> turn(m_turn);
+        std::unique_lock<std::mutex> l(m_m);
+        const size_t want = size_t(n < WorkerPool::kMaxWorkers ? n : WorkerPool::kMaxWorkers);
+        while (m_threads.size() < want)
+            m_threads.emplace_back([this] { Loop(); });
+        m_job = job;
+        m_arg = arg;
+        m_n = n;
+        m_next = 0;
+        m_left = n;
+        m_error = nullptr;
+        l.unlock();
+        m_work.notify_all();
+        l.lock();
+        m_done.wait(l, [this] { return m_left == 0; });
+        const std::exception_ptr e = m_error;
+        m_error = nullptr;
+        m_job = nullptr;
+        m_arg = nullptr;
+        m_n = m_next = 0;
+        l.unlock();
+        if (e)
+            std::rethrow_exception(e);
+    }
+
+    int Started() {
+        std::lock_guard<std::mutex> l(m_m);
+        return int(m_threads.size());
+    }
+
+private:
+    void Loop() {
+        t_inPool = true;
+        std::unique_lock<std::mutex> l(m_m);
+        for (;;) {
+            m_work.wait(l, [this] { return m_stop || m_next < m_n; });
+            if (m_stop)
+                return;
+            while (m_next < m_n) {
+                const int j = m_next++;
+                const WorkerPool::Job job = m_job;
+                void* const arg = m_arg;
+                l.unlock();
+                std::exception_ptr e;
+                g_trI = j;
+                try {
+                    job(arg, j);
+                } catch (...) {
+                    e = std::current_exception();
+                }
+                g_trI = -1;
+                l.lock();
+                if (e && !m_error)
+                    m_error = e;
+                if (--m_left == 0)
+                    m_done.notify_all();
+            }
+        }
+    }
+
+    std::mutex m_turn;  // one split at a time
+    std::mutex m_m;     // everything below
+    std::condition_variable m_work, m_done;
+    std::vector<std::thread> m_threads;
+    bool m_stop = false;
+    WorkerPool::Job m_job = nullptr;
+    void* m_arg = nullptr;
+    int m_n = 0, m_next = 0, m_left = 0;
+    std::exception_ptr m_error;
+};
+
+Pool& ThePool() {
+    static Pool s_pool;
+    return s_pool;
+}
+
+}  // namespace
+
+void WorkerPool::Run(int n, Job job, void* arg) {
+    if (n <= 0 || !job)
+        return;
+    if (t_inPool) {
+        struct Restore {
+            int outer;
+            ~Restore() { g_trI = outer; }
+        } restore{g_trI};
+        for (int j = 0; j < n; ++j) {
+            g_trI = j;
+            job(arg, j);
+        }
+        return;
+    }
+    ThePool().Run(n, job, arg);
+}
+
+int WorkerPool::Started() {
+    return ThePool().Started();
 }

@@ -2,8 +2,8 @@
 // Threads, recursive mutexes, the long-lived background thread and the
 // worker split of an index range over the processor threads.
 //
-// The plug-in runs on the host's thread. Short-lived workers split an index
-// range and are joined before the call that started them returns; a
+// The plug-in runs on the host's thread. Workers of the pool split an index
+// range and finish before the call that handed them their runs returns; a
 // background thread (BThread) lives as long as its owner.
 
 #include <atomic>
@@ -117,6 +117,25 @@ protected:
     std::atomic<bool> running{false};
 };
 
+// The process's worker threads: started on first need, one more each time a
+// split asks for more than are running (at most kMaxWorkers), and kept until
+// the process ends, so that a split costs a wake-up instead of a thread
+// start. Run hands out jobs 0 .. n - 1, each to a worker whose g_trI reads
+// the job's number while it runs, and returns once all are done; an
+// exception a job throws is thrown again on the caller after the others
+// finished. One split runs at a time (a second caller waits its turn); a
+// split asked for from a worker runs its jobs on that worker, one by one.
+class WorkerPool {
+public:
+    // Workers one split may use: more reported processor threads only
+    // cost wake-ups and cut the runs too short to gain.
+    static constexpr int kMaxWorkers = 32;
+    using Job = void (*)(void* arg, int j);
+    static void Run(int n, Job job, void* arg);
+    // Workers started so far (for tests).
+    static int Started();
+};
+
 // Worker split of an index range. The evaluation object T gives:
 //   int  TrSize() const               size of its index range;
 //   bool TrIsAlone(int n) const       its rule for running alone when the
@@ -136,8 +155,9 @@ int TrFnc(T* t, int j, Interval r) {
     return 0;
 }
 
-// Runs T's evaluation on threads (-1: automatic count) and joins them before
-// the constructor returns.
+// Runs T's evaluation on threads (-1: automatic count, at most
+// WorkerPool::kMaxWorkers) of the worker pool and waits for them before the
+// constructor returns.
 template <class T>
 class TrEvalClass {
 public:
@@ -153,6 +173,15 @@ public:
     }
 
 private:
+    struct Split {
+        T* t;
+        int n, chunk;
+    };
+    static void Job(void* arg, int j) {
+        const Split& s = *static_cast<const Split*>(arg);
+        const int start = s.chunk * j;
+        TrFnc<T>(s.t, j, Interval(start, s.chunk < s.n - start ? s.chunk : s.n - start));
+    }
     static void Alone(T& t, int n) {
         t.EvalTR(Interval(0, n));
         End(t);
@@ -174,6 +203,8 @@ private:
         }
         if (threads < 1)
             threads = 1;
+        if (threads > WorkerPool::kMaxWorkers)
+            threads = WorkerPool::kMaxWorkers;
         g_tr_cnt = threads;
         if (threads < 2) {
             Alone(t, n);
@@ -181,27 +212,13 @@ private:
         }
         if constexpr (requires { t.AllocTR(threads); })
             t.AllocTR(threads);
-
+        // The runs that hold indices: the last may end the range early.
         const int k = Chunk(n, threads);
-        // Joins whatever was started, also when a later start throws.
-        struct Workers {
-            std::vector<std::thread> v;
-            ~Workers() {
-                for (std::thread& th : v)
-                    if (th.joinable())
-                        th.join();
-            }
-        } w;
-        w.v.reserve(size_t(threads));
-        for (int j = 0; j < threads && int64_t(k) * j < n; ++j) {
-            const int start = k * j;
-            const int len = k < n - start ? k : n - start;
-            if (len <= 0)
-                break;
-            w.v.emplace_back(TrFnc<T>, &t, j, Interval(start, len));
-        }
-        for (std::thread& th : w.v)
-            th.join();
+        int used = 0;
+        while (used < threads && int64_t(k) * used < n)
+            ++used;
+        Split s{&t, n, k};
+        WorkerPool::Run(used, &TrEvalClass::Job, &s);
         End(t);
     }
 };

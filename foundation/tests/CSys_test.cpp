@@ -252,6 +252,27 @@ TEST(CSys, PolygonFrames) {
     EXPECT_EQ(c.K, V3(0, 1, 0));
     EXPECT_FALSE(c.AllocPol(V3(1, 1, 0), V3(1, 1, 0), V3(5, 1, 0)));
 
+    // By the smallest height: the frame AllocPol makes of a sound triangle,
+    // a long thin one taken (its angle at the first point is below 0.001),
+    // a line or a point refused with the ground frame.
+    CS h;
+    EXPECT_TRUE(h.AllocPolByHeight(V3(1, 1, 0), V3(3, 1, 0), V3(1, 4, 0), 1e-6));
+    CS plain;
+    ASSERT_TRUE(plain.AllocPol(V3(1, 1, 0), V3(3, 1, 0), V3(1, 4, 0)));
+    EXPECT_TRUE(CS::IsEqual(h, plain));
+    EXPECT_FALSE(c.AllocPol(V3(0, 0, 0), V3(20, 0, 0), V3(20, 0, 0.01)));
+    EXPECT_TRUE(h.AllocPolByHeight(V3(0, 0, 0), V3(20, 0, 0), V3(20, 0, 0.01), 1e-6));
+    EXPECT_EQ(h.O, V3());
+    EXPECT_EQ(h.I, V3(1, 0, 0));
+    EXPECT_EQ(h.K, V3(0, -1, 0));
+    EXPECT_EQ(h.J, V3(0, 0, -1));
+    for (const V3& far : {V3(2, 2, 2), V3(1, 1, 1), V3(1e300, 1e300, 1e300)}) {
+        EXPECT_FALSE(h.AllocPolByHeight(V3(0, 0, 0), V3(1, 1, 1), far, 1e-6));
+        EXPECT_EQ(h.K, V3(0, 1, 0));
+    }
+    EXPECT_FALSE(h.AllocPolByHeight(V3(1, 1, 1), V3(1, 1, 1), V3(1, 1, 1), 1e-6));
+    EXPECT_FALSE(h.AllocPolByHeight(V3(0, 0, 0), V3(1, 0, 0), V3(0, std::nan(""), 0), 1e-6));
+
     V3 n(7, 7, 7);
     EXPECT_FALSE(CalcSurfNormFnc(n, V3(), V3(1, 0, 0), V3(-1, 1e-5, 0), 0.001));
     EXPECT_EQ(n, V3(7, 7, 7));

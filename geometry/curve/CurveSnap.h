@@ -19,6 +19,7 @@
 #include "geometry/curve/segments/SegBox.h"
 #include "geometry/curve/segments/SegCrop.h"
 #include "geometry/curve/segments/SegKindCall.h"
+#include "geometry/curve/segments/SegSight.h"
 #include "view/Event.h"
 
 namespace curve_snap_detail {
@@ -121,23 +122,17 @@ Interval BaseCurve<T>::CalcSnap(Container<GeomEventPick<T>>& picks, const Event<
             const BaseSeg<T>& s = *Seg()[j];
             if (s.Count() < 2)
                 continue;
-            SegCutLeg<T> cut;
-            bool found;
-            if (view3d) {
-                const T t = ev.CalcScenePointThresh(th, SegBox(s).Center());
-                found = WithSegKind(s, [&](const auto& k) { return k.IterateRayLeg(cut, ray, t, T(0)); });
-            } else {
-                found = WithSegKind(s, [&](const auto& k) {
-                    return k.IteratePntAxis(cut, ray.o, e_PAxis(ev.axis), th, T(1e-10));
-                });
-            }
-            if (!found || !cut.HasPnt())
+            // The radius at the segment's centre, doubled for the depth the
+            // foot may lie at; the screen test below decides.
+            const T bound = view3d ? T(2) * ev.CalcScenePointThresh(th, SegBox(s).Center()) : th;
+            T t, dist;
+            Vec3<T> q;
+            if (!SegSightFoot(s, SightLine(ray.o, ray.d, ev.axis), bound, t, q, dist))
                 continue;
-            const Vec3<T> q = *cut.pnt;
             Vec2<T> v;
             ev.CalcPntVpt(v, q);
             if (ev.IsGeomPntSnapPossible(q, v, th))
-                AddPick(picks, ev, new CurPick<T>(elem, j, -1, cut.t), f_SnapMask_CurSeg, q);
+                AddPick(picks, ev, new CurPick<T>(elem, j, -1, t), f_SnapMask_CurSeg, q);
         }
     }
     return Interval(out.start, picks.Count() - out.start);

@@ -88,7 +88,7 @@ void Cur::ResetCuts() {
 }
 
 int Cur::ExportCutPoints(VectorArray<V3, double>& positions, int curveIndex,
-                         Container<CurPick<double>>* picks) {
+                         Container<CurPick<double>>* picks, DynamicArray<double>* params) {
     const CutList* cl = cutCur.Get();
     if (!cl)
         return positions.Count();
@@ -113,6 +113,8 @@ int Cur::ExportCutPoints(VectorArray<V3, double>& positions, int curveIndex,
                            16);
             }
             positions.Add(p, 16);
+            if (params)
+                params->Add(c.t, 16);
         }
     }
     return positions.Count();

@@ -89,9 +89,10 @@ public:
     // Appends the position of every cut (segment order, cut order); with
     // picks, a pick per cut whose point index is the cut's shared point,
     // which is numbered here by the position count when it has none yet.
-    // Returns the position count; nothing without a cut list.
-    int ExportCutPoints(VectorArray<V3, double>& positions, int curveIndex,
-                        Container<CurPick<double>>* picks);
+    // Returns the position count; nothing without a cut list. With params,
+    // each cut's segment parameter too.
+    int ExportCutPoints(VectorArray<V3, double>& positions, int curveIndex, Container<CurPick<double>>* picks,
+                        DynamicArray<double>* params = nullptr);
     // The pick of the curve's end; returns its parameter. Without segments
     // the pick names the curve alone and the none parameter comes back.
     double CalculateEndPick(CurPick<double>& pick, int curveIndex) const;

@@ -31,6 +31,7 @@ Curs::~Curs() {
 // ---- state
 
 void Curs::AllocCurs(const Elements& elems) {
+    Touch();
     CurList.Reset();
     PntStore->Reset();
     DynamicArray<int> map;
@@ -58,6 +59,7 @@ void Curs::CalcBox(Box3<double>& box) const {
 }
 
 void Curs::RefreshP() {
+    Touch();
     for (int i = 0; i < CurList.Count(); ++i) {
         Cur* c = CurList[i];
         if (!c)
@@ -70,6 +72,7 @@ void Curs::RefreshP() {
 }
 
 void Curs::RefreshNoPnt(bool closed) {
+    Touch();
     for (int i = 0; i < CurList.Count(); ++i) {
         Cur* c = CurList[i];
         if (!c)
@@ -80,6 +83,7 @@ void Curs::RefreshNoPnt(bool closed) {
 }
 
 void Curs::TransfPointsCsToWorld(const CSys<double>& cs) {
+    Touch();
     if (PntStore->Count() == 0)
         return;
     cs.CalcPntsIjkToWorld(*PntStore);
@@ -131,6 +135,7 @@ int Curs::SetUniqueSegID(DynamicArray<int>& segCur) {
 // ---- whole curves
 
 int Curs::AddEmptyCur(int colour, int elemIndex, int grow) {
+    Touch();
     Cur* c = blocks ? blocks->Make<Cur>(kCurBlock, blocks->bound, *PntStore, colour, elemIndex)
                     : new Cur(*PntStore, colour, elemIndex);
     CurList.Add(c, Grow(grow));
@@ -138,10 +143,12 @@ int Curs::AddEmptyCur(int colour, int elemIndex, int grow) {
 }
 
 Cur* Curs::AddEmptyCurM(int grow) {
+    Touch();
     return CurList[AddEmptyCur(-1, -1, grow)];
 }
 
 int Curs::AddCurEx(Remap<double>& remap, const Cur& cur, int grow) {
+    Touch();
     std::unique_ptr<Element<double>> e(cur.CloneDirtyPnt(*PntStore));
     auto* c = dynamic_cast<Cur*>(e.get());
     if (!c)
@@ -153,6 +160,7 @@ int Curs::AddCurEx(Remap<double>& remap, const Cur& cur, int grow) {
 }
 
 int Curs::AddCurEx(Points<double>& store, const Cur& cur, int grow) {
+    Touch();
     Cur* c = cur.Clone(store, blocks);
     c->ClearPnt();
     c->closed = cur.closed;
@@ -162,6 +170,7 @@ int Curs::AddCurEx(Points<double>& store, const Cur& cur, int grow) {
 }
 
 void Curs::AddCurs(Points<double>& store, const Curs& src) {
+    Touch();
     if (src.CurList.Count() == 0)
         return;
     // The shift is the count of the table the points go into, so that the

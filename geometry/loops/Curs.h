@@ -54,6 +54,12 @@ public:
     virtual ~Curs();
 
     int CurCount() const { return CurList.Count(); }
+    // Counts the edits made through the set's own operations; with the
+    // curve count it tells caches over the set (the snap filter's bounds)
+    // in constant time whether they still fit. Whoever edits a curve or the
+    // table directly calls Touch.
+    uint32_t Rev() const { return m_rev; }
+    void Touch() { ++m_rev; }
     // Curve i, or null outside the list or for an empty slot.
     Cur* CurAt(int i) const { return i >= 0 && i < CurList.Count() ? CurList[i] : nullptr; }
 
@@ -387,6 +393,9 @@ protected:
     // through the tangents' crossing; a piece whose tangents are reported
     // parallel is split or takes its corner on the bisector.
     void AddRadiusArcPiece(int c, double r, double t0, double t1, const V3& P0, const V3& P1);
+
+private:
+    uint32_t m_rev = 0;
 };
 
 // Where the line through a1, a2 meets the line through b1, b2, solved in

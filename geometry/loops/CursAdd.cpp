@@ -120,6 +120,7 @@ int Curs::AddNCur2(const V3Arr& pts, const DynamicArray<double>* w, e_p degree, 
 }
 
 int Curs::AddGICur2(const V3Arr& pts, int degree, bool closed, int colour, int /*grow*/) {
+    Touch();
     if (pts.Count() < 2 || !IsFiniteList(pts))
         return -1;
     const e_p p = degree < 1 ? 1 : (degree > 3 ? 3 : degree);
@@ -260,6 +261,7 @@ int Curs::AddSpiral(double r0, double r1, double angle, double height, int colou
 // ---- segments
 
 int Curs::AddLineSeg(int cur, const V3& a, const V3& b, int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     if (!c || !b.IsFinite())
         return -1;
@@ -274,6 +276,7 @@ int Curs::AddLineSeg(int cur, const V3& a, const V3& b, int grow) {
 }
 
 int Curs::AddLineSeg(int cur, const V3& p, int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     if (!c || !p.IsFinite())
         return -1;
@@ -288,6 +291,7 @@ int Curs::AddLineSeg(int cur, const V3& p, int grow) {
 }
 
 bool Curs::AddArcSeg(int cur, const V3& a, const V3& corner, const V3& b, int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     if (!c || !corner.IsFinite() || !b.IsFinite())
         return false;
@@ -312,6 +316,7 @@ bool Curs::AddArcSeg(int cur, const V3& a, const V3& corner, const V3& b, int gr
 
 int Curs::AddNCur2Seg(int cur, const V3Arr& pts, const DynamicArray<double>* w, e_p degree, bool closed,
                       int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     const int n = pts.Count();
     if (!c || n < 2 || (w && w->Count() < n) || !IsFiniteList(pts))
@@ -325,6 +330,7 @@ int Curs::AddNCur2Seg(int cur, const V3Arr& pts, const DynamicArray<double>* w, 
 }
 
 int Curs::AddCurSeg(int cur, int srcCur, int seg, int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     const Cur* s = CurAt(srcCur);
     if (!c || !s || !s->SegAt(seg))
@@ -333,6 +339,7 @@ int Curs::AddCurSeg(int cur, int srcCur, int seg, int grow) {
 }
 
 int Curs::AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow) {
+    Touch();
     Cur* c = CurAt(cur);
     const Cur* sc = src.CurAt(srcCur);
     const BaseSeg<double>* ss = sc ? sc->SegAt(seg) : nullptr;

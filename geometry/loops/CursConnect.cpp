@@ -48,6 +48,7 @@ int NearestFree(const EndList& e, const DynamicArray<uint8_t>& taken, int x) {
 }  // namespace
 
 void Curs::Connect2Curs(int c1, int c2, int colour, e_PAxis axis) {
+    Touch();
     Cur* a = CurAt(c1);
     Cur* b = CurAt(c2);
     if (!a || !b)
@@ -103,6 +104,7 @@ void Curs::CalculateUnconnectedEnds(EndList& ends, double dist) const {
 }
 
 void Curs::ConnectCurs(DynamicArray<int>& newLines, int colour, double dist) {
+    Touch();
     if (CurList.Count() == 0)
         return;
     EndList e;

@@ -73,6 +73,7 @@ void Curs::ExportCutPoints(V3Arr& positions, Container<CurPick<double>>* picks) 
 }
 
 int Curs::WeldEnds(int first, double tol) {
+    Touch();
     Points<double>& t = *PntStore;
     DynamicArray<PRef<double>*> ends;
     NearBoxes near;
@@ -114,6 +115,7 @@ int Curs::WeldEnds(int first, double tol) {
 }
 
 void Curs::CutSubdivide(int n) {
+    Touch();
     if (n < 2)
         return;
     n = ClampSegPieces(n);

@@ -93,6 +93,7 @@ bool Curs::FreezeCurSeg(int outCur, int srcCur, int seg, double t0, double t1, d
 }
 
 void Curs::FreezeCurs(double tol) {
+    Touch();
     if (!std::isfinite(tol))
         return;
     const double area = tol * tol;
@@ -137,6 +138,7 @@ void Curs::FreezeCurs(double tol) {
 }
 
 void Curs::FreezeCurs(int level) {
+    Touch();
     const int n = CurList.Count();
     for (int j = 0; j < n; ++j) {
         Cur* c = CurList[j];

@@ -276,6 +276,7 @@ int Finish(Container<Cur>& list, const JoinFlags& f) {
 }  // namespace cursjoin
 
 int Curs::Join(double dist) {
+    Touch();
     const int n = CurList.Count();
     if (n == 0)
         return 0;
@@ -292,6 +293,7 @@ int Curs::Join(double dist) {
 }
 
 int Curs::ExplodeCurs(bool unsharePoints) {
+    Touch();
     int total = 0;
     for (int k = 0; k < CurList.Count(); ++k)
         if (const Cur* c = CurList[k])
@@ -341,6 +343,7 @@ int Curs::ExplodeCurve(Curs& out, int cur) const {
 }
 
 void Curs::DeleteShortCurs(double dist) {
+    Touch();
     auto cp = [](const BaseSeg<double>& s, int i) {
         V3 p;
         s.CalcCp(p, i);
@@ -368,6 +371,7 @@ void Curs::DeleteShortCurs(double dist) {
 }
 
 void Curs::ExludeEqualCurs(Curs& out, Curs& other, double tol) {
+    Touch();
     // A set compared with or moved into itself would free the curve it reads.
     if (&other == this || &out == this)
         return;

@@ -111,6 +111,7 @@ void Curs::ReduceLines(Curs& out, DynamicArray<int>& reduced, double angle) {
 }
 
 void Curs::ReduceLines(double /*unused*/) {
+    Touch();
     DynamicArray<int> reduced;
     ReduceLines(*this, reduced, 0.001);
     if (reduced.Count() > 0)

@@ -66,6 +66,7 @@ int Curs::CheckAxis() const {
 }
 
 bool Curs::NormalizeShape1d(Vec3<double>& size, int mode, e_PAxis axis) {
+    Touch();
     if (CurList.Count() != 1)
         return false;
     Cur* c = CurList[0];
@@ -133,6 +134,7 @@ bool Curs::NormalizeShape1d(Vec3<double>& size, int mode, e_PAxis axis) {
 }
 
 bool Curs::NormalizeShape2d(Vec3<double>& size, int /*ignored*/, e_PAxis axis) {
+    Touch();
     Box3<double> box;
     CalcBox(box);
     if (IsBoxEmpty(box))

@@ -30,6 +30,7 @@ void CollectCurPnts(DynamicArray<int>& out, const Cur& c, const Points<double>& 
 }  // namespace
 
 void Curs::TransfCurve(const CSys<double>& cs, int cur) {
+    Touch();
     Cur* c = CurAt(cur);
     if (!c)
         return;
@@ -43,6 +44,7 @@ void Curs::TransfCurve(const CSys<double>& cs, int cur) {
 }
 
 bool Curs::FitCurveToLine(const CSys<double>& cs, int cur, const V3& a, const V3& b) {
+    Touch();
     Cur* c = CurAt(cur);
     if (!c || c->SegCount() == 0 || !c->SegAt(0) || !c->SegAt(c->SegCount() - 1))
         return false;

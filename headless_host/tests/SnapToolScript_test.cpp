@@ -39,7 +39,10 @@ TEST(SnapToolScript, DragsSnapInEveryView) {
         {"front joint", "panel set INT 1\n", "tool down 2.01 3.02 0 axis 2", "tool handle 1 2 3 5",
          "\"end\""},
         {"front nothing", "", "tool down 9 9 0 axis 2", "tool handle 1 9 9 0", ""},
-        {"persp corner", "", "tool down 0.01 0.01 3 persp 0 1 0", "tool handle 1 0 0 3", "\"end\""},
+        // A perspective view from above (the eye up +y, the screen's right
+        // +x and up -z), looking down on the face at y = 0.
+        {"persp corner", "", "tool down 0.01 0.01 3 persp 0 1 0 pixel 0.01 0 0 0 0 0.01 view 0 -1 0",
+         "tool handle 1 0 0 3", "\"end\""},
         // The automatic UCS of an oblique 3D view lies on the floor triangle
         // under the cursor (not on the standing face's plane), so the handle
         // lands on its grid.

@@ -54,7 +54,8 @@ TEST(ToolScript, DownsDragsAndDrawing) {
         << out;
     EXPECT_NE(DrawAfter(out, 3).find("draw lineTo 0 2.19611621 -0.980580688 coord 0\n"), std::string::npos)
         << out;
-    EXPECT_NE(DrawAfter(out, 3).find("\"keys 0 axis 5\""), std::string::npos) << out;
+    // Perspective downs looking along -z are perspective ones.
+    EXPECT_NE(DrawAfter(out, 3).find("\"keys 0 axis 6\""), std::string::npos) << out;
 }
 
 // The surface popups and the sketch colours through "Surface Functions 3":

@@ -48,6 +48,12 @@ TEST(UcsCommandScript, ThreePoints) {
         // Three points of one line give no plane: refused, the mode stays.
         {"line", "point 0 0 0\npoint 1 1 1\npoint 2 2 2\n",
          "message error: \"3 points must not lie on one line!\"", "\"auto\""},
+        // A long thin triangle is a plane: its angle at the first point is
+        // below a thousandth, its smallest height a two-thousandth of its size.
+        {"thin", "point 0 0 0\npoint 20 0 0\npoint 20 0 0.01\n",
+         "message info: \"UCS fixed created from 3 points!\"", "\"fixed\""},
+        {"thinner", "point 0 0 0\npoint 20 0 0\npoint 20 0 0.00001\n",
+         "message error: \"3 points must not lie on one line!\"", "\"auto\""},
     };
     for (const UcsCase& c : cases) {
         const std::string out =

@@ -11,6 +11,22 @@ namespace {
 // snapped one.
 constexpr int32_t kGridModeHost = 1;
 
+// The view kind of the down's viewport: its projection decides whether the
+// view is a perspective one (a perspective camera may look exactly along an
+// axis); an axis view takes the sign of its view vector along its axis
+// (0 to 2 looking along +, 3 to 5 along -), as the direction says when it
+// names an axis.
+int32_t ViewKindOf(const HostToolEvent& e, const LwViewport& vpt) {
+    if (vpt.axis == e_PAxis_Persp || vpt.axis == e_PAxis_3D)
+        return vpt.axis;
+    const Vec3<double> view = HostVec(e.view);
+    const int32_t byDir = view.Normalized().CalcPAxis(1e-10);
+    if (IsPAxisView(byDir))
+        return byDir;
+    const int a = vpt.axis >= 0 && vpt.axis <= 5 ? vpt.axis % 3 : 2;
+    return view[a] < 0 ? a + 3 : a;
+}
+
 }  // namespace
 
 void LwEvent::TakePosition(const HostToolEvent* e) {
@@ -42,7 +58,7 @@ bool LwEvent::Down(const HostToolEvent* e, LwViewport& vpt) {
         keys |= 1u;
     TakePosition(e);
     RCSysC().IntersectPerspEventCSysCsFast(eventVpt, eventRay);
-    axis = HostVec(e->view).Normalized().CalcPAxis(1e-10);
+    axis = ViewKindOf(*e, vpt);
     RefreshdSystem();
     return true;
 }

@@ -153,6 +153,12 @@ double LwViewport::RefreshDown(const HostToolEvent* e) {
     m_proj = V3();
     if (axis != e_PAxis_Persp && axis != e_PAxis_3D)
         return Thresh();
+    // A 3D view without a window: its plane lies across the screen's axes
+    // through the down position (what the snap radius and the cursor's
+    // plane point are measured in); screen axes that span no plane leave
+    // the system as it was.
+    if (!m_scrZ.IsZero())
+        rcs = CSys<double>(m_scrX, m_scrY, m_scrZ, HostVec(e->posRaw));
 
     DownRecord& r = m_down[m_next];
     r.pos = HostVec(e->posRaw);

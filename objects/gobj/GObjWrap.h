@@ -19,6 +19,14 @@ public:
     const GObj* WrapNObjC() const override { return m_obj; }
     GObj* WrapNObjM() override { return m_obj; }
 
+    // The object's NURBS cache (made when there is none) takes the model (a
+    // NURBS model; any other is dropped, none keeps the cached one) as a new
+    // read, so that snap and focus buffers take it afresh, and the selection
+    // the cell holds (points, edges or elements; a cell of another kind is
+    // dropped). GObjWrapCache.cpp.
+    void WriteNurbsCache(PickModel<double>* model, Cell* sel, const DynamicArray<int>* elems,
+                         e_ParamsType type, const Cell* tag, bool flag) override;
+
     bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const override {
         const GObj* obj = WrapNObjC();
         if (!obj) {

@@ -14,6 +14,9 @@
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/faces/Quad.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "objects/gobj/GObjWrap.h"
 #include "objects/Clipboard.h"
 #include "objects/NObj.h"
 
@@ -57,10 +60,10 @@ public:
     bool IsValidGeom() const override { return valid; }
     CSys<double> GetPlatfObjCSys() const override { return cs; }
     void* WrapNObjMP(uint64_t key) override { return obj && obj->CellSKey() == key ? obj : nullptr; }
-    void WriteNurbsCache(PickModel<double>* handed, Cell* sel, const DynamicArray<int>*, int paramType,
-                         const Cell* tag, bool flag) override {
+    void WriteNurbsCache(PickModel<double>* handed, Cell* sel, const DynamicArray<int>*,
+                         e_ParamsType paramType, const Cell* tag, bool flag) override {
         std::unique_ptr<Cell> owned(sel);
-        EXPECT_EQ(paramType, -1);
+        EXPECT_EQ(paramType, e_ParamsType_None);
         EXPECT_EQ(tag, nullptr);
         EXPECT_TRUE(flag);
         ++writes;
@@ -398,8 +401,45 @@ TEST_F(ClipboardOps, PasteOfNothingOrIntoAnotherKindChangesNothing) {
 // The wrap base keeps nothing it is handed (the sanitizer build sees a leak).
 TEST(Clipboard, WrapBaseDropsWhatItIsHanded) {
     BWrap base(nullptr);
-    base.WriteNurbsCache(new Model, new DArPntICell, nullptr, -1, nullptr, true);
-    base.WriteNurbsCache(nullptr, nullptr, nullptr, -1, nullptr, false);
+    base.WriteNurbsCache(new Model, new DArPntICell, nullptr, e_ParamsType_None, nullptr, true);
+    base.WriteNurbsCache(nullptr, nullptr, nullptr, e_ParamsType_None, nullptr, false);
+    base.WriteParamCacheCmd(e_ParamsType_None, nullptr, e_SelMode_Elem, true);
+}
+
+// The object model's wrap keeps what it is handed in its NURBS cache: the
+// model as a new read, the selection by its kind; a handed cell of another
+// kind or a model of another kind goes, and without a model the cached one
+// stays.
+TEST(Clipboard, ObjectWrapCacheTakesWhatItIsHanded) {
+    meshtest::NoElems elems;
+    GObj obj(elems);
+    GObjWrap wrap(nullptr, obj);
+    EXPECT_EQ(wrap.NurbsCacheCell(), nullptr);
+    auto* first = new Model;
+    auto* sel = new DArElemICell;
+    sel->m_arr.Add(2, 4);
+    wrap.WriteNurbsCache(first, sel, nullptr, e_ParamsType_None, nullptr, true);
+    const auto* cache = dynamic_cast<const NurbsCache<double>*>(wrap.NurbsCacheCell());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->model.Get(), first);
+    ASSERT_EQ(cache->selElem.Arr().Count(), 1);
+    EXPECT_EQ(cache->selElem.Arr()[0], 2);
+    const int32_t rev = cache->Stamp();
+    // No model, a point selection: the model stays, the stamp too.
+    auto* pnts = new DArPntICell;
+    pnts->m_arr.Add(5, 4);
+    wrap.WriteNurbsCache(nullptr, pnts, nullptr, e_ParamsType_None, nullptr, false);
+    EXPECT_EQ(cache->model.Get(), first);
+    EXPECT_EQ(cache->Stamp(), rev);
+    ASSERT_EQ(cache->selPnt.Arr().Count(), 1);
+    // A new model: a new read; a cell of another kind is dropped.
+    auto* second = new Model;
+    wrap.WriteNurbsCache(second, new DArEtpTDCell, nullptr, e_ParamsType_None, nullptr, true);
+    EXPECT_EQ(cache->model.Get(), second);
+    EXPECT_NE(cache->Stamp(), rev);
+    EXPECT_EQ(cache->selElem.Arr().Count(), 1);
+    wrap.WriteParamCacheCmd(e_ParamsType_None, nullptr, e_SelMode_Pnt, true);
+    EXPECT_EQ(wrap.NurbsCacheCell(), cache);
 }
 
 }  // namespace ClipboardTest

@@ -51,6 +51,14 @@ TEST(ObjModel, ObjectsAreChosenCellsOfTheRegistry) {
     GObj g;
     EXPECT_STREQ(g.ChoiceName(), "GObj");
     EXPECT_TRUE(g.IsInherited(HCell::kCellKey));
+    // The panel slots' neutral answers: nothing described, read or written.
+    Controls c;
+    g.GetDescription(c);
+    EXPECT_EQ(g.GetParameter(c, 3), 0);
+    EXPECT_EQ(g.SetParameter(c, 3), 0);
+    EXPECT_TRUE(g.EnablingParameter(3));
+    EXPECT_EQ(g.ButtonCallback(3), 0);
+    EXPECT_EQ(g.KeyCallback(3), 0);
 }
 
 // Links made through the cell, the object and a kind share one block, and

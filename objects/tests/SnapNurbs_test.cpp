@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/mesh/faces/Triangle.h"
 #include "geometry/mesh/nurbs/SnapNurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "objects/tests/SnapNurbsScene.h"
@@ -255,6 +256,124 @@ TEST(SnapPasses, AllKindsInPerspectiveAgreeOverWorkerCounts) {
         EXPECT_EQ(many.exactCnt, 8);
         EXPECT_EQ(many.picks, one.picks);
     }
+}
+
+// A triangle of table points at a, b, c appended to m, box and sphere set.
+int AddTri(Nurbs<double>& m, const V3& a, const V3& b, const V3& c) {
+    const int idx[3] = {m.pnts.AddPoint(a, 16), m.pnts.AddPoint(b, 16), m.pnts.AddPoint(c, 16)};
+    auto* t = new Triangle<double>(m.pnts, nullptr, idx);
+    t->elemIndex = m.elems.Count();
+    t->RefreshBoxRecur();
+    t->RefreshBubble(e_PAxis_Persp);
+    m.elems.Add(t, m.elems.Count() > 0 ? m.elems.Count() : 4);
+    return t->elemIndex;
+}
+
+// The passes through the model's tree give what the walk over every
+// element gives (survivors and picks, in order) on random models of lines
+// and triangles that meet, repeat, nest and span everything, from tiny to
+// far out, in axis, perspective and parallel views, for single picks and
+// box drags; and the tree follows the model's edits.
+TEST(SnapPasses, TreeWalkEqualsThePlainWalk) {
+    std::mt19937 rng(5207);
+    ForcedThreads threads(1);
+    const double scales[] = {1e-4, 1, 1e3, 1e6};
+    const f_SnapMask mask =
+        f_SnapMask(f_SnapMask_CurSeg | f_SnapMask_CurCp | f_SnapMask_PolEdg | 0x10000 | f_SnapMask_Pol);
+    int compared = 0, nonEmpty = 0;
+    for (int round = 0; round < 16; ++round) {
+        const double scale = scales[round % 4];
+        const V3 far = round % 8 >= 4 ? V3(3e6, -2e6, 1e6) : V3();
+        std::uniform_real_distribution<double> u(-scale, scale);
+        auto rnd = [&] {
+            const double x = u(rng), y = u(rng), z = u(rng) * 0.2;
+            return far + V3(x, y, z);
+        };
+        Nurbs<double> m;
+        const V3 hub = rnd();
+        const int n = 100 + int(rng() % 400);
+        for (int i = 0; i < n; ++i) {
+            V3 a = rnd(), b = rnd(), c = rnd();
+            switch (rng() % 6) {
+                case 0:
+                    a = hub;
+                    break;
+                case 1:
+                    b = a + (b - a) * 1e-6;
+                    break;
+                case 2:
+                    a = far + (a - far) * 50;
+                    b = far + (b - far) * -50;
+                    break;
+                default:
+                    break;
+            }
+            if (rng() % 3 == 0)
+                AddTri(m, a, b, c);
+            else
+                AddLine(m, a, b);
+            if (rng() % 10 == 0)
+                AddLine(m, a, b);  // the same again
+        }
+        for (int q = 0; q < 12; ++q) {
+            const int view = q % 4 == 0 ? e_PAxis_Persp : (q % 4 == 1 ? e_PAxis_3D : int(rng() % 6));
+            const double pix = scale * std::pow(10.0, -3.0 + 2.0 * double(rng() % 100) / 100.0) / 10;
+            const V3 camAt = far + V3(0.3, -0.2, 1) * (scale * 4);
+            const BRay3<double> cam(camAt, (far - camAt).Normalized());
+            RecordVpt vpt;
+            vpt.SetView(view, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), far), &cam);
+            BEvent ev;
+            ev.ChangeViewport(vpt);
+            ev.axis = view;
+            const V3 at = q % 3 == 0 ? hub : rnd();
+            ev.eventRay = vpt.CursorRay(at);
+            if (IsPAxisView(view))
+                ev.eventRay.o = at;
+            ev.CalcPntVpt(ev.eventVpt, at);
+            if (q % 5 == 4) {
+                // A box drag over part of the scene.
+                ev.selMode = e_MouseSelect_Box;
+                const V3 lo = at - V3(1, 1, 1) * (scale * 0.3), hi = at + V3(1, 1, 1) * (scale * 0.3);
+                ev.eventBox.Set2Pnt(lo, hi);
+                Vec2<double> vl, vh;
+                ev.CalcPntVpt(vl, lo);
+                ev.CalcPntVpt(vh, hi);
+                ev.eventBoxVpt.Set2Pnt(vl, vh);
+            }
+            for (int reported : {1, 4}) {
+                threads.Set(reported);
+                const Passes plain = RunPasses(m, ev, mask, 6 * pix);
+                SnapNurbs<double> tree(m, ev, mask, false, 6);
+                std::vector<int> survivors(tree.Result().begin(), tree.Result().end());
+                ASSERT_EQ(survivors, plain.survivors) << round << " " << q << " view " << view;
+                ASSERT_EQ(Keys(tree.ResultPicks()), plain.picks) << round << " " << q << " view " << view;
+                ++compared;
+                nonEmpty += !plain.survivors.empty();
+            }
+        }
+        // An edit through the model's own operations, then one made directly
+        // and told by Touch: the tree is made again.
+        Nurbs<double> more;
+        AddLine(more, hub - V3(1, 0, 0) * scale, hub + V3(1, 0, 0) * scale);
+        m.AddNurbs(more, nullptr, nullptr);
+        m.elems[m.elems.Count() - 1]->RefreshBoxRecur();
+        m.elems[m.elems.Count() - 1]->RefreshBubble(e_PAxis_Persp);
+        TopView top;
+        top.vpt.SetView(5, scale * 1e-3, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()));
+        top.At(hub.x + 0.5 * scale, hub.y);
+        const Passes plain = RunPasses(m, top.ev, mask, 6 * scale * 1e-3);
+        SnapNurbs<double> tree(m, top.ev, mask, false, 6);
+        EXPECT_EQ(Keys(tree.ResultPicks()), plain.picks) << round;
+        m.elems.DeleteLast();
+        AddLine(m, hub + V3(-1, 0.5, 0) * scale, hub + V3(1, 0.5, 0) * scale);
+        m.Touch();
+        top.At(hub.x + 0.5 * scale, hub.y + 0.5 * scale);
+        const Passes after = RunPasses(m, top.ev, mask, 6 * scale * 1e-3);
+        SnapNurbs<double> again(m, top.ev, mask, false, 6);
+        EXPECT_EQ(Keys(again.ResultPicks()), after.picks) << round;
+        EXPECT_FALSE(after.picks.empty()) << round;
+    }
+    EXPECT_GT(nonEmpty, compared / 2);
 }
 
 TEST(SnapNurbs, FreePointsAndExportedPicks) {

@@ -2,7 +2,11 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -268,6 +272,63 @@ TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange) {
     EXPECT_EQ(m_leg->GetInt(OptLeg::kNurbsDivisions), 256);
     EXPECT_EQ(m_leg->GetInt(OptLeg::kSnapPixels), 1);
     EXPECT_EQ(std::string(m_leg->DxfDir()).size(), size_t(OptLeg::kDxfDirSize - 1));
+}
+
+// Every field of the snap block at an extreme, read from disk, comes back in
+// the Snap Panel's ranges: switches on or off, choices their default when
+// beyond their items, counts and the radius clamped, steps and the angle
+// their default when not a number and held to their range otherwise.
+TEST_F(OptFileTest, SnapFieldsReadFromDiskAreBroughtIntoThePanelsRanges) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double pi = std::numbers::pi;
+    struct IntField {
+        int32_t SNAP_OPTIONS::*field;
+        int32_t atMax, atMinusOne;  // what INT_MAX and -1 become
+    };
+    const IntField ints[] = {
+        {&SNAP_OPTIONS::SNAP, 1, 1},       {&SNAP_OPTIONS::BG, 1, 1},
+        {&SNAP_OPTIONS::NEAR, 1, 1},       {&SNAP_OPTIONS::END, 1, 1},
+        {&SNAP_OPTIONS::PNT, 1, 1},        {&SNAP_OPTIONS::PERP, 1, 1},
+        {&SNAP_OPTIONS::TAN, 1, 1},        {&SNAP_OPTIONS::INT, 1, 1},
+        {&SNAP_OPTIONS::CENT, 1, 1},       {&SNAP_OPTIONS::AXIS, 1, 1},
+        {&SNAP_OPTIONS::INST, 1, 1},       {&SNAP_OPTIONS::RULER, 1, 1},
+        {&SNAP_OPTIONS::RULER_MODE, 0, 0}, {&SNAP_OPTIONS::RULER_REL, 100, 1},
+        {&SNAP_OPTIONS::PROJ, 1, 1},       {&SNAP_OPTIONS::PROJ_COUNT, 100, 0},
+        {&SNAP_OPTIONS::PROJ_PERP, 1, 1},  {&SNAP_OPTIONS::PROJ_TAN, 1, 1},
+        {&SNAP_OPTIONS::PROJ_ORTHO, 1, 1}, {&SNAP_OPTIONS::ANGLE_bool, 1, 1},
+        {&SNAP_OPTIONS::GRID_MODE, 1, 1},  {&SNAP_OPTIONS::SNAP_PIXELS, 30, 1},
+    };
+    struct DblField {
+        double SNAP_OPTIONS::*field;
+        double atNan, atInf, atMinusInf, atMinusOne, atHuge;
+    };
+    const DblField dbls[] = {
+        {&SNAP_OPTIONS::RULER_ABS, 0.1, kModelRange, -kModelRange, -1, kModelRange},
+        {&SNAP_OPTIONS::GRID_VALUE, 0.05, kModelRange, -kModelRange, -1, kModelRange},
+        {&SNAP_OPTIONS::ANGLE, pi / 4, 2 * pi, 0, 0, 2 * pi},
+    };
+    const double stored[] = {nan, inf, -inf, -1, 1e300};
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        OptLeg r;
+        r.SetDouble(0, OptLeg::kVersion);
+        SNAP_OPTIONS& o = r.Snap();
+        for (const IntField& f : ints)
+            o.*f.field = round % 2 ? -1 : INT32_MAX;
+        for (const DblField& f : dbls)
+            o.*f.field = stored[round];
+        SystemTestTmp::Write(m_path, Bytes(r));
+        ASSERT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, m_tree));
+        const SNAP_OPTIONS& got = m_leg->Snap();
+        for (size_t k = 0; k < std::size(ints); ++k)
+            EXPECT_EQ(got.*ints[k].field, round % 2 ? ints[k].atMinusOne : ints[k].atMax)
+                << "int field " << k;
+        for (size_t k = 0; k < std::size(dbls); ++k) {
+            const DblField& f = dbls[k];
+            const double want[] = {f.atNan, f.atInf, f.atMinusInf, f.atMinusOne, f.atHuge};
+            EXPECT_EQ(got.*f.field, want[round]) << "double field " << k;
+        }
+    }
 }
 
 TEST_F(OptFileTest, TreeFileCasesOfTheLoad) {

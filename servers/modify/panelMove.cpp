@@ -63,7 +63,7 @@ HostXPanelID PanelMove(st_MoveData& data) {
 
 void* GetMove(void* inst, uint32_t vid) {
     using namespace MovePanel;
-    return PanelGet<st_MoveData>(inst, vid, Controls(inst), [&](st_MoveData& d) -> void* {
+    return PanelGet<st_MoveData>(inst, vid, MovePanel::Controls(inst), [&](st_MoveData& d) -> void* {
         VectorTool& t = d.Vec();
         switch (vid) {
             case kCtlOffset:
@@ -90,7 +90,7 @@ void* GetMove(void* inst, uint32_t vid) {
 
 int SetMove(void* inst, uint32_t vid, void* value) {
     using namespace MovePanel;
-    return PanelSet<st_MoveData>(inst, vid, Controls(inst), [&](st_MoveData& d) {
+    return PanelSet<st_MoveData>(inst, vid, MovePanel::Controls(inst), [&](st_MoveData& d) {
         VectorTool& t = d.Vec();
         double v = 0;
         Vec3<double> p;

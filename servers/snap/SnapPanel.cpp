@@ -1,5 +1,6 @@
 #include "servers/snap/SnapPanel.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "foundation/system/SysIO.h"
@@ -75,10 +76,12 @@ const SnapCtl kSnapCtls[] = {
     {&ctl_SNAP_RULER, HOST_CTL_BOOL_BUTTON, "RULER SNAP", 154, nullptr, 0, 0, -1, nullptr, 0},
     {&ctl_SNAP_RULER_MODE, HOST_CTL_CHOICE, "Mode", 0, snap_ruler_mode, 0, 0, -1, nullptr, 0},
     {&ctl_SNAP_RULER_ABS, HOST_CTL_FLOAT, "Value", 0, nullptr, 0, 0, 4, &ctl_SNAP_RULER_MODE, 21},
-    {&ctl_SNAP_RULER_REL, HOST_CTL_MINI_SLIDER, "division", 0, nullptr, 1, 100, 4, &ctl_SNAP_RULER_ABS, 21},
+    {&ctl_SNAP_RULER_REL, HOST_CTL_MINI_SLIDER, "division", 0, nullptr, SNAP_OPTIONS::kDivMin,
+     SNAP_OPTIONS::kDivMax, 4, &ctl_SNAP_RULER_ABS, 21},
     {&ctl_Separator, HOST_CTL_CANVAS, nullptr, 149, nullptr, 0, 0, -1, nullptr, 0},
     {&ctl_SNAP_PROJ, HOST_CTL_BOOL_BUTTON, "PROJECTION SNAP", 154, nullptr, 0, 0, -1, nullptr, 0},
-    {&ctl_SNAP_PROJ_COUNT, HOST_CTL_MINI_SLIDER, "Max", 0, nullptr, 1, 100, -1, nullptr, 0},
+    {&ctl_SNAP_PROJ_COUNT, HOST_CTL_MINI_SLIDER, "Max", 0, nullptr, SNAP_OPTIONS::kDivMin,
+     SNAP_OPTIONS::kDivMax, -1, nullptr, 0},
     {&ctl_SNAP_PROJ_PERP, HOST_CTL_BOOL_BUTTON, "PERP", 48, nullptr, 0, 0, 4, &ctl_SNAP_PROJ_COUNT, 21},
     {&ctl_SNAP_PROJ_TAN, HOST_CTL_BOOL_BUTTON, "TAN", 48, nullptr, 0, 0, 55, &ctl_SNAP_PROJ_COUNT, 21},
     {&ctl_SNAP_PROJ_ORTHO, HOST_CTL_BOOL_BUTTON, "ORTHO", 48, nullptr, 0, 0, 106, &ctl_SNAP_PROJ_COUNT, 21},
@@ -306,14 +309,18 @@ void eventSNAP(HostControlID ctl, void* /*data*/) {
         o.BG = ival;
         Info("Tool must be restarted for taking the effect!");
     } else if (ctl == ctl_SNAP_RULER_ABS) {
-        o.RULER_ABS = fval;
+        // A value that is not a number or lies beyond the model is refused.
+        if (SNAP_OPTIONS::IsStep(fval))
+            o.RULER_ABS = fval;
     } else if (ctl == ctl_SNAP_GRID_VALUE) {
-        o.GRID_VALUE = fval;
+        if (SNAP_OPTIONS::IsStep(fval))
+            o.GRID_VALUE = fval;
     } else if (ctl == ctl_SNAP_ANGLE_CHOICE) {
         if (ival >= 1 && ival < int(sizeof kSnapAngles / sizeof kSnapAngles[0]))
             o.ANGLE = kSnapAngles[ival];
     } else if (ctl == ctl_SNAP_ANGLE) {
-        o.ANGLE = fval;
+        if (std::isfinite(fval))
+            o.ANGLE = fval;
         ShowInt(ctl_SNAP_ANGLE_CHOICE, 0);
     } else if (ctl == ctl_SNAP_CLEAR) {
         for (const SnapSwitch& s : kSnapSwitches)
@@ -332,6 +339,8 @@ void eventSNAP(HostControlID ctl, void* /*data*/) {
             if (!done && ctl == *f.handle)
                 o.*f.field = ival;
     }
+    // Whatever a control handed over, the block stays in the panel's ranges.
+    o.Sanitize();
     RefreshPanelSNAP();
     SaveSnapOptions();
 }

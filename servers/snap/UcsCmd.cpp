@@ -19,6 +19,9 @@ constexpr int kUcsAuto = 1;
 constexpr int kUcsFixed = 2;
 // The mesh edit in the user's selection mode.
 constexpr int kUcsEditModeUser = 1;
+// Three points lie on one line when the triangle's smallest height is below
+// this part of its longest side.
+constexpr double kLineHeightRatio = 1e-6;
 
 struct Ucs3Pnt {
     st_MeshEditOp* op = nullptr;
@@ -73,7 +76,7 @@ void Ucs3PntWork(HostModCommand* local) {
     BUcs* ucs = lw_scene.IsNull() ? nullptr : lw_scene->SceneUcsM();
     if (scan.count != 3) {
         UcsError("3 points must be selected!");
-    } else if (!cs.AllocPol(scan.pnts[0], scan.pnts[1], scan.pnts[2])) {
+    } else if (!cs.AllocPolByHeight(scan.pnts[0], scan.pnts[1], scan.pnts[2], kLineHeightRatio)) {
         // Three points on one line give no plane: the UCS and its mode stay.
         UcsError("3 points must not lie on one line!");
     } else {

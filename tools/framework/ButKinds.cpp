@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data_structures/cell/EnumCells.h"
+#include "foundation/GridRound.h"
 #include "data_structures/cell/ValueCells.h"
 #include "options/drawing/SnapOpt.h"
 #include "view/SnapGridDist.h"
@@ -253,10 +254,12 @@ void DistBut<V>::MouseMove(const Event<double>& ev) {
     const int pix = gp ? gp->Int() : 5;
     const double fixed = TagDbl(fixDistTag.Get(), 0.0);
     const double g = SnapOpt::CalcGridDist<double>(*vpt, vpt->RCSysC(), mode, pix, fixed);
-    if (!(g != 0) || !std::isfinite(dx / g))
+    // The drag in whole grid steps, by the one grid rounding.
+    double along = dx;
+    int64_t steps = 0;
+    if (!RoundToGridStep(along, std::fabs(g), &steps))
         return;
-    const double q = dx / g;
-    const double n = std::trunc(q + std::copysign(0.49999999999999994, q));
+    const double n = g < 0 ? -double(steps) : double(steps);
     Cell* c = t->GetM();
     if (c && c->IsInherited(DblCell::kCellKey)) {
         double v = n * g + startDbl;

@@ -355,8 +355,9 @@ void AngleTool::DrawHelpers(Viewport& vpt, bool dims, bool angleDim) {
         u = u.IsZero() ? Vec3<double>() : u.Normalized();
         cs.RotateVectorACW(u, Angle() > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2);
         const double m = Radius() * (1 + Scale()) / 2;
-        const double count = std::round(Angle() * m / step);
-        if (std::abs(count) < 2147483647.0) {
+        double along = Angle() * m;
+        int64_t count = 0;
+        if (RoundToGridStep(along, std::fabs(step), &count) && count > -2147483647 && count < 2147483647) {
             char text[64];
             std::snprintf(text, sizeof text, "s %d", static_cast<int>(count));
             vpt.DRAW_COMMENT_NORM(ang->Pos(), u, 1.0, 14, text, e_Col(3));

@@ -615,8 +615,9 @@ void ArcTool::DrawHelpers(Viewport& vpt, bool dims, bool angle) {
             const HndLeg* mid = m_hnds[kMid].Get();
             double step = 0;
             if (mid && CalcStepDist(step)) {
-                const double n = std::floor(Radius() / step + 0.5);
-                if (std::fabs(n) < 2147483647.0) {
+                double r = Radius();
+                int64_t n = 0;
+                if (RoundToGridStep(r, std::fabs(step), &n) && n > -2147483647 && n < 2147483647) {
                     char text[64];
                     std::snprintf(text, sizeof text, "s %d", static_cast<int>(n));
                     vpt.DRAW_COMMENT_NORM(mid->Pos(), UnitOr0(mid->Pos() - centre->Pos()), 1.0, 14, text,

@@ -93,12 +93,18 @@ public:
     // ---- bounding filter and near tests (CSnapNear.cpp)
 
     // The near lists through the cached bounds and their trees (rebuilt when
-    // the geometry was read again or its counts changed; DropBounds after
-    // moving geometry in place). AllocBHScan tests every item afresh: the
-    // same lists, kept as the reference.
+    // the geometry was read again, the curve set was edited or the counts
+    // changed, all seen in constant time; DropBounds after moving faces or
+    // surfaces in place, or a curve's segments but through the set).
+    // AllocBHScan tests every item afresh: the same lists, kept as the
+    // reference.
     void AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs);
     void AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs);
     void DropBounds();
+    // The end and near modes pass over a near segment whose box the radius
+    // test cannot keep a point of (SnapRes::MayStore); with every set they
+    // work on each one, the plain form the results are held to.
+    void SetEverySeg(bool every) { m_everySeg = every; }
     int NearCurCount() const { return m_nearCurs.Count(); }
     int NearPolCount() const { return m_nearPols.Count(); }
     int NearSurfCount() const { return m_nearSurfs.Count(); }
@@ -163,6 +169,10 @@ private:
     bool AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg);
     // The cached bounds, read again when stale; the geometry must exist.
     const SnapBounds& Bounds();
+    // Whether segment seg of curve cur may give a point the radius test
+    // keeps, by the box the bounds hold; true without bounds of the geometry
+    // as it stands.
+    bool SegMayStore(const BEvent& ev, int cur, int seg) const;
 
     SnapRes m_res;
     DynamicArray<int> m_nearCurs;
@@ -171,5 +181,6 @@ private:
     Container<DynamicArray<int>> m_nearSegs;
     Container<Container<DynamicArray<int>>> m_nearEdgs;
     std::unique_ptr<SnapBounds> m_bounds;
+    bool m_everySeg = false;
     SObject<GObjWrap> m_wrap;
 };

@@ -1,6 +1,7 @@
 #include <limits>
 
 #include "geometry/curve/segments/SegBox.h"
+#include "geometry/intersect/CrossingNewton.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
@@ -155,10 +156,13 @@ bool CSnap::SnapToINT(BEvent& ev) {
     }
     Container<Index> scratch;
     tmp.CutCurs(scratch, ev.ViewThresh(), axis);
-    // Every cut with its curve and shared point: the projection rays through
-    // one crossing are the rays of all curves cut there.
+    // Every cut with its curve, segment, parameter and shared point: the
+    // projection rays through one crossing are the rays of all curves cut
+    // there.
     struct CutAt {
         int cur;
+        int seg;
+        double t;
         int shared;
         Vec3<double> pos;
     };
@@ -169,9 +173,32 @@ bool CSnap::SnapToINT(BEvent& ev) {
             continue;
         VectorArray<Vec3<double>, double> pts;
         Container<CurPick<double>> picks;
-        c->ExportCutPoints(pts, k, &picks);
-        for (int j = 0; j < pts.Count() && j < picks.Count(); ++j)
-            cuts.Add(CutAt{k, picks[j]->EdgPntI(), OnCutCurve(*c, picks[j]->EdgI(), pts[j], axis)}, 16);
+        DynamicArray<double> ts;
+        c->ExportCutPoints(pts, k, &picks, &ts);
+        for (int j = 0; j < pts.Count() && j < picks.Count() && j < ts.Count(); ++j)
+            cuts.Add(CutAt{k, picks[j]->EdgI(), ts[j], picks[j]->EdgPntI(), pts[j]}, 16);
+    }
+    // Each cut settled on the crossing with the other curve of its shared
+    // point by Newton's step on both; a cut that does not settle is carried
+    // onto its curve along the cut axis.
+    for (int j = 0; j < cuts.Count(); ++j) {
+        CutAt& cj = cuts[j];
+        const BaseSeg<double>* sa = tmp.CurAt(cj.cur)->SegAt(cj.seg);
+        bool settled = false;
+        for (int m = 0; m < cuts.Count() && sa && !settled; ++m) {
+            const CutAt& cm = cuts[m];
+            if (m == j || cm.shared != cj.shared || cj.shared < 0)
+                continue;
+            const BaseSeg<double>* sb = tmp.CurAt(cm.cur)->SegAt(cm.seg);
+            double ta = cj.t, tb = cm.t;
+            Vec3<double> at;
+            if (sb && NewtonCrossing(ta, tb, at, *sa, *sb, axis)) {
+                cj.pos = at;
+                settled = true;
+            }
+        }
+        if (!settled)
+            cj.pos = OnCutCurve(*tmp.CurAt(cj.cur), cj.seg, cj.pos, axis);
     }
     for (int j = 0; j < cuts.Count(); ++j) {
         DynamicArray<int> refs;
@@ -197,6 +224,9 @@ bool CSnap::SnapToENDS(BEvent& ev) {
         const Cur* c = cs->CurAt(ci);
         for (int j = 0; c && j < m_nearSegs[i]->Count(); ++j) {
             const int sj = (*m_nearSegs[i])[j];
+            // Its ends lie in its box.
+            if (!SegMayStore(ev, ci, sj))
+                continue;
             const BaseSeg<double>* s = c->SegAt(sj);
             if (!s || s->closed || s->Count() == 0)
                 continue;

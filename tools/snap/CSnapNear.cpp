@@ -3,6 +3,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/segments/SegBox.h"
+#include "geometry/curve/segments/SegSight.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/flat/FSurf.h"
@@ -30,11 +31,7 @@ bool IsBoxNear(const BEvent& ev, const Box3<double>& b, int pix) {
 // The cursor's line of sight: the event ray in 3D views, the view's depth
 // axis through the event position in axis views.
 BRay3<double> SightRay(const BEvent& ev) {
-    if (!IsPAxisView(ev.axis))
-        return ev.EventRay();
-    Vec3<double> d;
-    d[s_zpaxis[ev.axis]] = 1;
-    return BRay3<double>(ev.snapOutLeg, d);
+    return SightLine(IsPAxisView(ev.axis) ? ev.snapOutLeg : ev.EventRay().o, ev.EventRay().d, ev.axis);
 }
 
 // The control grid of a NURBS surface, U-major; a point inside the radius
@@ -147,20 +144,24 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
         return;
     const SnapBounds& bs = Bounds();
     const int pix = Options().SNAP_PIXELS;
+    const SnapNearTest near(ev, pix);
     DynamicArray<int> found;
     if (curs) {
         bs.FindSegs(found, ev, pix);
         // Near segments come curve after curve, ascending.
         for (int k = 0; k < found.Count();) {
             const int ci = bs.SegCur(found[k]);
-            DynamicArray<int> segs;
-            for (; k < found.Count() && bs.SegCur(found[k]) == ci; ++k)
-                segs.Add(bs.SegIndex(found[k]), kListGrowth);
+            const int first = k;
+            while (k < found.Count() && bs.SegCur(found[k]) == ci)
+                ++k;
             const Cur* c = g->curs.CurAt(ci);
-            if (!c || (c->box.set && !IsBoxNear(ev, c->box, pix)) || !bs.CurSegs(ci).IsNear(ev, pix))
+            if (!c || (c->box.set && !near(c->box)) || !near(bs.CurSegs(ci)))
                 continue;
             m_nearCurs.Add(ci, kListGrowth);
-            *m_nearSegs.AddEmptyM(kListGrowth) = segs;
+            DynamicArray<int>& segs = *m_nearSegs.AddEmptyM(kListGrowth);
+            segs.ReAllocMem(k - first);
+            for (int j = first; j < k; ++j)
+                segs.Add(bs.SegIndex(found[j]), kListGrowth);
         }
     }
     if (pols) {
@@ -181,7 +182,7 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
             for (int l = 0; l < s->IhCount(); ++l) {
                 DynamicArray<int>& edges = *loops.AddEmptyM(4);
                 for (int e = 0; e < s->EdgCount(l); ++e)
-                    if (bs.IsEdgReal(i, l, e) && bs.Edg(i, l, e).IsNear(ev, pix))
+                    if (bs.IsEdgReal(i, l, e) && near(bs.Edg(i, l, e)))
                         edges.Add(e, kListGrowth);
             }
         }
@@ -198,6 +199,13 @@ const SnapBounds& CSnap::Bounds() {
 
 void CSnap::DropBounds() {
     m_bounds.reset();
+}
+
+bool CSnap::SegMayStore(const BEvent& ev, int cur, int seg) const {
+    if (m_everySeg || !m_bounds || !Geom() || !m_bounds->IsFor(*Geom(), GeomStamp()))
+        return true;
+    const SnapBound* b = m_bounds->SegIf(cur, seg);
+    return !b || !b->set || m_res.MayStore(ev, b->lo, b->hi);
 }
 
 void CSnap::AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs) {
@@ -273,13 +281,9 @@ bool CSnap::NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, 
         const Box3<double> b = SegBox(s);
         tol = ev.CalcSnapThreshPersp(pix, b.set ? b.Center() : ev.EventRay().o);
     }
-    typename BaseSeg<double>::CutT c;
-    // No range on the ray: the whole line of sight.
-    if (!s.IterateRay(c, SightRay(ev), Range<double>(1, 0), 2 * tol, 1e-10) || c.t == kSnapNoT)
-        return false;
-    t = c.t;
-    p = c.pnt;
-    return true;
+    // The whole line of sight; the radius test of the result decides.
+    double dist;
+    return SegSightFoot(s, SightRay(ev), 2 * tol, t, p, dist);
 }
 
 bool CSnap::AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg) {
@@ -322,6 +326,9 @@ bool CSnap::IsCurveNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore n
             continue;
         }
         if (near == e_SnapStore_Skip)
+            continue;
+        // A point it stores lies on the segment, so in its box.
+        if (pnts == e_SnapStore_Skip && near == e_SnapStore_Store && !SegMayStore(ev, ci, sj))
             continue;
         double t;
         Vec3<double> p;

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kBoundGrowth = 1024;
 
-// A tree item's bounds: its corners as they were added.
-SnapBound ItemBound(const double lo[3], const double hi[3]) {
+// A node's box as a bound: the axis views' test on it passes every box
+// that lies inside.
+SnapBound NodeBound(const double lo[3], const double hi[3]) {
     Box3<double> b;
     b.min = Vec3<double>(lo[0], lo[1], lo[2]);
     b.max = Vec3<double>(hi[0], hi[1], hi[2]);
@@ -22,38 +23,76 @@ SnapBound ItemBound(const double lo[3], const double hi[3]) {
     return SnapBound::Of(b);
 }
 
-// Axis views: the plain test on the node's box; it passes every box that
-// lies inside a passing one.
+// Axis views: items by their own bounds, nodes by the plain test on their
+// box.
 struct AxisBoundQuery {
-    const BEvent& ev;
-    int pix;
-    bool Hits(const double lo[3], const double hi[3]) const { return ItemBound(lo, hi).IsNear(ev, pix); }
-    bool Prunes(const double lo[3], const double hi[3]) const { return !Hits(lo, hi); }
+    SnapNearTest near;
+    const DynamicArray<SnapBound>& bounds;
+    bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
+    bool Prunes(const double lo[3], const double hi[3]) const { return !near(NodeBound(lo, hi)); }
 };
 
-// 3D views: an item's centre lies within R of the node's centre C and its
-// radius is at most R (R the half diagonal of the node's box); the distance
-// to the ray and the threshold change by at most R and k R (k the
-// threshold's growth with the distance from the camera). A node is dropped
-// only when even the nearest such item would fail, with a margin for
-// rounding; a NaN never drops one.
+// 3D views: an item is near when its sphere comes within the radius t of
+// the cursor's line, t growing with the distance from the camera. Every
+// sphere below a node lies in the node's box (the tree holds each item by
+// its box joined with its sphere's), so a line that misses that box grown
+// by the largest t in it misses them all; a node is dropped only then, by
+// more than rounding. A NaN never drops one.
 struct PerspBoundQuery {
-    const BEvent& ev;
-    int pix;
-    double k;
-    bool Hits(const double lo[3], const double hi[3]) const { return ItemBound(lo, hi).IsNear(ev, pix); }
+    SnapNearTest near;
+    const DynamicArray<SnapBound>& bounds;
+    Vec3<double> o, d, cam;
+    double thresh = 0, e = 0, mag = 0;
+
+    PerspBoundQuery(const BEvent& ev, int pix, const DynamicArray<SnapBound>& b)
+        : near(ev, pix), bounds(b), o(ev.EventRay().o), d(ev.EventRay().d), cam(ev.CamPnt()) {
+        thresh = double(pix) * ev.ScrPixSizeUnits();
+        e = (cam - o).Length();
+        mag = MaxAbs(o) + MaxAbs(cam);
+    }
+    static double MaxAbs(const Vec3<double>& a) {
+        return std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
+    }
+    bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
     bool Prunes(const double lo[3], const double hi[3]) const {
         const Vec3<double> a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
         const Vec3<double> c = (a + b) * 0.5;
         const double r = (b - a).Length() * 0.5;
-        const double d = ev.EventRay().Dist(c);
-        const double t = ev.CalcSnapThreshPersp(pix, c);
-        const double reach = t + 2 * r + k * r;
-        return d - reach > 1e-9 * (d + reach);
+        const double t = e > 0 ? thresh * ((c - cam).Length() + r) / e : thresh;
+        const double m =
+            std::fabs(t) * (1 + 1e-9) + 1e-9 * r + 64 * 2.2204460492503131e-16 * (mag + MaxAbs(c));
+        if (!(m >= 0))
+            return false;
+        // The line against the grown box, slab by slab.
+        double t0 = -HUGE_VAL, t1 = HUGE_VAL;
+        for (int k = 0; k < 3; ++k) {
+            const double l = a[k] - m, h = b[k] + m;
+            if (d[k] == 0) {
+                if (o[k] < l || o[k] > h)
+                    return true;
+                continue;
+            }
+            double u = (l - o[k]) / d[k], v = (h - o[k]) / d[k];
+            if (u > v)
+                std::swap(u, v);
+            t0 = std::max(t0, u);
+            t1 = std::min(t1, v);
+        }
+        return t0 > t1;
     }
 };
 
 }  // namespace
+
+Box3<double> SnapBounds::TreeBox(const Box3<double>& b) {
+    const SnapBound s = SnapBound::Of(b);
+    Box3<double> t = b;
+    for (int k = 0; k < 3; ++k) {
+        t.min[k] = std::min(t.min[k], s.cent[k] - s.rad);
+        t.max[k] = std::max(t.max[k], s.cent[k] + s.rad);
+    }
+    return t;
+}
 
 SnapBound SnapBound::Of(const Box3<double>& b) {
     SnapBound s;
@@ -66,16 +105,36 @@ SnapBound SnapBound::Of(const Box3<double>& b) {
 }
 
 bool SnapBound::IsNear(const BEvent& ev, int pix) const {
-    if (!set)
-        return false;
-    if (!IsPAxisView(ev.axis)) {
-        const double t = ev.CalcSnapThreshPersp(pix, cent);
-        return t >= ev.EventRay().Dist(cent) - rad;
+    return SnapNearTest(ev, pix)(*this);
+}
+
+SnapNearTest::SnapNearTest(const BEvent& ev, int pix) : m_axis(IsPAxisView(ev.axis)) {
+    if (m_axis) {
+        m_m = double(pix) * ev.ScrPixSizeUnits();
+        m_at = ev.snapOutLeg;
+        m_h = s_xpaxis[ev.axis];
+        m_v = s_ypaxis[ev.axis];
+        return;
     }
-    const double m = double(pix) * ev.ScrPixSizeUnits();
-    const Vec3<double>& e = ev.snapOutLeg;
-    const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
-    return lo[h] <= e[h] + 2 * m && hi[h] >= e[h] - 2 * m && lo[v] <= e[v] + 2 * m && hi[v] >= e[v] - 2 * m;
+    // BEvent::CalcSnapThreshPersp, its parts taken once.
+    m_ray = ev.EventRay();
+    m_cam = ev.CamPnt();
+    m_thresh = pix * ev.ScrPixSizeUnits();
+    m_camDist = (m_cam - m_ray.o).Length();
+}
+
+bool SnapNearTest::operator()(const SnapBound& b) const {
+    if (!b.set)
+        return false;
+    if (!m_axis) {
+        const double t = m_camDist > 0 ? m_thresh * (m_cam - b.cent).Length() / m_camDist : m_thresh;
+        return t >= m_ray.Dist(b.cent) - b.rad;
+    }
+    const Vec3<double>& e = m_at;
+    const int h = m_h, v = m_v;
+    const double m = m_m;
+    return b.lo[h] <= e[h] + 2 * m && b.hi[h] >= e[h] - 2 * m && b.lo[v] <= e[v] + 2 * m &&
+           b.hi[v] >= e[v] - 2 * m;
 }
 
 int SnapBounds::SegTotal(const GObjGeom& g) {
@@ -86,29 +145,19 @@ int SnapBounds::SegTotal(const GObjGeom& g) {
     return n;
 }
 
-int SnapBounds::EdgTotal(const GObjGeom& g) {
-    int n = 0;
-    for (int i = 0; i < g.polys.surfs.Count(); ++i)
-        if (const Surf* s = g.polys.surfs[i])
-            for (int l = 0; l < s->IhCount(); ++l)
-                n += s->EdgCount(l);
-    return n;
-}
-
 bool SnapBounds::IsFor(const GObjGeom& g, unsigned stamp) const {
-    return m_geom == &g && m_stamp == stamp && m_curCount == g.curs.CurCount() &&
-           m_polCount == g.polys.pols.Count() && m_surfCount == g.polys.surfs.Count() &&
-           m_segCount == SegTotal(g) && m_edgCount == EdgTotal(g);
+    return m_geom == &g && m_stamp == stamp && m_curRev == g.curs.Rev() && m_curCount == g.curs.CurCount() &&
+           m_polCount == g.polys.pols.Count() && m_surfCount == g.polys.surfs.Count();
 }
 
 void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {
     m_geom = &g;
     m_stamp = stamp;
+    m_curRev = g.curs.Rev();
     m_curCount = g.curs.CurCount();
     m_polCount = g.polys.pols.Count();
     m_surfCount = g.polys.surfs.Count();
     m_segCount = SegTotal(g);
-    m_edgCount = EdgTotal(g);
     segs.Reset();
     segCur.Reset();
     curFirst.Reset();
@@ -139,7 +188,7 @@ void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {
             const Box3<double> sb = s ? SegBox(*s) : none;
             if (sb.set) {
                 cb.AddBoxFast(sb);
-                segTree.Add(sb, segs.Count());
+                segTree.Add(TreeBox(sb), segs.Count());
             }
             segCur.Add(i, kBoundGrowth);
             segs.Add(SnapBound::Of(sb), kBoundGrowth);
@@ -154,7 +203,7 @@ void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {
         const bool use = f && f->Count() > 0 && f->box.set;
         pols.Add(SnapBound::Of(use ? f->box : none), kBoundGrowth);
         if (use)
-            polTree.Add(f->box, i);
+            polTree.Add(TreeBox(f->box), i);
     }
     polTree.Build();
 
@@ -163,7 +212,7 @@ void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {
         const bool use = s && s->Box().set;
         surfs.Add(SnapBound::Of(use ? s->Box() : none), kBoundGrowth);
         if (use)
-            surfTree.Add(s->Box(), i);
+            surfTree.Add(TreeBox(s->Box()), i);
         surfLoop.Add(loopFirst.Count(), kBoundGrowth);
         for (int l = 0; s && l < s->IhCount(); ++l) {
             loopFirst.Add(edgs.Count(), kBoundGrowth);
@@ -178,28 +227,24 @@ void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {
     surfTree.Build();
 }
 
-void SnapBounds::Find(DynamicArray<int>& out, const NearBoxes& tree, const BEvent& ev, int pix) const {
+void SnapBounds::Find(DynamicArray<int>& out, const NearBoxes& tree, const DynamicArray<SnapBound>& bounds,
+                      const BEvent& ev, int pix) const {
     out.Reset();
-    if (IsPAxisView(ev.axis)) {
-        tree.FindBy(out, AxisBoundQuery{ev, pix});
-    } else {
-        const double e = (ev.CamPnt() - ev.EventRay().o).Length();
-        const double thresh = double(pix) * ev.ScrPixSizeUnits();
-        // Without a depth to scale by the threshold is the same everywhere.
-        const double k = e > 0 ? thresh / e : 0.0;
-        tree.FindBy(out, PerspBoundQuery{ev, pix, std::isfinite(k) ? std::fabs(k) : HUGE_VAL});
-    }
+    if (IsPAxisView(ev.axis))
+        tree.FindBy(out, AxisBoundQuery{SnapNearTest(ev, pix), bounds});
+    else
+        tree.FindBy(out, PerspBoundQuery(ev, pix, bounds));
     std::sort(out.begin(), out.end());
 }
 
 void SnapBounds::FindSegs(DynamicArray<int>& out, const BEvent& ev, int pix) const {
-    Find(out, segTree, ev, pix);
+    Find(out, segTree, segs, ev, pix);
 }
 
 void SnapBounds::FindPols(DynamicArray<int>& out, const BEvent& ev, int pix) const {
-    Find(out, polTree, ev, pix);
+    Find(out, polTree, pols, ev, pix);
 }
 
 void SnapBounds::FindSurfs(DynamicArray<int>& out, const BEvent& ev, int pix) const {
-    Find(out, surfTree, ev, pix);
+    Find(out, surfTree, surfs, ev, pix);
 }

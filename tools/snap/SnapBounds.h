@@ -2,9 +2,10 @@
 // The snap filter's bounds of an engine's geometry, kept between queries:
 // every curve segment, polygon, surface and real surface edge with its box
 // and the sphere around the box, and trees over the segments, polygons and
-// surfaces so that a query visits only what lies near the cursor. A query
-// answers exactly what testing every item would (SnapBound::IsNear).
+// surfaces so that a query visits only the boxes near the cursor's line. A
+// query answers exactly what testing every item would (SnapBound::IsNear).
 
+#include <cstdint>
 #include <type_traits>
 
 #include "foundation/Box.h"
@@ -29,17 +30,42 @@ struct SnapBound {
 
 static_assert(std::is_trivially_copyable_v<SnapBound>, "kept in flat arrays");
 
+// SnapBound::IsNear with what it reads of the event taken once, for the
+// many items of one query: the same answers, bit for bit.
+class SnapNearTest {
+public:
+    SnapNearTest(const BEvent& ev, int pix);
+    bool operator()(const SnapBound& b) const;
+    bool operator()(const Box3<double>& b) const { return (*this)(SnapBound::Of(b)); }
+
+private:
+    bool m_axis;
+    int m_h = 0, m_v = 0;
+    double m_m = 0;  // the radius in scene units
+    Vec3<double> m_at;
+    BRay3<double> m_ray;
+    Vec3<double> m_cam;
+    double m_thresh = 0, m_camDist = 0;
+};
+
 class SnapBounds {
 public:
-    // Whether the bounds were read from this geometry as it stands: the same
-    // build (stamp) and the same numbers of curves, segments, polygons,
-    // surfaces and edges.
+    // Whether the bounds were read from this geometry as it stands, in
+    // constant time: the same read (stamp), the same revision of the curve
+    // set and the same numbers of curves, polygons and surfaces. A face or
+    // surface edited in place is not seen (the engine's DropBounds).
     bool IsFor(const GObjGeom& g, unsigned stamp) const;
     void Build(const GObjGeom& g, unsigned stamp);
 
     // Segment j of curve i, and the box of all its segments.
     const SnapBound& Seg(int cur, int seg) const { return segs[curFirst[cur] + seg]; }
     const SnapBound& CurSegs(int cur) const { return curSegs[cur]; }
+    // Segment j of curve i, null when either is out of range.
+    const SnapBound* SegIf(int cur, int seg) const {
+        if (cur < 0 || cur >= m_curCount || seg < 0 || seg >= curFirst[cur + 1] - curFirst[cur])
+            return nullptr;
+        return &segs[curFirst[cur] + seg];
+    }
     const SnapBound& PolB(int i) const { return pols[i]; }
     const SnapBound& SurfB(int i) const { return surfs[i]; }
     // Edge e of loop l of surface i; real edges only (others are never near).
@@ -60,13 +86,17 @@ public:
     int SegIndex(int k) const { return k - curFirst[segCur[k]]; }
 
 private:
-    static int EdgTotal(const GObjGeom& g);
     static int SegTotal(const GObjGeom& g);
-    void Find(DynamicArray<int>& out, const NearBoxes& tree, const BEvent& ev, int pix) const;
+    // What the tree holds of an item: its box joined with its sphere's, so
+    // that a node's box holds every sphere below it.
+    static Box3<double> TreeBox(const Box3<double>& b);
+    void Find(DynamicArray<int>& out, const NearBoxes& tree, const DynamicArray<SnapBound>& bounds,
+              const BEvent& ev, int pix) const;
 
     unsigned m_stamp = 0;
+    uint32_t m_curRev = 0;
     const GObjGeom* m_geom = nullptr;
-    int m_curCount = -1, m_segCount = -1, m_polCount = -1, m_surfCount = -1, m_edgCount = -1;
+    int m_curCount = -1, m_segCount = -1, m_polCount = -1, m_surfCount = -1;
 
     DynamicArray<SnapBound> segs;  // curve after curve
     DynamicArray<int> segCur;      // the curve of each segment

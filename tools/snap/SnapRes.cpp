@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
+#include "foundation/VecNear.h"
 #include "geometry/base/PntPick.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/FSurPick.h"
@@ -112,7 +114,8 @@ int SnapRes::AddSnapPoint(const BEvent& ev, const Vec3<double>& p, e_SnapStore s
         const CSys<double>& u = *m_ucs.Get();
         const double kk = u.K.Dot(u.K);
         const double off = kk == 0 ? 0 : std::fabs((p - u.O).Dot(u.K)) / kk;
-        if (off > ev.ViewThresh())
+        // A hundredth of a pixel, or what rounding leaves far out.
+        if (off > ev.ViewThresh() + RoundingOf(p, u.O, 64.0))
             return kSnapOutside;
     }
     const Vec3<double> c = ev.CamRay().o;
@@ -140,6 +143,70 @@ int SnapRes::AddSnapPoint(const BEvent& ev, const Vec3<double>& p, e_SnapStore s
     if (m_best < 0 || m_points[m_best]->dist > d)
         m_best = i;
     return i;
+}
+
+namespace {
+
+double MaxAbsOf(const Vec3<double>& a) {
+    return std::fmax(std::fmax(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
+}
+
+// Whether the line through o along d meets the box [lo, hi] grown by g on
+// every axis; true when a value is not a number.
+bool LineMeetsGrownBox(const Vec3<double>& o, const Vec3<double>& d, const Vec3<double>& lo,
+                       const Vec3<double>& hi, double g) {
+    double t0 = -HUGE_VAL, t1 = HUGE_VAL;
+    for (int k = 0; k < 3; ++k) {
+        const double l = lo[k] - g, h = hi[k] + g;
+        if (d[k] == 0) {
+            if (o[k] < l || o[k] > h)
+                return false;
+            continue;
+        }
+        double u = (l - o[k]) / d[k], v = (h - o[k]) / d[k];
+        if (u > v)
+            std::swap(u, v);
+        t0 = std::fmax(t0, u);
+        t1 = std::fmin(t1, v);
+    }
+    return !(t0 > t1);
+}
+
+}  // namespace
+
+// The radius test of a 3D view keeps a point p when the line from the camera
+// c through p meets the plane through e (normal n) within r of e. Such a p
+// lies within r |p - c| / h of the line from c through e, h being the
+// camera's distance from that plane; so a box that this line misses, grown by
+// that bound over the box, holds no point the test keeps. The slack covers
+// what rounding does to the test's projection as long as the view is not
+// nearly edge-on to the box (|p - c| at most a thousand times h); beyond that,
+// and where the test's own degenerate answers could keep a point (a camera on
+// the plane, e within r of the origin), nothing is skipped.
+bool SnapRes::MayStore(const BEvent& ev, const Vec3<double>& lo, const Vec3<double>& hi) const {
+    const double r = ev.ScrPixSizeUnits() * double(m_options.SNAP_PIXELS);
+    if (IsPAxisView(ev.axis)) {
+        const Vec3<double>& e = ev.snapOutLeg;
+        const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
+        const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), MaxAbsOf(e));
+        const double g = r * (1 + 1e-6) + 1e-9 * m;
+        return !(lo[h] - e[h] > g || e[h] - hi[h] > g || lo[v] - e[v] > g || e[v] - hi[v] > g);
+    }
+    const Vec3<double> c = ev.CamRay().o;
+    const Vec3<double> n = ev.RCSysC().K;
+    const Vec3<double> e = ev.EventRay().o;
+    if (!(e.LengthSq() > 4 * r * r))
+        return true;
+    const double nn = n.Length();
+    const double h = nn > 0 ? std::fabs(n.Dot(e - c)) / nn : 0;
+    const Vec3<double> cent = (lo + hi) * 0.5;
+    const double far = (cent - c).Length() + (hi - lo).Length() * 0.5;
+    if (!(h > 0) || !(far <= 1e3 * h))
+        return true;
+    const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), std::fmax(MaxAbsOf(c), MaxAbsOf(e)));
+    const double slack = 1e-9 * m;
+    const double g = (r * (1 + 1e-6) + slack * (1 + far / h)) * (far / h) * (1 + 1e-6) + slack;
+    return LineMeetsGrownBox(c, e - c, lo, hi, g);
 }
 
 void SnapRes::ClearPoints() {

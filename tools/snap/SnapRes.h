@@ -120,6 +120,10 @@ public:
     // view), kSnapOutside otherwise. refs (optional) are copied.
     int AddSnapPoint(const BEvent& ev, const Vec3<double>& p, e_SnapStore store,
                      const DynamicArray<int>* refs);
+    // False only when the radius test fails for every point of the box
+    // [lo, hi] and every point rounding may put just outside it: the modes
+    // skip the work on a segment whose points could never be stored.
+    bool MayStore(const BEvent& ev, const Vec3<double>& lo, const Vec3<double>& hi) const;
 
     int BestIndex() const { return m_best; }
     int Count() const { return m_points.Count(); }

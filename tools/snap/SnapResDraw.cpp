@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "tools/snap/CSnap.h"
@@ -8,8 +11,10 @@ namespace {
 
 const e_Col kSnapCol = e_Col(3);
 
-// The ruler's divisions (relative mode) or the measured piece with its
-// length (absolute mode) on the best point's edge.
+// The ruler's divisions (relative mode), no two of them drawn closer than
+// a pixel (so that no count of divisions draws more points than the edge
+// has pixels), or the measured piece with its length (absolute mode) on the
+// best point's edge.
 void DrawRuler(Vpt<double>& vpt, const SnapRes& res, const CSnap& snap) {
     SnapRuler edge;
     const SnapPnt* b = res.Best();
@@ -17,13 +22,21 @@ void DrawRuler(Vpt<double>& vpt, const SnapRes& res, const CSnap& snap) {
         return;
     const SNAP_OPTIONS& o = res.Options();
     if (o.RULER_MODE == 1) {
-        const int n = o.RULER_REL;
+        const int64_t n = o.RULER_REL;
         if (n < 1)
             return;
         const double total = edge.Length();
-        for (int j = 0; j <= n; ++j) {
-            const double t = edge.seg ? edge.ParamAt(j * (total / n)) : double(j) / n;
+        const double step = total / double(n), pix = vpt.ScrPixSizeUnits();
+        // Every k-th division: the nearest that lie a pixel apart, the far
+        // end always.
+        int64_t k = n;
+        if (step > 0 && std::isfinite(step) && pix > 0 && std::isfinite(pix))
+            k = step >= pix ? 1 : std::min<int64_t>(n, int64_t(std::ceil(pix / step)));
+        for (int64_t j = 0; j <= n; j = j < n && j + k > n ? n : j + k) {
+            const double t = edge.seg ? edge.ParamAt(double(j) * step) : double(j) / double(n);
             vpt.DRAW_PNT(edge.Pnt(t), e_BrushSize(3), kSnapCol);
+            if (j == n)
+                break;
         }
         return;
     }

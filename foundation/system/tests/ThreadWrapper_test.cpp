@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <vector>
 
 namespace ThreadWrapperTest {
@@ -138,6 +140,87 @@ TEST(WorkerSplit, AutomaticCountAsksThePlatformEachTime) {
     reported = 0;
     EXPECT_EQ(Thread::Count(), 1);  // never below one for other users
     Thread::SetCountFunc(old);
+}
+
+// The workers are started once and kept: split after split takes no new
+// thread, a report beyond the cap uses the cap, and the pool never holds
+// more than the most one split asked for.
+TEST(WorkerSplit, PoolStartsItsWorkersOnce) {
+    for (int round = 0; round < 50; ++round) {
+        Recorder rec(40);
+        TrEvalClass<Recorder>(rec, 4);
+        ASSERT_TRUE(rec.all_done_at_end);
+    }
+    const int started = WorkerPool::Started();
+    EXPECT_GE(started, 4);
+    EXPECT_LE(started, WorkerPool::kMaxWorkers);
+    std::vector<std::thread::id> seen;
+    for (int round = 0; round < 20; ++round) {
+        Recorder rec(12);
+        TrEvalClass<Recorder>(rec, 4);
+        for (const Recorder::Run& r : rec.runs)
+            seen.push_back(r.thread);
+    }
+    EXPECT_EQ(WorkerPool::Started(), started);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_LE(std::unique(seen.begin(), seen.end()) - seen.begin(), started);
+
+    Recorder many(200);
+    TrEvalClass<Recorder>(many, 64);
+    EXPECT_EQ(g_tr_cnt, WorkerPool::kMaxWorkers);
+    EXPECT_EQ(many.allocated, WorkerPool::kMaxWorkers);
+    EXPECT_TRUE(many.all_done_at_end);
+    EXPECT_LE(WorkerPool::Started(), WorkerPool::kMaxWorkers);
+}
+
+// A job's exception reaches the caller once every other job is done, and
+// the pool serves the next split; a split asked for on a worker runs there.
+TEST(WorkerSplit, PoolPassesExceptionsAndRunsNestedSplitsInPlace) {
+    struct Throws {
+        std::vector<std::atomic<int>> done = std::vector<std::atomic<int>>(8);
+        int TrSize() const { return 8; }
+        bool TrIsAlone(int) const { return false; }
+        void EvalTR(const Interval& r) {
+            if (r.start == 3)
+                throw std::runtime_error("job 3");
+            done[size_t(r.start)] = 1;
+        }
+    } t;
+    EXPECT_THROW(TrEvalClass<Throws>(t, 8), std::runtime_error);
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(t.done[size_t(j)].load(), j == 3 ? 0 : 1) << j;
+    EXPECT_EQ(g_trI, -1);
+
+    // Only the first job splits again: the split count is the one value
+    // splits share, written by whoever splits.
+    struct Nested {
+        int inner = -9;
+        bool outerKept = false;
+        int TrSize() const { return 2; }
+        bool TrIsAlone(int) const { return false; }
+        void EvalTR(const Interval& r) {
+            if (r.start != 0)
+                return;
+            const int outer = g_trI;
+            SlotsOf s{&inner};
+            TrEvalClass<SlotsOf>(s, 4);
+            outerKept = g_trI == outer;
+        }
+        struct SlotsOf {
+            int* inner;
+            int TrSize() const { return 4; }
+            bool TrIsAlone(int) const { return false; }
+            // Every nested job runs on the outer job's thread, in order.
+            void EvalTR(const Interval& r) {
+                if (r.start == 0)
+                    *inner = 0;
+                *inner += g_trI;
+            }
+        };
+    } n;
+    TrEvalClass<Nested>(n, 2);
+    EXPECT_EQ(n.inner, 0 + 1 + 2 + 3);
+    EXPECT_TRUE(n.outerKept);
 }
 
 TEST(WorkerSplit, ChunkIsTheExactCeiling) {

@@ -33,6 +33,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/SPointer.h"
 #include "foundation/Vec.h"
+#include "foundation/VecNear.h"
 #include "geometry/base/Cut.h"
 #include "geometry/base/IterPnt.h"
 #include "geometry/base/SegCutLeg.h"
@@ -76,14 +77,23 @@ namespace iterseg_detail {
 // The range test shared by every distance functor: the bound falls to the
 // far side of the bubble around the two samples, and the bracket survives
 // while its bubble may still come within the bound. d is the functor's
-// distance of the bubble's centre, r the bubble's radius.
+// distance of the bubble's centre, r the bubble's radius, slack what
+// rounding may leave of a distance measured there (Slack).
 template <class T>
-inline bool BubbleInRange(T* maxDist, T d, T r) {
+inline bool BubbleInRange(T* maxDist, T d, T r, T slack) {
     if (*maxDist > d + r) {
         *maxDist = d + r;
         return true;
     }
-    return *maxDist + T(kIterTol) >= d - r;
+    return *maxDist + slack >= d - r;
+}
+
+// The rounding of a distance between points of the sizes of a and b: far
+// from the origin the coordinates' last bits outweigh the fixed guard, and a
+// bracket pruned by them loses its answer.
+template <class T>
+inline T Slack(const Vec3<T>& a, const Vec3<T>& b) {
+    return T(kIterTol) + RoundingOf(a, b);
 }
 
 template <class T>
@@ -123,7 +133,8 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, c.Dist(*target), c.Dist(b));
+        return iterseg_detail::BubbleInRange(maxDist, c.Dist(*target), c.Dist(b),
+                                             iterseg_detail::Slack(c, *target));
     }
 
     S* seg = nullptr;
@@ -147,7 +158,8 @@ public:
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
         const T r = iterseg_detail::Dist2(this->pnt, b, xi, yi) / 2;
-        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::Dist2(c, *target, xi, yi), r);
+        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::Dist2(c, *target, xi, yi), r,
+                                             iterseg_detail::Slack(c, *target));
     }
 
     S* seg = nullptr;
@@ -172,7 +184,8 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, ray->Dist(c), c.Dist(b));
+        return iterseg_detail::BubbleInRange(maxDist, ray->Dist(c), c.Dist(b),
+                                             iterseg_detail::Slack(c, ray->o));
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return this->pnt.Dist(ray->o) < o.pnt.Dist(ray->o);
@@ -199,7 +212,8 @@ public:
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
         const T r = iterseg_detail::Dist2(this->pnt, b, xi, yi) / 2;
-        return iterseg_detail::BubbleInRange(maxDist, ray->DistXY(c, xi, yi), r);
+        return iterseg_detail::BubbleInRange(maxDist, ray->DistXY(c, xi, yi), r,
+                                             iterseg_detail::Slack(c, ray->o));
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return iterseg_detail::Dist2(this->pnt, ray->o, xi, yi) <
@@ -228,7 +242,8 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::PlaneDist(c, *plane), c.Dist(b));
+        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::PlaneDist(c, *plane), c.Dist(b),
+                                             iterseg_detail::Slack(c, plane->o));
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return this->pnt.Dist(plane->o) < o.pnt.Dist(plane->o);

@@ -17,6 +17,12 @@
 //
 // All work lives on the stack: no allocation, no virtual call but the one
 // CalcPnt of the answer, and a fixed limit on the pieces of one call.
+//
+// The search may see the control points through a linear map of their
+// homogeneous form (IterateSplineMapFnc): seen from the target, with what
+// lies along a line of sight left out, the nearest point to a cursor's line
+// is a foot on the mapped segment, and the polynomials are made of small
+// differences, exact however far the segment lies from the origin.
 
 #include <cmath>
 #include <limits>
@@ -118,27 +124,37 @@ struct Best {
     }
 };
 
+// The control points as they stand.
+struct NoMap {
+    template <class V>
+    const V& operator()(const V& v) const {
+        return v;
+    }
+};
+
 // How the search reads a control point: the plain kind its position, the
-// weighted kind its homogeneous point.
+// weighted kind its homogeneous point, each through the map.
 template <class CP>
 struct Cps {
     static constexpr bool kRat = requires(const CP& c) { c.pw; };
-    static auto H(const CP& c) {
+    template <class M>
+    static auto H(const CP& c, const M& map) {
         if constexpr (kRat)
-            return c.pw;
+            return map(c.pw);
         else
-            return c.pos;
+            return map(c.pos);
     }
     // Cartesian position; false when the weight is not positive (the
     // control box then bounds nothing).
-    template <class T>
-    static bool Pos(Vec3<T>& out, const CP& c) {
+    template <class T, class M>
+    static bool Pos(Vec3<T>& out, const CP& c, const M& map) {
         if constexpr (kRat) {
             if (!(c.pw.w > T(0)))
                 return false;
-            out = c.pw.Xyz() / c.pw.w;
+            const Vec4<T> h = map(c.pw);
+            out = h.Xyz() / h.w;
         } else {
-            out = c.pos;
+            out = map(c.pos);
         }
         return true;
     }
@@ -146,12 +162,12 @@ struct Cps {
 
 // Squared distance from p to the box of span k's control points, or 0 when
 // a weight is not positive; NaN positions give NaN.
-template <int P, class T, class CP>
-inline T SpanBoxDist2(const CP* cp, int k, const Vec3<T>& p) {
+template <int P, class T, class CP, class M>
+inline T SpanBoxDist2(const CP* cp, int k, const Vec3<T>& p, const M& map) {
     Vec3<T> lo, hi;
     for (int j = 0; j <= P; ++j) {
         Vec3<T> q;
-        if (!Cps<CP>::Pos(q, cp[k - P + j]))
+        if (!Cps<CP>::Pos(q, cp[k - P + j], map))
             return T(0);
         if (j == 0) {
             lo = hi = q;
@@ -242,8 +258,8 @@ struct Piece {
 
 // Span k of the knots U (U[k] < U[k + 1]) with control points cp: its
 // Bezier points, its polynomials, then the halving search.
-template <int P, bool R, class T, class CP>
-void SearchSpan(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T>& best) {
+template <int P, bool R, class T, class CP, class M>
+void SearchSpan(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T>& best, const M& map) {
     using H = std::conditional_t<R, Vec4<T>, Vec3<T>>;
     using Pc = Piece<T, P, R>;
     constexpr int kS = Pc::kS, kN = Pc::kN;
@@ -251,7 +267,7 @@ void SearchSpan(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T
     const T ta = u[k], tb = u[k + 1];
 
     H b[P + 1];
-    SpanBezierPoints(b, u, k, P, [&](int j) { return Cps<CP>::H(cp[k - P + j]); });
+    SpanBezierPoints(b, u, k, P, [&](int j) { return Cps<CP>::H(cp[k - P + j], map); });
 
     // D_i: the Bezier points less p (weighted: x w - p w), and the weights.
     Vec3<T> D[P + 1];
@@ -394,25 +410,27 @@ void SearchSpan(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T
 }
 
 // A degree-0 span is one point.
-template <class T, class CP>
-void SearchSpan0(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T>& best) {
+template <class T, class CP, class M>
+void SearchSpan0(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T>& best, const M& map) {
     Vec3<T> q;
-    if constexpr (Cps<CP>::kRat)
-        q = cp[k].pw.Xyz() / cp[k].pw.w;
-    else
-        q = cp[k].pos;
+    if constexpr (Cps<CP>::kRat) {
+        const Vec4<T> h = map(cp[k].pw);
+        q = h.Xyz() / h.w;
+    } else {
+        q = map(cp[k].pos);
+    }
     best.Offer(q.DistSq(p), U[k]);
 }
 
-template <int P, class T, class CP>
-void SearchSpans(const BKnot<T>& U, const CP* cp, const Vec3<T>& p, Best<T>& best) {
+template <int P, class T, class CP, class M>
+void SearchSpans(const BKnot<T>& U, const CP* cp, const Vec3<T>& p, Best<T>& best, const M& map) {
     constexpr bool R = Cps<CP>::kRat;
     const int n = U.Count() - P - 1;
     auto one = [&](int k) {
         if constexpr (P == 0)
-            SearchSpan0(U, cp, k, p, best);
+            SearchSpan0(U, cp, k, p, best, map);
         else
-            SearchSpan<P, R>(U, cp, k, p, best);
+            SearchSpan<P, R>(U, cp, k, p, best, map);
     };
     // The nearest span by its control box first, then every other span
     // whose box is within the best distance.
@@ -421,7 +439,7 @@ void SearchSpans(const BKnot<T>& U, const CP* cp, const Vec3<T>& p, Best<T>& bes
     for (int k = P; k < n; ++k) {
         if (!(U[k] < U[k + 1]))
             continue;
-        const T d = SpanBoxDist2<P>(cp, k, p);
+        const T d = SpanBoxDist2<P>(cp, k, p, map);
         if (d < firstD) {
             firstD = d;
             first = k;
@@ -433,9 +451,43 @@ void SearchSpans(const BKnot<T>& U, const CP* cp, const Vec3<T>& p, Best<T>& bes
     for (int k = P; k < n; ++k) {
         if (k == first || !(U[k] < U[k + 1]))
             continue;
-        if (SpanBoxDist2<P>(cp, k, p) <= best.Limit())
+        if (SpanBoxDist2<P>(cp, k, p, map) <= best.Limit())
             one(k);
     }
+}
+
+// The whole search over seg's spans, the control points seen through map,
+// for the target p; false when the knots do not fit the control points.
+template <class T, class S, class M>
+bool SearchSeg(const S& seg, const Vec3<T>& p, Best<T>& best, const M& map) {
+    if (!seg.IsEvaluable())
+        return false;
+    const BKnot<T>& U = seg.knot;
+    const auto* cp = seg.cp.data;
+    switch (U.p) {
+        case 0:
+            SearchSpans<0>(U, cp, p, best, map);
+            break;
+        case 1:
+            SearchSpans<1>(U, cp, p, best, map);
+            break;
+        case 2:
+            SearchSpans<2>(U, cp, p, best, map);
+            break;
+        default:
+            SearchSpans<3>(U, cp, p, best, map);
+            break;
+    }
+    return true;
+}
+
+// The cap of a bound: its square, -1 for a negative one.
+template <class T>
+void SetCap(Best<T>& best, T capD) {
+    if (capD < T(0))
+        best.cap = T(-1);
+    else if (capD < std::sqrt(std::numeric_limits<T>::max()))
+        best.cap = capD * capD;
 }
 
 }  // namespace segfoot_detail
@@ -448,30 +500,10 @@ void SearchSpans(const BKnot<T>& U, const CP* cp, const Vec3<T>& p, Best<T>& bes
 template <class T, class S, class R>
 bool IterateSplinePntFnc(R& rec, const Vec3<T>& p, const S& seg, T bound) {
     using namespace segfoot_detail;
-    const BKnot<T>& U = seg.knot;
     segfoot_detail::Best<T> best;
     const T capD = bound + T(kIterTol);
-    if (capD < T(0))
-        best.cap = T(-1);
-    else if (capD < std::sqrt(std::numeric_limits<T>::max()))
-        best.cap = capD * capD;
-    if (seg.IsEvaluable()) {
-        const auto* cp = seg.cp.data;
-        switch (U.p) {
-            case 0:
-                SearchSpans<0>(U, cp, p, best);
-                break;
-            case 1:
-                SearchSpans<1>(U, cp, p, best);
-                break;
-            case 2:
-                SearchSpans<2>(U, cp, p, best);
-                break;
-            default:
-                SearchSpans<3>(U, cp, p, best);
-                break;
-        }
-    }
+    SetCap(best, capD);
+    SearchSeg(seg, p, best, NoMap{});
     if (best.d2 < std::numeric_limits<T>::infinity()) {
         Vec3<T> f;
         seg.CalcPnt(f, best.t);
@@ -483,4 +515,44 @@ bool IterateSplinePntFnc(R& rec, const Vec3<T>& p, const S& seg, T bound) {
     }
     IterRecordFail(rec);
     return false;
+}
+
+// The control points seen across a line of sight (origin o, unit direction
+// d): each point's offset from the line, the part along it left out, so
+// that the foot of the origin on the mapped segment is the segment's point
+// nearest to the line. Both forms are linear in the homogeneous point.
+template <class T>
+struct FootAcrossLine {
+    Vec3<T> o, d;
+    Vec3<T> operator()(const Vec3<T>& x) const {
+        const Vec3<T> q = x - o;
+        return q - d * q.Dot(d);
+    }
+    Vec4<T> operator()(const Vec4<T>& h) const {
+        const Vec3<T> q = h.Xyz() - o * h.w;
+        return Vec4<T>(q - d * q.Dot(d), h.w);
+    }
+};
+
+// The point of the spline segment seg nearest to what map sees as the
+// origin (FootAcrossLine: a line of sight), within bound of it as map
+// measures: its parameter t, the point on seg itself and that distance.
+// False, nothing written, when none lies within bound or the knots do not
+// fit the control points.
+template <class T, class S, class M>
+bool IterateSplineMapFnc(T& t, Vec3<T>& pnt, T& dist, const S& seg, const M& map, T bound) {
+    using namespace segfoot_detail;
+    segfoot_detail::Best<T> best;
+    SetCap(best, bound);
+    if (!SearchSeg(seg, Vec3<T>(), best, map) || !(best.d2 < std::numeric_limits<T>::infinity()))
+        return false;
+    Vec3<T> f;
+    seg.CalcPnt(f, best.t);
+    const T d = map(f).Length();
+    if (!(d <= bound))
+        return false;
+    t = best.t;
+    pnt = f;
+    dist = d;
+    return true;
 }

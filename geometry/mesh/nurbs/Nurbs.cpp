@@ -1,5 +1,7 @@
 #include "geometry/mesh/nurbs/Nurbs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -46,6 +48,7 @@ template <class T>
 void Nurbs<T>::CopyNurbs(const Nurbs& src) {
     if (&src == this)
         return;
+    Touch();
     if (src.flatAxis != -1) {
         flatAxis = src.flatAxis;
         flatLevel = src.flatLevel;
@@ -100,6 +103,7 @@ Nurbs<T>::~Nurbs() {
 
 template <class T>
 void Nurbs<T>::Reset() {
+    Touch();
     flatAxis = -1;
     flatLevel = T(0);
     pntBox = Box3<T>();
@@ -107,6 +111,38 @@ void Nurbs<T>::Reset() {
     pnts.Reset();
     uvNames.Reset();
     matNames.Reset();
+}
+
+template <class T>
+const NearBoxes& Nurbs<T>::SnapTreeC() const {
+    if (!m_snapIndex)
+        m_snapIndex = std::make_unique<SnapIndex>();
+    SnapIndex& x = *m_snapIndex;
+    if (x.rev == m_rev && x.count == elems.Count())
+        return x.tree;
+    x.tree.Clear();
+    for (int i = 0; i < elems.Count(); ++i) {
+        const Element<T>* e = elems[i];
+        if (!e)
+            continue;
+        // The box (unset: inverted, adding nothing) and the sphere's box,
+        // whatever the sphere was made for.
+        const Vec3<T>& c = e->bubble.cent;
+        const T r = std::abs(e->bubble.rad);
+        Box3<double> b;
+        for (int a = 0; a < 3; ++a) {
+            b.min[a] = double(std::min(e->box.min[a], c[a] - r));
+            b.max[a] = double(std::max(e->box.max[a], c[a] + r));
+        }
+        // A NaN radius or centre keeps the item beside the tree.
+        if (std::isnan(r) || !c.IsFinite())
+            b.min.x = std::numeric_limits<double>::quiet_NaN();
+        x.tree.Add(b, i);
+    }
+    x.tree.Build();
+    x.rev = m_rev;
+    x.count = elems.Count();
+    return x.tree;
 }
 
 template <class T>
@@ -144,6 +180,8 @@ bool Nurbs<T>::IsElemInTable(const Element<T>& e) const {
 
 template <class T>
 void Nurbs<T>::SwapContent(Nurbs& other) {
+    Touch();
+    other.Touch();
     std::swap(flatAxis, other.flatAxis);
     std::swap(flatLevel, other.flatLevel);
     std::swap(pntBox, other.pntBox);
@@ -218,6 +256,7 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
 
 template <class T>
 Nurbs<T>* Nurbs<T>::Flatten(e_PAxis axis, T level) {
+    Touch();
     if (!IsPAxisView(axis))
         return nullptr;
     const int c = axis < 3 ? int(axis) : int(axis) - 3;
@@ -237,6 +276,7 @@ Nurbs<T>* Nurbs<T>::Flatten(e_PAxis axis, T level) {
 
 template <class T>
 void Nurbs<T>::AddPoints(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs) {
+    Touch();
     const int n = subset ? subset->Count() : src.pnts.Count();
     pnts.ReAllocMem(pnts.Count() + n);
     for (int k = 0; k < n; ++k) {

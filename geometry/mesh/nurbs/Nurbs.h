@@ -6,6 +6,7 @@
 // model. Stored as one binary block inside a cell record.
 
 #include <cstdint>
+#include <memory>
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/Box.h"
@@ -21,6 +22,7 @@
 #include "geometry/curve/Element.h"
 #include "geometry/curve/segments/SegRefsEqual.h"
 #include "geometry/mesh/Surface.h"
+#include "geometry/mesh/nurbs/SnapIndex.h"
 #include "view/PickModel.h"
 
 // Kind of cached display geometry a model clone is made for.
@@ -145,6 +147,16 @@ class Nurbs : public BaseNurbs<T> {
 
     // Empties the model: no points, elements or names; flat axis -1.
     void Reset();
+
+    // Counts the edits made through the model's own operations; with the
+    // element count it tells caches over the model whether they still fit.
+    // Whoever changes elements or points directly calls Touch.
+    uint32_t Rev() const { return m_rev; }
+    void Touch() { ++m_rev; }
+    // The tree of the elements' bounding volumes the snap passes walk
+    // (SnapIndex.h), made when the model changed since the last call. Host
+    // thread only: the passes take it before their workers start.
+    const NearBoxes& SnapTreeC() const;
 
     // ---- whole model
 
@@ -362,6 +374,9 @@ private:
     // table object they were made on, so only swapping back makes them
     // consistent again.
     void SwapContent(Nurbs& other);
+
+    uint32_t m_rev = 0;
+    mutable std::unique_ptr<SnapIndex> m_snapIndex;  // a cache: never copied
 };
 
 extern template class BaseNurbs<double>;

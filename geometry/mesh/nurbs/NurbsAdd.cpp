@@ -21,6 +21,7 @@ int EdgCurSketch(int c) {
 template <class T>
 void Nurbs<T>::AddElems(const Points<T>& src, const Container<Element<T>>& add, bool reindex,
                         f_SegFlag flags) {
+    Touch();
     const int first = elems.Count();
     const int n = add.Count();  // add may be this model's own list
     for (int i = 0; i < n; ++i) {
@@ -45,6 +46,7 @@ void Nurbs<T>::AddElems(const Points<T>& src, const Container<Element<T>>& add, 
 
 template <class T>
 void Nurbs<T>::AddEdgCurs(const Nurbs& src, const DynamicArray<EdgTopo>& edges) {
+    Touch();
     const int first = elems.Count();
     for (int i = 0; i < edges.Count(); ++i) {
         const EdgTopo& e = edges[i];
@@ -71,6 +73,7 @@ void Nurbs<T>::AddEdgCurs(const Nurbs& src, const DynamicArray<EdgTopo>& edges) 
 
 template <class T>
 void Nurbs<T>::AddUntouchedElem(const Nurbs& src, const DynamicArray<int>& touched) {
+    Touch();
     const int ns = src.elems.Count();
     if (touched.Count() >= ns)
         return;
@@ -97,6 +100,7 @@ void Nurbs<T>::AddUntouchedElem(const Nurbs& src, const DynamicArray<int>& touch
 
 template <class T>
 Interval Nurbs<T>::AddNurbs(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs) {
+    Touch();
     const int first = elems.Count();
     const int n = subset ? subset->Count() : src.elems.Count();
     elems.ReAllocMem(first + n);

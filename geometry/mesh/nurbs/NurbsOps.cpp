@@ -2,6 +2,7 @@
 
 template <class T>
 void Nurbs<T>::MoveElems(Container<Surface<T>>* src, const char* name, int growth) {
+    Touch();
     if (!src)
         return;
     if (name) {
@@ -51,6 +52,7 @@ void Nurbs<T>::ClearPlatf() {
 
 template <class T>
 int Nurbs<T>::DropFreePnts() {
+    Touch();
     const int n = pnts.Count();
     DynamicArray<int> map;
     map.ReAlloc(n);

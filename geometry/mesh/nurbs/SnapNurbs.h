@@ -4,7 +4,11 @@
 // the exact element tests of the survivors. Each pass splits its range over
 // worker threads when it is large (TrEvalClass); the workers read the model
 // and the event and write only their own lists, merged in worker order, so
-// the result equals a run on one thread.
+// the result equals a run on one thread. SnapNurbs walks the model's tree of
+// bounding volumes (Nurbs::SnapTreeC) first: the first pass then tests only
+// the volumes near the cursor, with the very test and in the very order of
+// the plain walk over every element (which the pass classes keep without a
+// tree), and its range to split is theirs.
 
 #include <cstdint>
 
@@ -39,7 +43,7 @@ public:
     BBSnapNurbs& operator=(const BBSnapNurbs&) = delete;
 
     // ---- the worker split (TrEvalClass)
-    int TrSize() const { return m_model->elems.Count(); }
+    int TrSize() const { return m_useNear ? m_near.Count() : m_model->elems.Count(); }
     bool TrIsAlone(int n) const { return n <= kAloneMax; }
     void AllocTR(int cnt);
     void EvalTR(const Interval& r);
@@ -51,6 +55,10 @@ public:
     T Thresh() const { return m_thresh; }
     // Surviving element indices.
     const DynamicArray<int>& Result() const { return m_res; }
+    // The elements the bounding pass tests: those tree (the model's) finds
+    // near the cursor, in element order, where the view lets a node's box
+    // answer for the volumes below it; else every element.
+    void UseTree(const NearBoxes& tree);
 
 protected:
     // The list a run appends to: its worker's, or the result off the workers.
@@ -60,6 +68,8 @@ protected:
     const Event<T>* m_event;  // not owned
     f_SnapMask m_mask;
     T m_thresh;  // scene units
+    bool m_useNear = false;
+    DynamicArray<int> m_near;  // what the tree found
     Container<DynamicArray<int>> m_trRes;
     DynamicArray<int> m_res;
 };

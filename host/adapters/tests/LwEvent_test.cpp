@@ -213,6 +213,37 @@ TEST_F(Scene, KeysAtTheDown) {
     EXPECT_FALSE(g_sys.IsNull());
 }
 
+// The view kind comes from the viewport's projection: a perspective view
+// looking exactly along a world axis stays a perspective one; an axis view
+// takes its axis and the sign of its view vector along it (a view vector
+// that names no axis leaves the port's axis, looking along +).
+TEST_F(Scene, ViewKindFromTheProjection) {
+    for (const Vec3<double>& view : {Vec3<double>(0, 0, -1), Vec3<double>(0, 0, 1), Vec3<double>(1, 0, 0),
+                                     Vec3<double>(0, -1, 0), Vec3<double>(0.3, 0.4, -0.5)}) {
+        HostToolEvent e = PerspEvent(Vec3<double>(1, 2, 0), Vec3<double>(1, 2, 10));
+        Set(e.view, view);
+        ASSERT_TRUE(Ev().Down(&e, Vp()));
+        EXPECT_EQ(Ev().axis, e_PAxis_Persp) << view.x << " " << view.y << " " << view.z;
+    }
+    struct AxisCase {
+        int port;
+        Vec3<double> view;
+        int kind;
+    };
+    const AxisCase cases[] = {
+        {0, Vec3<double>(1, 0, 0), e_PAxis_Right}, {0, Vec3<double>(-1, 0, 0), e_PAxis_Left},
+        {1, Vec3<double>(0, 1, 0), e_PAxis_Top},   {1, Vec3<double>(0, -1, 0), e_PAxis_Bottom},
+        {2, Vec3<double>(0, 0, 1), e_PAxis_Front}, {2, Vec3<double>(0, 0, -1), e_PAxis_Back},
+        {2, Vec3<double>(0, 0, 0), e_PAxis_Front}, {1, Vec3<double>(0.2, -0.9, 0.4), e_PAxis_Bottom},
+    };
+    for (const AxisCase& c : cases) {
+        HostToolEvent e = AxisEvent(c.port, Vec3<double>(0.5, 1, 2), Vec3<double>(0.5, 1, 2));
+        Set(e.view, c.view);
+        ASSERT_TRUE(Ev().Down(&e, Vp()));
+        EXPECT_EQ(Ev().axis, c.kind) << c.port << " " << c.view.x << " " << c.view.y << " " << c.view.z;
+    }
+}
+
 // Two perspective downs of one view with different rays give the factor:
 // the depth of their rays' meeting point in pixels. The camera then stands
 // at the eye and the event ray comes from it.
@@ -227,7 +258,8 @@ TEST_F(Scene, PerspectiveFactorFromTwoDowns) {
     EXPECT_NEAR(Factor(), 1000, 1e-6);
     ExpectNear(Vp().CamRay().o, eye, 1e-9);
     ExpectNear(Ev().EventRay().d, (Vec3<double>(0, 2, 0) - eye).Normalized());
-    EXPECT_EQ(Ev().axis, e_PAxis_Back);
+    // Looking exactly along -z, the view is still a perspective one.
+    EXPECT_EQ(Ev().axis, e_PAxis_Persp);
     // Later downs keep the factor and place the camera with it.
     const HostToolEvent c = PerspEvent(Vec3<double>(-3, 1, 0), eye);
     const double t = Vp().RefreshDown(&c);
@@ -476,7 +508,7 @@ TEST_F(Scene, WindowedDowns) {
     ExpectNear(Vp().CamRay().o, Vec3<double>(0, 0, 10));
     ExpectNear(Vp().CamRay().d, Vec3<double>(0, 0, -1));
     ASSERT_TRUE(Ev().Down(&d, Vp()));
-    EXPECT_EQ(Ev().axis, e_PAxis_Back);  // from the view vector, -Z
+    EXPECT_EQ(Ev().axis, e_PAxis_Persp);  // the window is a perspective one, looking along -Z
     EXPECT_NEAR(Ev().EventVpt().x, 0.5, 1e-12);
     EXPECT_NEAR(Ev().EventVpt().y, 0.5, 1e-12);
     EXPECT_EQ(Factor(), before);

@@ -356,7 +356,8 @@ TEST_F(LwNurbsReadF, ForcedWorkerCountsGiveTheSameModel) {
     const LwNurbs single(m.Op(), FakeMeshEdit::Global(), 0, false, 1);
     for (const int w : {2, 3, 8, 64}) {
         const LwNurbs model(m.Op(), FakeMeshEdit::Global(), 0, false, w);
-        EXPECT_EQ(g_tr_cnt, w);
+        // A count beyond the pool's cap takes the cap.
+        EXPECT_EQ(g_tr_cnt, std::min(w, WorkerPool::kMaxWorkers));
         ExpectSameElems(model, single);
     }
 }

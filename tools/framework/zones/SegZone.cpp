@@ -46,6 +46,16 @@ bool SegZone::ExportCP(VectorArray<Vec3<double>, double>& out) const {
     return true;
 }
 
+bool SegZone::CalcEndCp(Vec3<double>& out) const {
+    const GObj* obj = GObjC();
+    const BaseSeg<double>* seg = obj ? obj->PickSeg(*m_pick.Get()) : nullptr;
+    const int k = m_pick.Get()->EdgPntI();
+    if (!seg || k < 0 || k >= seg->Count())
+        return false;
+    seg->CalcCp(out, k);
+    return true;
+}
+
 void SegZone::Draw(Vpt<double>& vpt, f_DrawZoneFlag flags, int index) const {
     const GObj* obj = GObjC();
     const BaseSeg<double>* seg = obj ? obj->PickSeg(*m_pick.Get()) : nullptr;

@@ -21,6 +21,10 @@ class SegZone : public Zone {
     bool ExportPicks(Container<GeomPick<double>>& out) const override;
     // The picked segment's control points; false when the object lacks it.
     bool ExportCP(VectorArray<Vec3<double>, double>& out) const override;
+    // The control point of the picked segment at the pick's point index (the
+    // picked end); false, out unchanged, when the object lacks the segment
+    // or the pick names no point of it.
+    bool CalcEndCp(Vec3<double>& out) const;
     // The segment in colour 3; with flag 1 the zone's number beyond the
     // picked end, with flag 2 an arrow into the segment from that end.
     void Draw(Vpt<double>& vpt, f_DrawZoneFlag flags, int index) const override;

@@ -58,6 +58,30 @@ bool Zone::CalcBox(Box3<double>& box) const {
     return pts.Count() > 0;
 }
 
+bool Zone::CalcVptBox(Box2<double>& box, const Vpt<double>& vpt) const {
+    const int axis = vpt.PAxis();
+    const bool view3d = axis == e_PAxis_Persp || axis == e_PAxis_3D;
+    if (!IsPAxisView(axis) && !view3d)
+        return false;
+    VectorArray<Vec3<double>, double> pts;
+    ExportCP(pts);
+    const CSys<double>& rc = vpt.RCSysC();
+    const BRay3<double>& cam = vpt.CamRay();
+    int added = 0;
+    for (int i = 0; i < pts.Count(); ++i) {
+        Vec3<double> p = pts[i];
+        if (view3d) {
+            const Vec3<double> d = p - cam.o;
+            if (!(d.Dot(cam.d) > 0) || !BRay3<double>(cam.o, d.Normalized()).IntersectRayPlane(p, rc.O, rc.K))
+                continue;
+        }
+        const Vec3<double> q = p - rc.O;
+        box += Vec2<double>(q.Dot(rc.I), q.Dot(rc.J));
+        ++added;
+    }
+    return added > 0;
+}
+
 bool Zone::IsNurbs() const {
     return m_tool->Model() != nullptr;
 }

@@ -78,6 +78,12 @@ class Zone : public HCell {
     bool IsTouched() const;
     // The box of the exported control points; false when there are none.
     bool CalcBox(Box3<double>& box) const;
+    // The exported control points in the view's coordinates, added to box:
+    // in an axis view ((p - O) . I, (p - O) . J) of the view's system, in a
+    // 3D view the same of the point's picture on the view plane seen from
+    // the camera (points not before the camera left out). False for views
+    // that are neither, and when no point went in.
+    bool CalcVptBox(Box2<double>& box, const Vpt<double>& vpt) const;
 
     int Index() const { return m_index; }
     const EditTool& Tool() const { return *m_tool; }

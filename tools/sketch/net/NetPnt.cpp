@@ -41,6 +41,10 @@ double NetPnt::Weight() const {
     return static_cast<const DblCell*>(GetTagT(kWeight)->Get())->m_val;
 }
 
+void NetPnt::SetWeightDirt(double w) {
+    static_cast<DblCell*>(GetTagTM(kWeight)->GetDirt())->m_val = w;
+}
+
 namespace {
 
 // The work UCS of the point's tool; none without a live tool or with a UCS

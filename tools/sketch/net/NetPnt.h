@@ -50,6 +50,7 @@ class NetPnt : public Vec3DIoCell {
     const Vec3<double>& PosCs() const;
     void SetPosCsDirt(const Vec3<double>& p);
     double Weight() const;
+    void SetWeightDirt(double w);
 
     const SSlave<NetTool>& Tool() const { return m_tool; }
     void SetTool(NetTool& tool);

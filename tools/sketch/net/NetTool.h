@@ -75,6 +75,14 @@ class NetTool : public CsTool {
     // Close and DeleteLast messages; anything else is ignored.
     SSlave<Cell> ProcessObj(const Cell& message) override;
     bool IsUcsTool() const override { return Int(kUcsChain) != 0; }
+    // The chain of a chain pattern (BasePattern::IsChain): phased, closed as
+    // the pattern is, its line type, its points at their world positions and
+    // its weights. False, the chain untouched, for a link that reads null, a
+    // pattern of another kind or a tool without its frame (no work UCS).
+    bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
+    // The global "Line" option set the unbound tags fall back to; null
+    // without a tree.
+    static ChainToolOpt* GlobalLineOptM();
     bool IsPivotHnd() const override;
     const HndLeg* PivotHnd() const override;
     void WorkUcsOriginModif(const Vec2<double>& offset) override;
@@ -159,12 +167,15 @@ class NetTool : public CsTool {
     void ChangePos(const Vec3<double>& p);
     void RefreshNewPnt(bool on, const Event<double>& event);
 
-    // Panel values; a value that is not finite changes nothing.
+    // Panel values; a value that is not finite changes nothing, a length
+    // beyond the model's range is refused with a message.
     void ChangeDistance(double d);
     void ChangeAngle(double a);
     void ChangeValue(double v);
     // Shared panel buffers: for the host thread only, each call overwrites
-    // what the previous call of the same accessor handed out.
+    // what the previous call of the same accessor handed out. Null where the
+    // value does not apply: fewer points, or (the angle) a segment of no
+    // length at the second-last point.
     double* DistanceMP();
     double* AngleMP();
     int* ChainI_MP();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/GridRound.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/net/NetTool.h"
 
@@ -92,11 +93,8 @@ int NetTool::CalcLastSegStepCount() const {
     if (!(s > 0))
         return 0;
     const double o = IsBound(kStepOffset) ? Dbl(kStepOffset) : 0;
-    const double v = std::trunc((DistanceLast() - o) / s + 0.5);
     // A tiny step or a huge length must not leave the int range.
-    if (!(v == v))
-        return 0;
-    return v >= double(INT_MAX) ? INT_MAX : v <= double(INT_MIN) ? INT_MIN : int(v);
+    return GridCountInt(DistanceLast() - o, s);
 }
 
 double NetTool::CalcLastSegSnapDist() const {
@@ -104,12 +102,7 @@ double NetTool::CalcLastSegSnapDist() const {
     if (PntCount() <= 1 || !IsBound(kStepDist) || !(Dbl(kStepDist) > 0))
         return l;
     const double o = IsBound(kStepOffset) ? Dbl(kStepOffset) : 0;
-    const double r = l - o, s = Dbl(kStepDist), h = s / 2;
-    double q = (r > 0 ? std::floor((r + h) / s) : std::ceil((r - h) / s)) * s;
-    if (r - q < -h)
-        q -= s;
-    else if (r - q > h)
-        q += s;
+    double q = l - o;
     // A step too small for the length leaves it as it is.
-    return std::isfinite(q) ? o + q : l;
+    return RoundToGridStep(q, Dbl(kStepDist)) && std::isfinite(o + q) ? o + q : l;
 }

@@ -2,7 +2,11 @@
 #include <numbers>
 
 #include "data_structures/cell/ValueCells.h"
+#include "options/drawing/SketchOpt.h"
 #include "options/drawing/SnapOpt.h"
+#include "foundation/ModelRange.h"
+#include "foundation/system/SysIO.h"
+#include "objects/BasePattern.h"
 #include "tools/framework/BEvent.h"
 #include "view/BScene.h"
 #include "tools/sketch/net/NetTool.h"
@@ -222,6 +226,36 @@ void NetTool::ChangePos(const Vec3<double>& p) {
     pnt->SetPosCsDirt(local);
 }
 
+// --- patterns --------------------------------------------------------------------------
+
+bool NetTool::AllocFromPattern(const SSlave<BasePattern<double>>& pattern) {
+    const BasePattern<double>* pat = pattern.Get();
+    if (!pat || !pat->IsChain() || !RefreshToolCsys())
+        return false;
+    Reset();
+    SetIntDirt(kPhase, 1);
+    SetIntDirt(kLocked, pat->chainClosed ? 1 : 0);
+    // The line type where the chain reads it: the bound tag, else the
+    // global "Line" option.
+    BTag* type = IsBound(kLineType) ? GetTagM(kLineType) : nullptr;
+    if (!type)
+        if (ChainToolOpt* o = GlobalLineOptM())
+            type = o->GetTagM(ChainToolOpt::kLineType);
+    if (type)
+        if (int* t = type->IntDirt())
+            *t = pat->chainLineType;
+    for (int i = 0; i < pat->chainPnts.Count(); ++i)
+        AddPnt(pat->chainPnts[i]);
+    if (pat->chainWeights.Count() == pat->chainPnts.Count())
+        for (int i = 0; i < PntCount() && i < pat->chainWeights.Count(); ++i)
+            PntM(i)->SetWeightDirt(pat->chainWeights[i]);
+    // "Dist" and "Angle" move the last point only when typed: their marks go.
+    GetTagTM(kDist)->Refresh();
+    GetTagTM(kAngle)->Refresh();
+    Refresh();
+    return true;
+}
+
 // --- panel values ----------------------------------------------------------------------
 
 void NetTool::ChangeDistance(double d) {
@@ -231,13 +265,21 @@ void NetTool::ChangeDistance(double d) {
     const Vec3<double> b = PntPos(n - 2), c = PntPos(n - 1);
     const double l = (c - b).Length();
     const Vec3<double> u = l > 0 ? (c - b) * (1 / l) : Vec3<double>();
+    const Vec3<double> p = b + u * d;
+    // A length the model cannot hold would leave a point no export keeps.
+    if (!IsInModelRange(d) || !IsInModelRange(p.x) || !IsInModelRange(p.y) || !IsInModelRange(p.z)) {
+        if (SysIO* sys = SysM())
+            sys->MessageError("Length beyond the model's range!", nullptr);
+        return;
+    }
     SetCurHnd(Pnt(n - 1)->Hnd());
-    ChangePos(b + u * d);
+    ChangePos(p);
 }
 
 void NetTool::ChangeAngle(double a) {
     const int n = PntCount();
-    if (!std::isfinite(a) || n <= 2 || !DistanceMP())
+    // Without an angle at the second-last point there is none to turn.
+    if (!std::isfinite(a) || n <= 2 || !DistanceMP() || AngleLast() < 0)
         return;
     a = a < 0 ? 0 : a > std::numbers::pi ? std::numbers::pi : a;
     const double len = DistanceLast();
@@ -267,8 +309,10 @@ double* NetTool::DistanceMP() {
 double* NetTool::AngleMP() {
     if (!IsPhased() || PntCount() <= 2)
         return nullptr;
+    // An angle at a point the last segment or the one before meets in no
+    // length is none: the panel shows it unavailable.
     s_angleMP = AngleLast();
-    return &s_angleMP;
+    return s_angleMP < 0 ? nullptr : &s_angleMP;
 }
 
 int* NetTool::ChainI_MP() {

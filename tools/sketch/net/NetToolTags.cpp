@@ -9,12 +9,15 @@
 #include "tools/framework/ButKinds.h"
 #include "tools/sketch/net/NetTool.h"
 
+ChainToolOpt* NetTool::GlobalLineOptM() {
+    Opt* tree = g_opt.GetM();
+    return tree ? tree->At<ChainToolOpt>(Opt::kLine) : nullptr;
+}
+
 namespace {
 
-// The global "Line" option set, or null without a tree.
 const ChainToolOpt* GlobalLineOpt() {
-    const Opt* tree = g_opt.Get();
-    return tree ? tree->At<ChainToolOpt>(Opt::kLine) : nullptr;
+    return NetTool::GlobalLineOptM();
 }
 
 }  // namespace

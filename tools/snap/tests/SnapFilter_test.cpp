@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/snap/tests/SnapTestFix.h"
@@ -124,7 +126,106 @@ TEST(SnapFilter, TreeListsEqualThePlainScan) {
     EXPECT_GT(nonEmpty, compared / 2);
 }
 
-// Bounds follow the geometry: an added curve or face, a new read.
+// What a query left: every candidate (position, distance, flags, the kind
+// and item of its pick), the best one and the label.
+struct Result {
+    std::vector<std::tuple<double, double, double, double, int32_t, int, int, int, double>> pnts;
+    int best = -1;
+    std::string comment;
+    bool operator==(const Result&) const = default;
+};
+
+Result ReadResult(const SnapRes& r) {
+    Result out;
+    for (int i = 0; i < r.Count(); ++i) {
+        const SnapPnt& p = r.At(i);
+        const GeomPick<double>* g = p.Pick();
+        const int kind = !g ? 0 : g->IsCurPick() ? 1 : g->IsPolPick() ? 2 : 3;
+        out.pnts.emplace_back(p.pos.x, p.pos.y, p.pos.z, p.dist, p.flags, kind, g ? g->ItemI() : -1,
+                              g ? g->EdgI() : -1, g ? g->EdgT() : 0.0);
+    }
+    out.best = r.BestIndex();
+    out.comment = r.Comment();
+    return out;
+}
+
+// Rational curves of degree 2 and 3 with weights from 0.3 to 3 beside the
+// polylines, so that near feet fall inside curved segments' boxes.
+void AddSplines(SnapFix& f, std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> wgt(0.3, 3);
+    for (int i = 0; i < 6; ++i) {
+        const int degree = 2 + i % 2;
+        VectorArray<V3, double> pts;
+        DynamicArray<double> w;
+        for (int k = 0; k <= degree; ++k) {
+            const V3 p = RandPnt(rng, scale);
+            const double pw = wgt(rng);
+            pts.Add(p, 8);
+            w.Add(pw, 8);
+        }
+        f.C().AddNCur2(pts, &w, e_p(degree), false, -1, 8);
+    }
+}
+
+// The end and near modes pass over segments whose box the radius test cannot
+// keep a point of: every query leaves the candidates, best and label that
+// working on every near segment leaves, in axis and perspective views, at
+// tiny and huge scales and far from the origin, cursors on ends, on curves
+// and anywhere.
+TEST(SnapFilter, SkippedSegmentsChangeNoResult) {
+    std::mt19937 rng(5702);
+    const double scales[] = {1e-6, 1, 1e3, 1e7};
+    int queries = 0, found = 0;
+    for (int scene = 0; scene < 16; ++scene) {
+        const double scale = scales[scene % 4];
+        SnapFix f;
+        Scene(f, rng, scale);
+        AddSplines(f, rng, scale);
+        for (int q = 0; q < 60; ++q) {
+            const int view = q % 3 == 0 ? e_PAxis_Back : e_PAxis_Persp;
+            const double pix = scale * std::pow(10.0, -3.0 + 2.0 * (rng() % 100) / 100.0) / 10;
+            const double tilt = 0.1 * (q % 7);
+            const BRay3<double> cam(V3(0.3 + tilt, -0.2, 1) * (scale * 3), V3(-0.3 - tilt, 0.2, -1));
+            f.vpt.SetView(view, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
+            f.ev.axis = view;
+            f.ev.ChangeViewport(f.vpt);
+            V3 at = RandPnt(rng, scale);
+            const int ci = int(rng() % f.C().CurCount());
+            const Cur* c = f.C().CurAt(ci);
+            if (q % 4 != 3 && c && c->SegCount() > 0) {
+                // On a curve, or a little off it across the view.
+                const BaseSeg<double>* s = c->SegAt(int(rng() % c->SegCount()));
+                const double u = double(rng() % 1000) / 999;
+                s->CalcPnt(at, s->StartT() + (s->EndT() - s->StartT()) * u);
+                const double off = pix * double(int(rng() % 30) - 15);
+                at += V3(off, -off * 0.5, 0);
+            }
+            f.At(at);
+            if (view == e_PAxis_Persp) {
+                V3 d = at - cam.o;
+                d.Normalize();
+                f.ev.eventRay = BRay3<double>(at, d);
+            }
+            const V3 start = f.ev.snapOutLeg;
+            f.snap->SetEverySeg(true);
+            f.snap->SnapPoint(f.ev, nullptr);
+            const Result plain = ReadResult(f.R());
+            const V3 plainOut = f.ev.snapOutLeg;
+            f.ev.snapOutLeg = start;
+            f.snap->SetEverySeg(false);
+            f.snap->SnapPoint(f.ev, nullptr);
+            ASSERT_TRUE(ReadResult(f.R()) == plain) << "scene " << scene << " query " << q;
+            ASSERT_TRUE(f.ev.snapOutLeg == plainOut) << "scene " << scene << " query " << q;
+            ++queries;
+            found += plain.best >= 0;
+        }
+    }
+    // Most queries must find a candidate for the comparison to tell.
+    EXPECT_GT(found, queries / 2);
+}
+
+// Bounds follow the geometry: an added curve or face, a segment added to a
+// curve (the curve count unchanged: the set's revision tells), a new read.
 TEST(SnapFilter, BoundsFollowTheGeometry) {
     SnapFix f;
     f.C().AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 4);
@@ -134,6 +235,15 @@ TEST(SnapFilter, BoundsFollowTheGeometry) {
     f.C().AddLine(V3(0, 0.02, 0), V3(1, 0.02, 0), -1, 4);
     f.snap->AllocBH(f.ev, true, true, true);
     EXPECT_EQ(f.snap->NearCurCount(), 2);
+    f.At(V3(1.5, 0.03, 0));
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearCurCount(), 0);
+    f.C().AddLineSeg(1, V3(2, 0.02, 0), 4);
+    f.snap->AllocBH(f.ev, true, true, true);
+    ASSERT_EQ(f.snap->NearCurCount(), 1);
+    EXPECT_EQ(f.snap->NearSegs(0)->Count(), 1);
+    EXPECT_EQ((*f.snap->NearSegs(0))[0], 1);
+    f.At(V3(0.5, 0.01, 0));
     f.snap->AllocObjectTopo(true);
     f.snap->AllocBH(f.ev, true, true, true);
     EXPECT_EQ(f.snap->NearCurCount(), 0);

@@ -110,6 +110,34 @@ TEST(SnapRes, GridRounding) {
     }
 }
 
+// Every grid path rounds by the one rule, also past 2^31 steps from the
+// work plane's origin: the snap result's UCS grid, the engine's lengths
+// and the UCS's own grid (a step of 2^-10, so that halves are numbers).
+TEST(SnapRes, GridPathsRoundPast2To31Steps) {
+    const double step = std::ldexp(1.0, -10);
+    const double half = (2147483648.0 + 0.5) * step, up = (2147483648.0 + 1) * step;
+    SnapFix f;
+    const CSys<double> ucs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    f.leg.SetInt(OptLeg::kGridMode, 2);
+    f.leg.SetDouble(OptLeg::kGridValue, step);
+    f.R().InitializeWorkplane(f.ev, &ucs, true, nullptr, nullptr);
+    V3 p(half, -half, 0);
+    ASSERT_TRUE(f.R().CalculateGridEvent(p));
+    EXPECT_EQ(p, V3(up, -up, 0));
+    f.At(V3(1, 1, 0));
+    f.snap->SnapPoint(f.ev, &ucs);
+    double len = 0;
+    ASSERT_TRUE(f.snap->SnapLength(len, half));
+    EXPECT_EQ(len, up);
+    Vec2<double> g;
+    UcsGridI idx;
+    ASSERT_TRUE(Ucs<double>::ProjectEventToGridCS(
+        g, &idx, step, ucs, BRay3<double>(V3(half, -half, 5), V3(0, 0, -1)), e_PAxis_Persp));
+    EXPECT_EQ(g, Vec2<double>(up, -up));
+    EXPECT_EQ(idx.i, INT32_MAX);
+    EXPECT_EQ(idx.j, INT32_MIN);
+}
+
 // The label keeps at most 8 characters and stays terminated.
 TEST(SnapRes, CommentIsCutAndTerminated) {
     SnapFix f;
@@ -174,11 +202,70 @@ TEST(SnapRes, DrawShowsRulerDivisionsAndLabel) {
     ASSERT_TRUE(f.snap->SnapPoint(f.ev, nullptr));
     EXPECT_NEAR(f.ev.snapOutLeg.x, 1, 1e-9);
     RecordVpt v;
+    v.SetView(e_PAxis_Back, 0.001, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()));
     f.R().Draw(v, *f.snap);
     // Five division points and the best point.
     EXPECT_EQ(v.CountOf(e_VptPrim::Pnt), 6u);
     ASSERT_EQ(v.Texts().size(), 1u);
     EXPECT_EQ(v.Texts()[0], "rul");
+}
+
+// Ruler divisions are drawn no closer than a pixel, whatever the count: a
+// block that was never brought into the panel's ranges (INT_MAX divisions)
+// draws about a point a pixel and ends; the extremes a record read from
+// disk is brought into draw as the panel's own values do.
+TEST(SnapRes, RulerDrawingIsBoundedByPixels) {
+    struct Case {
+        const char* name;
+        int32_t rel;
+        double pix;
+        size_t points;  // division points drawn
+    };
+    const Case cases[] = {
+        {"never sanitised", INT32_MAX, 0.001, 2001},
+        {"a hundred on twenty pixels", 100, 0.1, 21},
+        {"a hundred on two thousand pixels", 100, 0.001, 101},
+        {"one", 1, 0.001, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnapFix f;
+        f.View(e_PAxis_Back, c.pix);
+        f.O().RULER = 1;
+        f.O().RULER_MODE = 1;
+        f.O().RULER_REL = c.rel;
+        f.O().END = 0;
+        f.C().AddLine(V3(0, 0, 0), V3(2, 0, 0), -1, 4);
+        f.At(V3(0.9, c.pix * 0.5, 0));
+        ASSERT_TRUE(f.snap->SnapPoint(f.ev, nullptr));
+        RecordVpt v;
+        v.SetView(e_PAxis_Back, c.pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()));
+        f.R().Draw(v, *f.snap);
+        // The divisions and the best point.
+        EXPECT_LE(v.CountOf(e_VptPrim::Pnt), c.points + 1);
+        EXPECT_GE(v.CountOf(e_VptPrim::Pnt), c.points);
+    }
+    // Every field at an extreme, brought into range, then a query and a
+    // drawing with them.
+    for (const int32_t i : {INT32_MAX, int32_t(-1)})
+        for (const double d : {std::nan(""), HUGE_VAL, -1.0}) {
+            SnapFix f;
+            SNAP_OPTIONS& o = f.O();
+            for (int32_t* p = &o.SNAP; p <= &o.RULER_MODE; ++p)
+                *p = i;
+            for (int32_t* p = &o.RULER_REL; p <= &o.ANGLE_bool; ++p)
+                *p = i;
+            o.GRID_MODE = o.SNAP_PIXELS = i;
+            o.RULER_ABS = o.ANGLE = o.GRID_VALUE = d;
+            f.leg.Sanitize();
+            f.C().AddLine(V3(0, 0, 0), V3(2, 0, 0), -1, 4);
+            f.At(V3(0.9, 0.001, 0));
+            f.snap->SnapPoint(f.ev, nullptr);
+            EXPECT_TRUE(f.ev.snapOutLeg.IsFinite());
+            RecordVpt v;
+            f.R().Draw(v, *f.snap);
+            EXPECT_LE(v.CountOf(e_VptPrim::Pnt), size_t(SNAP_OPTIONS::kDivMax + 2));
+        }
 }
 
 }  // namespace SnapResultTest

@@ -18,6 +18,7 @@
 #include "options/PresetOpt.h"
 #include "tools/framework/EditTool.h"
 #include "tools/framework/RayHnd.h"
+#include "tools/framework/RecordVpt.h"
 #include "tools/framework/zones/SegZone.h"
 #include "tools/framework/zones/SurfZone.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
@@ -71,6 +72,51 @@ TEST_F(SegZones, OnePickPerZone) {
     EXPECT_EQ(copy->RemPick(CurPick<double>(0, 1, -1, kU)), 0);
     SegZone gone(*tool, 0, CurPick<double>(4, 0, 0, kU));
     EXPECT_FALSE(gone.ExportCP(cp));
+}
+
+// The picked end's control point, and the control points in a view's
+// coordinates: an axis view's plane, a perspective view's picture of the
+// points before the camera, nothing for a view of no kind.
+TEST_F(SegZones, EndControlPointAndViewBox) {
+    V at;
+    EXPECT_TRUE(SegZone(*tool, 0, CurPick<double>(0, 1, 0, kU)).CalcEndCp(at));
+    ExpectV3(at, V(1, 0, 0));
+    EXPECT_TRUE(SegZone(*tool, 0, CurPick<double>(0, 1, 1, kU)).CalcEndCp(at));
+    ExpectV3(at, V(1, 2, 0));
+    at = V(7, 7, 7);
+    EXPECT_FALSE(SegZone(*tool, 0, CurPick<double>(0, 1, -1, 0.5)).CalcEndCp(at));
+    EXPECT_FALSE(SegZone(*tool, 0, CurPick<double>(0, 1, 5, kU)).CalcEndCp(at));
+    EXPECT_FALSE(SegZone(*tool, 0, CurPick<double>(4, 0, 0, kU)).CalcEndCp(at));
+    ExpectV3(at, V(7, 7, 7));
+
+    const SegZone z(*tool, 0, CurPick<double>(0, 1, 0, kU));
+    const CSys<double> plane(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(0.5, 0.5, 0));
+    RecordVpt vpt;
+    struct Case {
+        int view;
+        V eye;  // the camera, looking down -z (3D views)
+        bool found;
+        Box2<double> box;
+    };
+    const Case cases[] = {
+        {e_PAxis_Back, V(), true, Box2<double>(Vec2<double>(0.5, -0.5), Vec2<double>(0.5, 1.5))},
+        {e_PAxis_Persp, V(0.5, 0.5, 10), true, Box2<double>(Vec2<double>(0.5, -0.5), Vec2<double>(0.5, 1.5))},
+        {e_PAxis_Persp, V(0.5, 0.5, -10), false, Box2<double>()},
+        {-1, V(), false, Box2<double>()},
+    };
+    for (const Case& c : cases) {
+        const BRay3<double> cam(c.eye, V(0, 0, -1));
+        vpt.SetView(c.view, 0.01, plane, &cam);
+        Box2<double> box;
+        box.SetInverted();
+        EXPECT_EQ(z.CalcVptBox(box, vpt), c.found) << c.view;
+        if (!c.found)
+            continue;
+        EXPECT_NEAR(box.min.x, c.box.min.x, 1e-12);
+        EXPECT_NEAR(box.min.y, c.box.min.y, 1e-12);
+        EXPECT_NEAR(box.max.x, c.box.max.x, 1e-12);
+        EXPECT_NEAR(box.max.y, c.box.max.y, 1e-12);
+    }
 }
 
 // The value handle: a polygon edge's centre, a curve segment's or surface

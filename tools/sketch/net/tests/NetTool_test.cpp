@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ModelRange.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
 #include "data_structures/cell/ValueCells.h"
 #include "options/Opt.h"
 #include "options/drawing/SketchOpt.h"
@@ -17,6 +19,7 @@
 #include "tools/framework/UcsConstr.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/framework/tests/HndTestUtil.h"
+#include "objects/BasePattern.h"
 #include "tools/sketch/net/NetTool.h"
 #include "view/BScene.h"
 
@@ -305,6 +308,47 @@ TEST_F(ChainFix, PanelDistanceAndAngle) {
     EXPECT_EQ(t.ChainI_MP(), nullptr);
     t.ChangeAngle(1);
     t.ChangeDistance(1);
+}
+
+// A length beyond the model's range is refused with a message, the chain
+// as it was (1e308 once left a point no export kept); an angle at a point
+// that a segment of no length meets is unavailable, not -1 radians, and
+// none can be typed there.
+TEST_F(ChainFix, PanelRefusesLengthsBeyondTheModelAndShowsNoUndefinedAngle) {
+    SObject<SysIO> old;
+    old.MoveObj(g_sys.ExcludeObj());
+    auto* sys = new TestSysIO;
+    g_sys.MoveObj(sys);
+    // The last one: a length the model holds that would put the point
+    // beyond it.
+    const double edge = kModelRange - 1;
+    for (const double d : {1e308, -1e308, 2 * kModelRange, 3.0}) {
+        t.Reset();
+        const double y = d == 3.0 ? edge : 0;
+        Chain({{0, y - 2, 0}, {2, y, 0}, {2, y + 1, 0}});
+        sys->log.clear();
+        t.ChangeDistance(d);
+        t.Refresh();
+        ExpectV3(t.PntPos(2), {2, y + 1, 0}, 1e-12);
+        ASSERT_EQ(sys->log.size(), 1u) << d;
+        EXPECT_EQ(sys->log[0], "error:Length beyond the model's range!|") << d;
+        EXPECT_NEAR(*t.DistanceMP(), 1, 1e-12);
+    }
+    // Within the range: taken.
+    t.Reset();
+    Chain({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}});
+    t.ChangeDistance(kModelRange / 2);
+    t.Refresh();
+    ExpectV3(t.PntPos(2), {2, kModelRange / 2, 0}, 1e-3);
+    // The last point on the one before: no angle.
+    t.Reset();
+    Chain({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+    EXPECT_EQ(t.AngleLast(), -1);
+    EXPECT_EQ(t.AngleMP(), nullptr);
+    t.ChangeAngle(1);
+    t.Refresh();
+    ExpectV3(t.PntPos(2), {2, 0, 0}, 1e-12);
+    g_sys.MoveObj(old.ExcludeObj());
 }
 
 // "Dist" and "Angle" are read-outs: only a typed value moves the last
@@ -682,6 +726,73 @@ TEST_F(ChainFix, PointsCopyPositionsThroughWorld) {
     t.SetDblDirt(NetTool::kRadius, 0.5);
     t.AddPnt({8, 1, 0});
     EXPECT_EQ(t.Pnt(1)->GetVal(1), 0.5);
+}
+
+// A chain pattern places the chain: phased, closed as the pattern, its line
+// type (the bound tag, else the global option), its points at their world
+// positions and its weights. Patterns of another kind, short, out of the
+// model's range, with weights of another count or not above 0, a dead link
+// and a tool without its work UCS are refused, the chain as it was.
+TEST_F(ChainFix, ChainFromPattern) {
+    BasePattern<double> pat;
+    const SSlave<BasePattern<double>> link(pat);
+    const std::vector<V3> pts = {{0, 0, 0}, {3, 0, 1}, {3, 0, 4}, {-1, 0, 2}};
+    auto good = [&] {
+        pat.kind = BasePattern<double>::kChain;
+        pat.chainPnts.Reset();
+        pat.chainWeights.Reset();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            pat.chainPnts.Add(pts[i], 4);
+            pat.chainWeights.Add(0.5 + 0.25 * double(i), 4);
+        }
+        pat.chainClosed = true;
+        pat.chainLineType = 1;
+    };
+    good();
+    ASSERT_TRUE(t.AllocFromPattern(link));
+    EXPECT_TRUE(t.IsPhased());
+    EXPECT_EQ(t.Int(NetTool::kLocked), 1);
+    EXPECT_EQ(t.LineType(), 1);
+    ASSERT_EQ(t.PntCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ExpectV3(t.PntPos(i), pts[size_t(i)]);
+        EXPECT_EQ(t.Pnt(i)->Weight(), 0.5 + 0.25 * i);
+    }
+    // Bound, the owner's tag takes the line type.
+    t.SetLineType(own.T(kOwnLineType));
+    pat.chainLineType = 2;
+    ASSERT_TRUE(t.AllocFromPattern(link));
+    EXPECT_EQ(own.T(kOwnLineType).Int(), 2);
+    EXPECT_EQ(t.LineType(), 2);
+
+    struct Bad {
+        const char* what;
+        void (*spoil)(BasePattern<double>&);
+    };
+    const Bad bads[] = {
+        {"a rectangle", [](BasePattern<double>& p) { p.kind = BasePattern<double>::kRect; }},
+        {"one point", [](BasePattern<double>& p) { p.chainPnts.ReAlloc(1); }},
+        {"not a number", [](BasePattern<double>& p) { p.chainPnts[1].y = std::nan(""); }},
+        {"beyond the model", [](BasePattern<double>& p) { p.chainPnts[2].x = 2 * kModelRange; }},
+        {"weights short", [](BasePattern<double>& p) { p.chainWeights.ReAlloc(2); }},
+        {"weight 0", [](BasePattern<double>& p) { p.chainWeights[3] = 0; }},
+        {"line type", [](BasePattern<double>& p) { p.chainLineType = 3; }},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.what);
+        good();
+        b.spoil(pat);
+        EXPECT_FALSE(t.AllocFromPattern(link));
+        EXPECT_EQ(t.PntCount(), 4);
+        ExpectV3(t.PntPos(3), pts[3]);
+    }
+    EXPECT_FALSE(t.AllocFromPattern(SSlave<BasePattern<double>>()));
+    good();
+    NetTool fresh;
+    fresh.WorkUcsM()->SetPAxis(-1);
+    EXPECT_FALSE(fresh.AllocFromPattern(link));
+    EXPECT_FALSE(fresh.IsPhased());
+    EXPECT_EQ(fresh.PntCount(), 0);
 }
 
 }  // namespace NetToolTest
