@@ -168,11 +168,27 @@ private:
 template <class Maker>
 class ObjBlockScope {
 public:
-    explicit ObjBlockScope(Maker*& slot) : m_slot(slot), m_prev(slot) { slot = &m_makers; }
+// The slot holds this scope's makers only while the scope lives (the
+// destructor puts the previous ones back), which g++'s dangling-pointer
+// check cannot see.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+    explicit ObjBlockScope(Maker*& slot) : m_slot(slot), m_prev(slot) {
+        slot = &m_makers;
+    }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     ObjBlockScope(const ObjBlockScope&) = delete;
     ObjBlockScope& operator=(const ObjBlockScope&) = delete;
-    ~ObjBlockScope() { m_slot = m_prev; }
-    Maker& Makers() { return m_makers; }
+    ~ObjBlockScope() {
+        m_slot = m_prev;
+    }
+    Maker& Makers() {
+        return m_makers;
+    }
 
 private:
     Maker m_makers;
