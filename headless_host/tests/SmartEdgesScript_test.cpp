@@ -85,4 +85,40 @@ TEST(SmartEdgesScript, PanelsHoldTheirRulesAndKeepTheirValues) {
     EXPECT_TRUE(Has(OutputAfter(out, "panel show", 3), "\"Show\" = 5 \"Connected Curve Ends\"")) << out;
 }
 
+// In a 400 x 300 front view the one viewport button is drawn centred on
+// pixel 200, 347.
+const char* const kFrontView = "object P\nlayer 1\nviewport f front window 400 300\n";
+const char* const kPressButton = "tool down at 200 347 in f\ntool up\ntool draw in f\n";
+
+// The axis button of Offset TR and Flat Patch stores the view it is pressed
+// in as the ground viewport, before any build does.
+TEST(SmartEdgesScript, AxisButtonSetsTheGroundViewport) {
+    for (const char* server : {"Offset TR", "Flat Patch"}) {
+        SCOPED_TRACE(server);
+        const std::string out = headless_test::RunFresh(
+            KEMDO_MODULE, "smartedges", std::string("axis_") + (server[0] == 'O' ? "offset" : "flat"),
+            std::string(kFrontView) + "activate \"" + server +
+                "\"\ntool build\ntool draw in f\npanel show\n" + kPressButton + "panel show\ntool end\n");
+        EXPECT_TRUE(Has(OutputAfter(out, "tool draw in f", 0), "draw textPix 200 347 \"Top\"")) << out;
+        EXPECT_TRUE(Has(OutputAfter(out, "panel show", 0), "\"Ground Viewport\" = 1 \"Top\"")) << out;
+        EXPECT_TRUE(Has(OutputAfter(out, "tool draw in f", 1), "draw textPix 200 347 \"Front\"")) << out;
+        EXPECT_TRUE(Has(OutputAfter(out, "panel show", 1), "\"Ground Viewport\" = 2 \"Front\"")) << out;
+    }
+}
+
+// Patch's direction popup shows only in manual mode and steps the tool's
+// "Dir" from U to V.
+TEST(SmartEdgesScript, PatchDirectionButtonFollowsTheMode) {
+    const std::string out = headless_test::RunFresh(
+        KEMDO_MODULE, "smartedges", "patch_dir",
+        std::string(kFrontView) +
+            "activate Patch\ntool build\ntool draw in f\npanel set \"UV Selection\" Manual\ntool draw in "
+            "f\n" +
+            kPressButton + "panel set \"UV Selection\" Automatic\ntool draw in f\ntool end\n");
+    EXPECT_FALSE(Has(OutputAfter(out, "tool draw in f", 0), "draw textPix")) << out;
+    EXPECT_TRUE(Has(OutputAfter(out, "tool draw in f", 1), "draw textPix 200 347 \"U\"")) << out;
+    EXPECT_TRUE(Has(OutputAfter(out, "tool draw in f", 2), "draw textPix 200 347 \"V\"")) << out;
+    EXPECT_FALSE(Has(OutputAfter(out, "tool draw in f", 3), "draw textPix")) << out;
+}
+
 }  // namespace SmartEdgesScriptTest

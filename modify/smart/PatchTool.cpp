@@ -682,6 +682,19 @@ int PatchTool::Mode() const {
     return TagCount() > kTagMode && GetTag(kTagMode)->IsData() ? GetTag(kTagMode)->Int() : 1;
 }
 
+void PatchTool::Refresh() {
+    if (Mode() != m_shownMode)
+        ShowButtons();
+    EditTool::Refresh();
+}
+
+void PatchTool::ShowButtons() {
+    m_shownMode = Mode();
+    for (ButGroup<double>* g : ButtonsM().groups)
+        if (g)
+            g->visible = m_shownMode == 0;
+}
+
 int PatchTool::Dir() const {
     return TagCount() > kTagDir ? GetTag(kTagDir)->Int() : 0;
 }

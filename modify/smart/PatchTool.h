@@ -126,6 +126,10 @@ class PatchTool : public EditTool {
     int AddPickToZones(int group, const GeomPick<double>& pick, e_Bool& use, int growth) override;
     uint32_t PickMask() const override;
     f_DrawZoneFlag DrawZoneFlag() const override;
+    // Shows the viewport buttons again when the bound mode changed.
+    void Refresh() override;
+    // The viewport button groups shown in manual mode, hidden in automatic.
+    void ShowButtons();
 
     const PatchOpt* Opt() const;
     int Mode() const;
@@ -133,4 +137,7 @@ class PatchTool : public EditTool {
     // The group's one zone; null without.
     const PatchZone* ZoneOf(int group) const;
     PatchZone* ZoneOfM(int group);
+
+private:
+    int m_shownMode = -1;  // the mode the buttons were last shown for
 };

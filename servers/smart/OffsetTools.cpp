@@ -148,7 +148,10 @@ HostXPanelID OffsetEdgeTRLwPlugin::Panel() {
 
 const char* OffsetTRLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     LwNurbs& m = SmartModelDefer(model, global, op, kSelectedLayers, false);
+    const bool fresh = tool.IsNull();
     OffsetTool& t = OffsetToolDefer(*this, 0x1C00, Opt::kOffsetCur, -1, OCurOpt::kShowHnd, OCurOpt::kShowDim);
+    if (fresh)
+        AddAxisButton(t, Opt::kOffsetCur, OCurOpt::kAxis);
     const auto* o = static_cast<const OCurOpt*>(nurbsedit::OptSetAt(Opt::kOffsetCur));
     // The working plane follows the view of the last click.
     if (Tag* axis = toolpanel::SetTag(Opt::kOffsetCur, OCurOpt::kAxis))

@@ -11,6 +11,7 @@
 #include "servers/modify/nurbsedit/NurbsEditTool.h"
 #include "servers/smart/SmartPanel.h"
 #include "servers/smart/SmartTools.h"
+#include "tools/framework/ButKinds.h"
 
 PatchLwPlugin Patch_lw_plugin;
 FlatPatchLwPlugin FlatPatch_lw_plugin;
@@ -140,7 +141,11 @@ const char* PatchLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     if (tool.IsNull()) {
         // The UV selection mode is the arc tool's first option, shared.
         tool.MoveObj(new PatchTool(m, *optTag, toolpanel::SetTag(Opt::kArc, 0)));
-        tool.GetM()->FocusOptTags();
+        PatchTool& fresh = *tool.GetM();
+        if (Tag* dir = fresh.TagCount() > PatchTool::kTagDir ? fresh.GetTagTM(PatchTool::kTagDir) : nullptr)
+            AddButtonGroup(fresh, new PopChoiceBut(*dir, Vec2<int>(0, 0)));
+        fresh.ShowButtons();
+        fresh.FocusOptTags();
     }
     PatchTool& t = *tool.GetM();
     PatchZone* z = t.ZoneGroupCount() > 0 && t.Group(0).Count() == 1 ? t.ZoneOfM(0) : nullptr;
@@ -176,7 +181,10 @@ const char* PatchLwPlugin::UpdateMesh(st_MeshEditOp* op) {
 
 const char* FlatPatchLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     LwNurbs& m = SmartModelDefer(model, global, op, kSelectedLayers, false);
-    const EdgTool& t = nurbsedit::ToolDefer(*this, Opt::kFlatPatch, -1, -1);
+    const bool fresh = tool.IsNull();
+    EdgTool& t = nurbsedit::ToolDefer(*this, Opt::kFlatPatch, -1, -1);
+    if (fresh)
+        AddAxisButton(t, Opt::kFlatPatch, FlatPatchOpt::kAxis);
     const OptSet* o = nurbsedit::OptSetAt(Opt::kFlatPatch);
     DArEtpCell sel;
     if (!o || !nurbsedit::ZoneEdges(t, sel.m_arr, true)) {

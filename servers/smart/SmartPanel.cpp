@@ -6,6 +6,7 @@
 #include "data_structures/cell/Tag.h"
 #include "host/adapters/LwScene.h"
 #include "host/mesh/LwNurbs.h"
+#include "tools/framework/ButKinds.h"
 
 namespace smartsrv {
 
@@ -136,6 +137,18 @@ int DownViewAxis() {
     if (ax >= az)
         return d.x <= 0 ? 0 : 3;
     return d.z >= 0 ? 2 : 5;
+}
+
+void AddButtonGroup(EditTool& t, But<double>* button) {
+    if (!button)
+        return;
+    ButGroup<double>& grp = t.ButtonsM().AddGrpM(1, e_Cage9(4), e_Cage9(6), Vec2<int>(0, -30));
+    grp.Add(button, 4);
+}
+
+void AddAxisButton(EditTool& t, int opt, int axisTag) {
+    if (Tag* axis = toolpanel::SetTag(opt, axisTag))
+        AddButtonGroup(t, new PAxisBut(*axis, Vec2<int>(0, 0)));
 }
 
 }  // namespace smartsrv

@@ -13,6 +13,8 @@
 #include "tools/framework/EditTool.h"
 
 class BTag;
+template <class T>
+class But;
 
 namespace smartsrv {
 
@@ -82,5 +84,10 @@ void BindToolTags(EditTool& t, int opt, int angleTag, int showHndTag, int showDi
 // The axis view of the scene's last mouse-down: its own when it is one,
 // else the principal axis of its view direction (1, Top, without one).
 int DownViewAxis();
+// The tool's one viewport button group (kind 1, cage cells 4 and 6, 30
+// pixels down) holding button, which it takes; a null button adds nothing.
+void AddButtonGroup(EditTool& t, But<double>* button);
+// The group holding an axis button bound to the set's tag (none without it).
+void AddAxisButton(EditTool& t, int opt, int axisTag);
 
 }  // namespace smartsrv
