@@ -21,7 +21,8 @@ LwViewport down_viewport_archlib;
 
 // Set A the selected faces of the foreground layer, set B what snapping
 // sees; volumes for the shape's kinds of selection.
-constexpr LwToolShape kArchLibShape{.objType = HOST_ID_FACE, .refreshAtBuild = false, .endCopyUcs = false};
+constexpr LwToolShape kArchLibShape{
+    .objType = HOST_ID_FACE, .objTopo = true, .refreshAtBuild = false, .endCopyUcs = false};
 
 // clang-format off
 constexpr const char* kOpeningTypes[] = {"Front Wall", "Front-Back Wall"};

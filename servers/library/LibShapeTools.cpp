@@ -85,6 +85,13 @@ void st_LibShapeData::EndGeometry() {
     StoreSlots();
 }
 
+void st_LibShapeData::ReadMesh(st_MeshEditOp* op) {
+    elems.Reset(false);
+    elems.AddLwMesh(LwElements::kSelSelected, 0, HOST_LAYER_PRIMARY, op);
+    if (GObj* o = ObjM())
+        o->AllocObjectTopo(true);
+}
+
 const char* st_LibShapeData::BuildTool(st_MeshEditOp* /*op*/) {
     return nullptr;
 }

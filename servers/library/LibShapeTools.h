@@ -45,6 +45,8 @@ protected:
     // The 1-D and 2-D previews of the shape the counter names.
     void DrawHelpers(Viewport& vpt) override;
     void EndGeometry() override;
+    // The foreground layer's selected points, curves and polygons.
+    void ReadMesh(st_MeshEditOp* op) override;
 
 private:
     int Block() const;

@@ -146,4 +146,25 @@ TEST_F(LibTools, PanelRowsKeepTheirRanges) {
     EXPECT_EQ(g_opt_leg.Get()->GetInt(kLib1dBlock + st_LIB_OPTIONS::kRows), 3);
 }
 
+// Only the selection is taken: an unselected cube beside a selected one
+// leaves the stored shape one cube's size.
+TEST_F(LibTools, TheToolsTakeTheSelectionAlone) {
+    SelectedCube(0, 1);
+    for (st_GCorePolygon* p : mesh.Pols())
+        mesh.Select(p, false);
+    SelectedCube(3, 2);
+    auto& d = Activate<st_LIB3D>(Activate_q_lib3d);
+    ASSERT_EQ(Build(&d), nullptr);
+    HostToolEvent e{};
+    e.portAxis = 2;
+    e.view[2] = 1;
+    ASSERT_EQ(Funcs().down(&d, &e), 1);
+    d.SetShapeType(1);
+    host.entered = "big";
+    ASSERT_TRUE(d.AddShape());
+    Vec3<double> ext;
+    ASSERT_TRUE(d.lib->Preset(0) && d.lib->Preset(0)->ShapeExtent(ext));
+    EXPECT_DOUBLE_EQ(ext.x, 2);
+}
+
 }  // namespace LibShapeToolsTest
