@@ -245,7 +245,11 @@ void AddLibTool::Refresh() {
             Show(kButPolyLine, on);
         }
     }
+    // The buttons stand beside the scene's box, not the base's handles.
+    const Box2<double> box = ToolButsM().area;
     CsTool::Refresh();
+    if (box.set)
+        ToolButsM().area = box;
 }
 
 void AddLibTool::Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) {
