@@ -71,18 +71,7 @@ const char* ArchLibSubtypeName(int kind, int i) {
 }
 
 st_ARCHLIB::st_ARCHLIB() : LwToolRecord(new AddLibTool, down_viewport_archlib, kArchLibShape) {
-    const OptLeg* leg = g_opt_leg.Get();
-    m_slotIndex = WrapIndex(leg ? leg->GetInt(kInstManagerSlotIndex) : 0, kInstManagerSlots);
-    LibSlot* slots[kInstManagerSlots];
-    for (int i = 0; i < kInstManagerSlots; ++i) {
-        m_slots[i] = ReadLegLibSlot(kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
-        m_slots[i].kind = kInstManagerFirstKind + i;
-        slots[i] = &m_slots[i];
-    }
-    lib.MoveObj(new CShapeLibrary);
-    lib->IniElemRootPathNotify(&elems, GlobalPresetPath());
-    lib->SetSlots(slots, kInstManagerSlots);
-    lib->ChangeLibIndex_LOCK(m_slotIndex, true);
+    m_slotIndex = IniElementLibs(lib, m_slots, &elems);
     Tool().SetBrowser(lib.GetM());
     Tool().ChangeMode(m_slotIndex);
     FocusTool();
@@ -149,10 +138,7 @@ void st_ARCHLIB::SetSubtype(int v) {
 }
 
 void st_ARCHLIB::StoreSlots() const {
-    for (int i = 0; i < kInstManagerSlots; ++i)
-        StoreLegLibSlot(m_slots[i], kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
-    if (OptLeg* leg = g_opt_leg.GetM())
-        leg->SetInt(kInstManagerSlotIndex, m_slotIndex);
+    StoreElementLibs(m_slots, m_slotIndex);
 }
 
 void st_ARCHLIB::EndGeometry() {

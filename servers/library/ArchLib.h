@@ -10,6 +10,7 @@
 #include "host/shell/LwToolRecord.h"
 #include "library/ShapeLibrary.h"
 #include "sdk/HostSdk.h"
+#include "servers/library/InstManager.h"
 
 class AddLibTool;
 
@@ -57,7 +58,7 @@ protected:
     void EndGeometry() override;
 
 private:
-    LibSlot m_slots[7];
+    LibSlot m_slots[kInstManagerSlots];
     int32_t m_slotIndex = 0;
 };
 

@@ -2,6 +2,7 @@
 // shape", the browser rows and the entry and folder buttons.
 
 #include "servers/library/ArchLib.h"
+#include "servers/library/LibPanelButtons.h"
 #include "servers/walls/LibPanel.h"
 #include "servers/walls/LibTools.h"
 
@@ -33,12 +34,7 @@ const char* const kLibTypes[] = {"Window",  "Door",    "Fence",     "Column",
 // A button on the record riding on "add shape".
 template <class F>
 void Press(HostXPanelID panel, F own) {
-    PanelButton<st_ARCHLIB>(panel, kCtlAdd, [&](st_ARCHLIB& d) {
-        own(d);
-        d.StoreSlots();
-        d.Changed();
-        RefreshView(panel);
-    });
+    PressLibButton<st_ARCHLIB>(panel, kCtlAdd, own);
 }
 
 }  // namespace ArchLibPanel
