@@ -297,6 +297,51 @@ TEST(SnapFilter, SkippedSegmentsChangeNoResult) {
     }
 }
 
+// The crossing mode (too slow for the random scenes) on the XY plane over two
+// lines crossing under the cursor and segments that pass the filter but whose
+// boxes lie beyond the radius, alone and as second segments of the crossing
+// lines: the skip drops those and leaves the crossing, its candidates and
+// label.
+TEST(SnapFilter, SkippedSegmentsKeepTheCrossings) {
+    const CSys<double> xy(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    for (int view : {int(e_PAxis_Back), int(e_PAxis_Persp)}) {
+        SCOPED_TRACE(view);
+        SnapFix f;
+        SetModes(f.O(), ModeSet{"int", &SNAP_OPTIONS::INT, false, false, 1});
+        f.View(view);
+        const int a = f.C().AddLine(V3(-1, -1, 0), V3(1, 1, 0), -1, 8);
+        const int b = f.C().AddLine(V3(-1, 1, 0), V3(1, -1, 0), -1, 8);
+        f.C().AddLineSeg(a, V3(0.15, -5, 0), 8);
+        f.C().AddLineSeg(b, V3(0.15, 5, 0), 8);
+        // 0.13 to 0.18 from the cursor: inside twice the radius of 0.1.
+        for (int k = 0; k < 6; ++k) {
+            const double x = 0.15 + 0.01 * k;
+            f.C().AddLine(V3(x, -5, 0), V3(x + 0.05, 5, 0), -1, 8);
+        }
+        f.At(V3(0.02, 0.01, 0));
+        const V3 start = f.ev.snapOutLeg;
+        f.snap->SetEverySeg(true);
+        ASSERT_TRUE(f.snap->SnapPoint(f.ev, &xy));
+        const Result plain = ReadResult(f.R());
+        const V3 plainOut = f.ev.snapOutLeg;
+        const int plainCurs = f.snap->NearCurCount();
+        const int plainSegs = plainCurs > 0 ? f.snap->NearSegs(0)->Count() : 0;
+        f.ev.snapOutLeg = start;
+        f.snap->SetEverySeg(false);
+        ASSERT_TRUE(f.snap->SnapPoint(f.ev, &xy));
+        EXPECT_TRUE(ReadResult(f.R()) == plain);
+        EXPECT_TRUE(f.ev.snapOutLeg == plainOut);
+        EXPECT_EQ(plain.comment, "int");
+        EXPECT_NEAR(plainOut.Length(), 0, 1e-12);
+        // Only the crossing lines' first segments are left.
+        EXPECT_EQ(plainCurs, 8);
+        EXPECT_EQ(plainSegs, 2);
+        ASSERT_EQ(f.snap->NearCurCount(), 2);
+        EXPECT_EQ(f.snap->NearSegs(0)->Count(), 1);
+        EXPECT_EQ(f.snap->NearSegs(1)->Count(), 1);
+    }
+}
+
 // Bounds follow the geometry: an added curve or face, a segment added to a
 // curve (the curve count unchanged: the set's revision tells), a new read.
 TEST(SnapFilter, BoundsFollowTheGeometry) {
