@@ -309,16 +309,18 @@ TEST(SnapFilter, SkippedSegmentsKeepTheCrossings) {
         SnapFix f;
         SetModes(f.O(), ModeSet{"int", &SNAP_OPTIONS::INT, false, false, 1});
         f.View(view);
-        const int a = f.C().AddLine(V3(-1, -1, 0), V3(1, 1, 0), -1, 8);
-        const int b = f.C().AddLine(V3(-1, 1, 0), V3(1, -1, 0), -1, 8);
-        f.C().AddLineSeg(a, V3(0.15, -5, 0), 8);
-        f.C().AddLineSeg(b, V3(0.15, 5, 0), 8);
+        // Off the origin, where the box test in perspective keeps everything.
+        const V3 o(5, 3, 0);
+        const int a = f.C().AddLine(o + V3(-1, -1, 0), o + V3(1, 1, 0), -1, 8);
+        const int b = f.C().AddLine(o + V3(-1, 1, 0), o + V3(1, -1, 0), -1, 8);
+        f.C().AddLineSeg(a, o + V3(0.15, -5, 0), 8);
+        f.C().AddLineSeg(b, o + V3(0.15, 5, 0), 8);
         // 0.13 to 0.18 from the cursor: inside twice the radius of 0.1.
         for (int k = 0; k < 6; ++k) {
             const double x = 0.15 + 0.01 * k;
-            f.C().AddLine(V3(x, -5, 0), V3(x + 0.05, 5, 0), -1, 8);
+            f.C().AddLine(o + V3(x, -5, 0), o + V3(x + 0.05, 5, 0), -1, 8);
         }
-        f.At(V3(0.02, 0.01, 0));
+        f.At(o + V3(0.02, 0.01, 0));
         const V3 start = f.ev.snapOutLeg;
         f.snap->SetEverySeg(true);
         ASSERT_TRUE(f.snap->SnapPoint(f.ev, &xy));
@@ -332,7 +334,7 @@ TEST(SnapFilter, SkippedSegmentsKeepTheCrossings) {
         EXPECT_TRUE(ReadResult(f.R()) == plain);
         EXPECT_TRUE(f.ev.snapOutLeg == plainOut);
         EXPECT_EQ(plain.comment, "int");
-        EXPECT_NEAR(plainOut.Length(), 0, 1e-12);
+        EXPECT_NEAR((plainOut - o).Length(), 0, 1e-12);
         // Only the crossing lines' first segments are left.
         EXPECT_EQ(plainCurs, 8);
         EXPECT_EQ(plainSegs, 2);
