@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <set>
 #include <vector>
 
 #include "data_structures/cell/Tag.h"
@@ -81,6 +84,28 @@ V Cp(const BaseSeg<double>& s, int i) {
     V p;
     s.CalcCp(p, i);
     return p;
+}
+
+// Edges two element edges run along the same way (a face turned over);
+// an element of orientation 1 runs its edges backwards.
+int SameWayEdgeCount(const Container<Element<double>>& out) {
+    std::map<std::pair<int, int>, int> uses;
+    for (int i = 0; i < out.Count(); ++i) {
+        const Element<double>* el = out[i];
+        const bool back = el != nullptr && el->IsOrient() && el->Orient() != 0;
+        for (int l = 0; el != nullptr && l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const EdgTopo et{i, l, k};
+                const int a = el->PC(el->EdgPT(et, 0)).pnt;
+                const int z = el->EtpEndP(et).pnt;
+                if (a != z)
+                    ++uses[back ? std::pair{z, a} : std::pair{a, z}];
+            }
+    }
+    int bad = 0;
+    for (const auto& [k, n] : uses)
+        bad += n > 1;
+    return bad;
 }
 
 }  // namespace
@@ -432,6 +457,52 @@ TEST_F(FlatPatchNurbsAlloc, EmptySelectionAndOpenChainsGiveNoSurface) {
     EXPECT_EQ(open.elems.Count(), 0);
 }
 
+TEST_F(FlatPatchNurbsAlloc, SurfacesStandOnTheSourcePointsOncePerCorner) {
+    struct Case {
+        const char* what;
+        bool holes;
+        int points;  // distinct corners of the surfaces
+        int surfaces;
+    };
+    // Two open curves meeting at two corners, each with points of its own
+    // there; a square with a square hole on eight shared points.
+    const std::vector<Case> cases = {{"two halves", false, 4, 1}, {"square with a hole", true, 8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nurbs<double> m;
+        if (c.holes) {
+            AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0)}, true);
+            AddLine(m, {V(1, 1, 0), V(3, 1, 0), V(3, 3, 0), V(1, 3, 0)}, true);
+        } else {
+            AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0)}, false);
+            AddLine(m, {V(4, 4, 0), V(0, 4, 0), V(0, 0, 0)}, false);
+        }
+        smarttest::LinkLikeHost(m);
+        m.AllocPntTopo();
+        FlatPatchOpt o;
+        SetInt(o, FlatPatchOpt::kAxis, 2);
+        SetInt(o, FlatPatchOpt::kHoles, c.holes ? 1 : 0);
+        DArEtpCell sel;
+        EtpNurbs_CalcAllEtpFnc(sel.m_arr, m);
+        FlatPatchNurbs f;
+        Feed(f, kTol, sel, m, o);
+        ASSERT_EQ(f.elems.Count(), c.surfaces);
+        EXPECT_EQ(f.pnts.Count(), c.points);
+        EXPECT_EQ(smarttest::ExpectSourcePoints(f.pnts, m), c.points);
+        // Every corner of every loop names one of those points.
+        std::set<int> used;
+        for (const Element<double>* e : f.elems)
+            for (int l = 0; l < e->IhCount(); ++l)
+                for (int k = 0; k < e->EdgCount(l); ++k) {
+                    const int p = e->PC(e->EdgPT(EdgTopo{e->elemIndex, l, k}, 0)).pnt;
+                    EXPECT_TRUE(p >= 0 && p < f.pnts.Count()) << p;
+                    used.insert(p);
+                }
+        EXPECT_EQ(int(used.size()), c.points);
+        EXPECT_TRUE(f.IsValidUv());
+    }
+}
+
 // ---- patch
 
 TEST_F(PatchNurbsBuild, LoftThroughThreeSectionsAndClosedU) {
@@ -505,6 +576,37 @@ TEST_F(RoundEdgNurbsOp, BoxEdgeReplacesTheTouchedFacesAndForeignEdgesGiveNothing
     RoundEdgNurbs<double> none;
     Feed(none, kTol, sel, b.m);
     EXPECT_EQ(none.elems.Count(), 0);
+}
+
+TEST_F(RoundEdgNurbsOp, RoundedBoxKeepsTheUntouchedPointsAndStaysClosedAndOutward) {
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        // A box rounded along one top edge beside a second box left alone.
+        roundsolid::Box b;
+        const EtpParamSel<double> sel = OneEdge(b.Pick(7, 6), 0.2);
+        std::vector<V> far;
+        for (int k = 0; k < 8; ++k)
+            far.push_back(roundsolid::BoxCorner(k, 1) + V(3, 0, 0));
+        b.Faces(far, roundsolid::kBoxFaces);
+        smarttest::LinkLikeHost(b.m);
+        b.m.AllocPntTopo();
+        REdgOpt o;
+        SetInt(*o.At<RoundOpt>(REdgOpt::kRound), RoundOpt::kMode, mode);
+        RoundEdgNurbs<double> r;
+        Feed(r, kTol, sel, b.m, o);
+        ASSERT_GT(r.elems.Count(), 6);
+        for (int i = 0; i < r.delSrcElems.Count(); ++i)
+            EXPECT_LT(r.delSrcElems[i], 6);
+        for (const Element<double>* e : r.elems)
+            ASSERT_NE(e, nullptr);
+        // Corners 0 to 5 stay the source's points; 6 and 7 are rounded off.
+        EXPECT_EQ(smarttest::ExpectSourcePoints(r.pnts, b.m), 6);
+        EXPECT_TRUE(r.IsValidUv());
+        EXPECT_EQ(roundsolid::OpenEdgeCount(r.elems), 0);
+        // Outward as the source was: the two uses of every edge run against
+        // each other.
+        EXPECT_EQ(SameWayEdgeCount(r.elems), 0);
+    }
 }
 
 TEST_F(RoundEdgNurbsOp, OffsetEdgeCutsTheFacesBesideTheEdge) {
