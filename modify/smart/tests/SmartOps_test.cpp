@@ -60,17 +60,23 @@ void SetDbl(HCell& o, int tag, double v) {
     static_cast<DblCell*>(o.GetTagM(tag)->GetM())->m_val = v;
 }
 
-// One edge with d at its two iso points, as the offset tool exports it.
-EtpParamSel<double> OneEdge(const EdgTopo& e, double d, int n = 2) {
+// Edges with d at their n iso points each, as the offset tool exports them.
+EtpParamSel<double> EdgesAt(const std::vector<EdgTopo>& es, double d, int n = 2) {
     EtpParamSel<double> sel;
-    sel.edges.Add(e, 1);
-    EtpParamEntry entry;
-    entry.etp = 0;
-    entry.run = Interval(0, n);
-    sel.entries.Add(entry, 1);
-    for (int k = 0; k < n; ++k)
-        sel.values.Add(d, n);
+    for (const EdgTopo& e : es) {
+        EtpParamEntry entry;
+        entry.etp = sel.edges.Count();
+        entry.run = Interval(sel.values.Count(), n);
+        sel.edges.Add(e, 4);
+        sel.entries.Add(entry, 4);
+        for (int k = 0; k < n; ++k)
+            sel.values.Add(d, 8);
+    }
     return sel;
+}
+
+EtpParamSel<double> OneEdge(const EdgTopo& e, double d, int n = 2) {
+    return EdgesAt({e}, d, n);
 }
 
 int CurveCount(const Nurbs<double>& m) {
@@ -579,34 +585,51 @@ TEST_F(RoundEdgNurbsOp, BoxEdgeReplacesTheTouchedFacesAndForeignEdgesGiveNothing
 }
 
 TEST_F(RoundEdgNurbsOp, RoundedBoxKeepsTheUntouchedPointsAndStaysClosedAndOutward) {
-    for (const int mode : {0, 1}) {
-        SCOPED_TRACE(mode);
-        // A box rounded along one top edge beside a second box left alone.
-        roundsolid::Box b;
-        const EtpParamSel<double> sel = OneEdge(b.Pick(7, 6), 0.2);
-        std::vector<V> far;
-        for (int k = 0; k < 8; ++k)
-            far.push_back(roundsolid::BoxCorner(k, 1) + V(3, 0, 0));
-        b.Faces(far, roundsolid::kBoxFaces);
-        smarttest::LinkLikeHost(b.m);
-        b.m.AllocPntTopo();
-        REdgOpt o;
-        SetInt(*o.At<RoundOpt>(REdgOpt::kRound), RoundOpt::kMode, mode);
-        RoundEdgNurbs<double> r;
-        Feed(r, kTol, sel, b.m, o);
-        ASSERT_GT(r.elems.Count(), 6);
-        for (int i = 0; i < r.delSrcElems.Count(); ++i)
-            EXPECT_LT(r.delSrcElems[i], 6);
-        for (const Element<double>* e : r.elems)
-            ASSERT_NE(e, nullptr);
-        // Corners 0 to 5 stay the source's points; 6 and 7 are rounded off.
-        EXPECT_EQ(smarttest::ExpectSourcePoints(r.pnts, b.m), 6);
-        EXPECT_TRUE(r.IsValidUv());
-        EXPECT_EQ(roundsolid::OpenEdgeCount(r.elems), 0);
-        // Outward as the source was: the two uses of every edge run against
-        // each other.
-        EXPECT_EQ(SameWayEdgeCount(r.elems), 0);
-    }
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> edges;
+        int kept;  // box corners on no rounded edge
+    };
+    const std::vector<Case> cases = {
+        {"one top edge", {{7, 6}}, 6},
+        {"three edges at a corner", {{7, 6}, {7, 5}, {7, 3}}, 4},
+        {"two edges beside a sharp one", {{7, 6}, {7, 5}}, 5},
+        {"all twelve",
+         {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}},
+         0},
+    };
+    for (const Case& c : cases)
+        for (const int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " mode " << mode);
+            // The box rounded beside a second box left alone.
+            roundsolid::Box b;
+            std::vector<EdgTopo> picks;
+            for (const auto& [from, to] : c.edges)
+                picks.push_back(b.Pick(from, to));
+            const EtpParamSel<double> sel = EdgesAt(picks, 0.2);
+            std::vector<V> far;
+            for (int k = 0; k < 8; ++k)
+                far.push_back(roundsolid::BoxCorner(k, 1) + V(3, 0, 0));
+            b.Faces(far, roundsolid::kBoxFaces);
+            smarttest::LinkLikeHost(b.m);
+            b.m.AllocPntTopo();
+            REdgOpt o;
+            SetInt(*o.At<RoundOpt>(REdgOpt::kRound), RoundOpt::kMode, mode);
+            RoundEdgNurbs<double> r;
+            Feed(r, kTol, sel, b.m, o);
+            ASSERT_GT(r.elems.Count(), 6);
+            for (int i = 0; i < r.delSrcElems.Count(); ++i)
+                EXPECT_LT(r.delSrcElems[i], 6);
+            for (const Element<double>* e : r.elems)
+                ASSERT_NE(e, nullptr);
+            // The corners no round reaches stay the source's points.
+            EXPECT_EQ(smarttest::ExpectSourcePoints(r.pnts, b.m), c.kept);
+            EXPECT_TRUE(r.IsValidUv());
+            EXPECT_EQ(roundsolid::OpenEdgeCount(r.elems), 0);
+            // Outward as the source was: the two uses of every edge run
+            // against each other.
+            EXPECT_EQ(SameWayEdgeCount(r.elems), 0);
+        }
 }
 
 TEST_F(RoundEdgNurbsOp, OffsetEdgeCutsTheFacesBesideTheEdge) {
