@@ -1,6 +1,7 @@
 // The smart edge pick tools over small models: which edge picks the offset
 // tool takes with and without its angle threshold, the selection it
-// exports, the corner of a pick, and the patch net of parallel curves.
+// exports, the corner of a pick, and the patch nets: parallel curves, a
+// full net and one curve each way.
 
 #include <gtest/gtest.h>
 
@@ -382,6 +383,49 @@ TEST_F(PatchZoneNet, FullNetOfThreeByThreeCurvesGivesASurfaceThroughTheCrossings
             EXPECT_LT(SurfaceDist(*s, V(a, b, Bump(a, b))), 1e-5) << a << " " << b;
             EXPECT_LT(SurfaceDist(*s, V(b, a, Bump(b, a))), 1e-5) << b << " " << a;
         }
+}
+
+TEST_F(PatchZoneNet, OneUAndOneVEdgeMakeUpTheOtherTwoSides) {
+    // U0 up the y axis and V0 along x from U0's start (lines: the bump is 0
+    // on both axes).
+    Nurbs<double> m;
+    AddBumpCurve(m, true, 0);
+    AddBumpCurve(m, false, 0);
+    m.AllocPntTopo();
+    HCell owner;
+    Tag* opt = owner.AddTag("Patch", new PatchOpt);
+    // Automatic mode would take V0 as a second loft section: the picks are
+    // directed by hand.
+    Tag* mode = owner.AddTag("Mode", new IntCell(0));
+    PatchTool t(m, *opt, mode);
+    for (int k = 0; k < 2; ++k) {
+        *t.GetTagM(PatchTool::kTagDir)->IntM() = k;
+        e_Bool use = e_Bool_Unset;
+        ASSERT_GE(t.AddPickToZones(0, *EdgePick(m, EdgTopo{k, 0, 0}, 0.1), use, 4), 0) << k;
+    }
+    PatchZone* z = t.ZoneOfM(0);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(z->U().Count(), 1);
+    ASSERT_EQ(z->V().Count(), 1);
+    Container<BaseSeg<double>> u, v;
+    DynamicGrid<Vec3<double>> grid;
+    ASSERT_TRUE(z->CalcPatchSeg(u, v, grid));
+    // U0 carried to V0's end, V0 carried to U0's end.
+    EXPECT_EQ(z->MadeUp().Count(), 2);
+    ASSERT_EQ(u.Count(), 2);
+    ASSERT_EQ(v.Count(), 2);
+    const V corners[2][2] = {{V(0, 0, 0), V(2, 0, 0)}, {V(0, 2, 0), V(2, 2, 0)}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_LT((grid[k][j] - corners[k][j]).Length(), 1e-9) << k << " " << j;
+    PatchNurbs p(m, u, v, grid, double(float(1e-5)));
+    ASSERT_TRUE(p.HasSurface());
+    const auto* s = dynamic_cast<const GridSurface<double>*>(p.elems[0]);
+    ASSERT_NE(s, nullptr);
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_LT(SurfaceDist(*s, corners[k][j]), 1e-5) << k << " " << j;
+    EXPECT_LT(SurfaceDist(*s, V(1, 1, 0)), 1e-5);
 }
 
 }  // namespace SmartToolsTest
