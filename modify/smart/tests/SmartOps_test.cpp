@@ -509,6 +509,40 @@ TEST_F(FlatPatchNurbsAlloc, SurfacesStandOnTheSourcePointsOncePerCorner) {
     }
 }
 
+TEST_F(FlatPatchNurbsAlloc, RemoveCurvesTakesThePickedAndKeepsTheRestOfAPartlyPickedCurve) {
+    // A closed square picked whole and the first of an L's two lines.
+    Nurbs<double> m;
+    AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0)}, true);
+    AddLine(m, {V(5, 0, 0), V(6, 0, 0), V(6, 1, 0)}, false);
+    smarttest::LinkLikeHost(m);
+    m.AllocPntTopo();
+    DArEtpCell sel;
+    for (int k = 0; k < 4; ++k)
+        sel.m_arr.Add(EdgTopo{0, 0, k}, 8);
+    sel.m_arr.Add(EdgTopo{1, 0, 0}, 8);
+    for (const int remove : {0, 1}) {
+        SCOPED_TRACE(remove);
+        FlatPatchOpt o;
+        SetInt(o, FlatPatchOpt::kAxis, 2);
+        SetInt(o, FlatPatchOpt::kRemCur, remove);
+        FlatPatchNurbs f;
+        Feed(f, kTol, sel, m, o);
+        ASSERT_GE(f.elems.Count(), 1);
+        EXPECT_EQ(f.elems[0]->Type(), e_ElemType_FlatSurface);
+        EXPECT_EQ(f.IsRemoveEditElemI(), remove != 0);
+        if (remove == 0) {
+            EXPECT_EQ(f.elems.Count(), 1);
+            EXPECT_EQ(f.delSrcElems.Count(), 0);
+            continue;
+        }
+        // The surface and the L's second line, on the source's points.
+        ASSERT_EQ(f.elems.Count(), 2);
+        EXPECT_EQ(f.elems[1]->Type(), e_ElemType_Curve);
+        EXPECT_EQ(f.delSrcElems.Count(), 2);
+        EXPECT_EQ(smarttest::ExpectSourcePoints(f.pnts, m), 6);
+    }
+}
+
 // ---- patch
 
 TEST_F(PatchNurbsBuild, LoftThroughThreeSectionsAndClosedU) {
