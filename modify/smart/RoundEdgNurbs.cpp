@@ -79,6 +79,10 @@ bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& 
     // 3. The surfaces cut back by the setbacks.
     OSur<T>::CreateSurfOutFromOSurOEdg(this->cnt, model.pnts, this->out, model.elems, this->records,
                                        this->shaEdgs, e_OSegExtend(2), false, T(0), tol);
+    // Iso lines on the knot grid's steps before the rails read them.
+    for (int i = 0; i < this->out.Count(); ++i)
+        if (Element<T>* el = this->out[i])
+            el->QuantizeIso();
 
     // 4. Rails, their ends at surface corners, welds across unrounded edges.
     for (int i = 0; i < this->shaEdgs.Count(); ++i)
