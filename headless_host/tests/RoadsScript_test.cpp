@@ -42,14 +42,21 @@ TEST(RoadsScript, RoadPartWritesEdgesSideLanesAndLanes) {
     EXPECT_EQ(CountOf(part, "tool build error"), 0) << part;
     const std::string last = headless_test::LastDump(part);
     // The two centre lines stay; the first road adds two edges, two side
-    // lines and two lanes, the red one also a copy of its centre line.
+    // lines and two lanes, the red one also a copy of its centre line over
+    // the centre line's points.
     EXPECT_EQ(CountOf(last, "CUR2 layer 1"), 2 + 6 + 7) << last;
-    EXPECT_EQ(CountOf(last, "tag COLR \"Red\""), 1 + 4) << last;
+    EXPECT_EQ(CountOf(last, "points 2 3"), 2) << last;
+    // The lines take their roads' lane colours: red, and black for the
+    // line without one.
+    EXPECT_EQ(CountOf(last, "tag COLR \"Red\""), 1 + 5) << last;
+    EXPECT_EQ(CountOf(last, "tag COLR \"Black\""), 4) << last;
     // The panel shows the lanes of all colours, then red's.
     const std::string all = OutputAfter(part, "panel show", 0);
     EXPECT_TRUE(Has(all, "\"Count\" = 2")) << all;
     EXPECT_TRUE(Has(all, "\"Width\" = 0.2")) << all;
     EXPECT_TRUE(Has(all, "\"Width <shift>\" = 4")) << all;
+    // The colour popup offers the one colour among the picks.
+    EXPECT_TRUE(Has(part, "panel items \"\" 1: \"Red\"")) << part;
     const std::string red = OutputAfter(part, "panel show", 1);
     EXPECT_TRUE(Has(red, "\"Count\" = 3")) << red;
     EXPECT_TRUE(std::filesystem::exists(dir + "/road.obj"));
@@ -89,7 +96,7 @@ TEST(RoadsScript, PanelHoldsItsRulesAndKeepsItsValues) {
     EXPECT_TRUE(Has(minusOne, "\"Road Geometry\" = 2 \"Surface\"")) << minusOne;
     const std::string held = OutputAfter(out, "panel show", 2);
     EXPECT_TRUE(Has(held, "\"Count\" = 32")) << held;
-    EXPECT_TRUE(Has(out, "message warning \"A road has at most 32 lane lines: the count is held there.\""))
+    EXPECT_TRUE(Has(out, "message warning: \"A road has at most 32 lane lines: the count is held there.\""))
         << out;
     const std::string mode = OutputAfter(out, "panel show", 3);
     EXPECT_TRUE(Has(mode, "\"Show Dimension\" = (off)")) << mode;
@@ -114,7 +121,9 @@ TEST(RoadsScript, SketchColourModeEditsTheChosenColour) {
     const std::string last = headless_test::LastDump(out);
     // Two edges each: the red road 6 wide, the other 2.
     EXPECT_EQ(CountOf(last, "CUR2 layer 1"), 6) << last;
-    EXPECT_TRUE(Has(last, "13 ")) << last;
+    EXPECT_TRUE(Has(last, "(0 0 13)")) << last;
+    EXPECT_TRUE(Has(last, "(0 0 7)")) << last;
+    EXPECT_TRUE(Has(last, "(0 0 -1)")) << last;
     EXPECT_FALSE(Has(out, "message error")) << out;
 }
 

@@ -105,5 +105,5 @@ private:
 };
 
 // Class keys are stored in files: they must never move.
-static_assert(RoadEtpParamSel::kCellKey == CellKeyOf("ROADSELD"));
-static_assert(RoadNurbs::kCellKey == CellKeyOf("ROADNURBD"));
+static_assert(RoadEtpParamSel::kCellKey == 0x38484727528f14e3ull);
+static_assert(RoadNurbs::kCellKey == 0x1d29ced8e5f73ce0ull);
