@@ -9,19 +9,14 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+// Clipper, when found, and its integer scale.
+#include "bench/OffsetOutline.h"
 #include "data_structures/cell/Tag.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "modify/smart/RoadNurbs.h"
 #include "options/drawing/OffsetOpt.h"
 #include "servers/table/CellClasses.h"
-
-#ifndef STAVORA_HAVE_CLIPPER
-#define STAVORA_HAVE_CLIPPER 0
-#endif
-#if STAVORA_HAVE_CLIPPER
-#include <polyclipping/clipper.hpp>
-#endif
 
 namespace {
 
@@ -82,8 +77,7 @@ void RunOurs(benchmark::State& st) {
 }
 
 #if STAVORA_HAVE_CLIPPER
-// Clipper works on integers: a thousandth of a unit.
-constexpr double kScale = 1000;
+using offsetoutline::kScale;
 
 void RunClipper(benchmark::State& st) {
     ClipperLib::Paths paths;
