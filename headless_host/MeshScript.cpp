@@ -85,6 +85,13 @@ void HeadlessHost::AddMeshCommands() {
     auto idle = [this, &mesh](const char* what) {
         return mesh.EditOpen() ? Fail(std::string(what) + ": a mesh edit is open") : true;
     };
+    // A new empty object, the old one set aside: a session's part starts
+    // from nothing.
+    AddCommand("new", [this, &mesh](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return Fail("new: no arguments expected");
+        return mesh.NewObject() ? true : Fail("new: a mesh edit is open");
+    });
     AddCommand("object", [this, &mesh](const std::vector<std::string>& a) {
         if (a.size() != 1)
             return Fail("object: one name expected");

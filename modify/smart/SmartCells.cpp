@@ -4,6 +4,7 @@
 #include "modify/smart/FlatPatchNurbs.h"
 #include "modify/smart/OffsetCurNurbs.h"
 #include "modify/smart/PatchNurbs.h"
+#include "modify/smart/RoadNurbs.h"
 #include "modify/smart/RoundCornNurbs.h"
 #include "modify/smart/TopologyNurbs.h"
 
@@ -15,5 +16,7 @@ bool RegisterSmartCellClasses() {
     Cell::Register<TopologyNurbs>();
     Cell::Register<FlatPatchNurbs>();
     Cell::Register<PatchNurbs>();
+    Cell::Register<RoadEtpParamSel>();
+    Cell::Register<RoadNurbs>();
     return true;
 }

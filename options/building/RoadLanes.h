@@ -11,6 +11,10 @@
 class RoadLane : public Cell {
     CELL_DECLARE_KEYS(Cell, "RoadLane")
 
+    // Lane lines a road draws at most: each pair of them is one more
+    // offset of every centre line, so a count is held to this.
+    static constexpr int32_t kMaxCount = 32;
+
     RoadLane() = default;
 
     void Copy(const Cell& other) override;

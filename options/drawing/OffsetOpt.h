@@ -3,6 +3,7 @@
 // corners and edges, the round sketch tool, roads with their lanes per sketch
 // colour, and the topology display.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "options/OptSet.h"
@@ -121,11 +122,12 @@ class RoadOpt : public OptSet {
         RoadLane* lane = FlagLane(kSLanesBool, tool);
         return lane ? &lane->width : nullptr;
     }
-    // Writes a lane count (below 1 becomes 0): into the tool's sketch colour
-    // while "EditAllSketch" is on (nowhere without one), else into every lane.
+    // Writes a lane count (below 1 becomes 0, above RoadLane::kMaxCount the
+    // limit): into the tool's sketch colour while "EditAllSketch" is on
+    // (nowhere without one), else into every lane.
     template <class Tool>
     void SetLane(const Tool* tool, int count) {
-        WriteLanes(SketchColorOf(tool), count < 1 ? 0 : count, nullptr);
+        WriteLanes(SketchColorOf(tool), count < 1 ? 0 : std::min(count, RoadLane::kMaxCount), nullptr);
     }
     // Writes a side-lane width (negative becomes 0) the same way.
     template <class Tool>

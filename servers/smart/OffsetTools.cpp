@@ -109,10 +109,6 @@ OffsetTool& OffsetToolDefer(P& p, uint32_t mask, int opt, int angleTag, int hndT
     return *p.tool.GetM();
 }
 
-bool HasZone(const EditTool& t) {
-    return t.ZoneGroupCount() > 0 && t.Group(0).Count() > 0;
-}
-
 }  // namespace
 
 int OffsetTRActivate(int version, HostGlobalFunc* global, void* local, void* serverData) {

@@ -139,6 +139,10 @@ int DownViewAxis() {
     return d.z >= 0 ? 2 : 5;
 }
 
+bool HasZone(const EditTool& t) {
+    return t.ZoneGroupCount() > 0 && t.Group(0).Count() > 0;
+}
+
 void AddButtonGroup(EditTool& t, But<double>* button) {
     if (!button)
         return;

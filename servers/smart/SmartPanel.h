@@ -84,6 +84,9 @@ void BindToolTags(EditTool& t, int opt, int angleTag, int showHndTag, int showDi
 // The axis view of the scene's last mouse-down: its own when it is one,
 // else the principal axis of its view direction (1, Top, without one).
 int DownViewAxis();
+// Whether the tool's first zone group holds a zone: the updates build
+// nothing without one.
+bool HasZone(const EditTool& t);
 // The tool's one viewport button group (kind 1, cage cells 4 and 6, 30
 // pixels down) holding button, which it takes; a null button adds nothing.
 void AddButtonGroup(EditTool& t, But<double>* button);

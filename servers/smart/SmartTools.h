@@ -99,3 +99,22 @@ int SetPatch(void* inst, uint32_t vid, void* value);
 void* GetFlatPatch(void* inst, uint32_t vid);
 int SetFlatPatch(void* inst, uint32_t vid, void* value);
 void FlatPatchSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+
+// ---- Road TR (RoadTool.cpp)
+
+class RoadTRLwPlugin : public LwPlugin<OffsetTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern RoadTRLwPlugin RoadTR_lw_plugin;
+
+int RoadTRActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetRoadTR(void* inst, uint32_t vid);
+int SetRoadTR(void* inst, uint32_t vid, void* value);
+void RoadTRSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+// The sketch-colour popup: the colours among the tool's zones (0 without a
+// tool) and the name of entry i, the (i + 1)-th of them in index order
+// (null outside the list).
+int RoadTR_SketchColorCount(void* data);
+const char* RoadTR_SketchColorName(void* data, int i);

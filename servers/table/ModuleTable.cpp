@@ -117,6 +117,7 @@
     F(TOOL, "UvRandom", Activate_UvRandom, TAGS("Uv Random", "Random", "Uv Random")) \
     F(CMD, "SelectRandom", Activate_q_SelectRandom, TAGS("Select Random", "Random", "Select Random")) \
     F(CMD, "SurfaceRandom", Activate_q_SurfaceRandom, TAGS_POL("Surface Random", "Random", "Surface Random")) \
+    F(TOOL, "Road TR", RoadTRActivate, TAGS("Road TR", "Infrastructure", "Road TR")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \

@@ -269,9 +269,17 @@ struct SetLaneCase {
 
 TEST_F(OffsetOptTest, SettingLanesWritesOneColourOrAll) {
     const SetLaneCase cases[] = {
-        {0, 4, 3, 0.5, 3, 0.5, -1},   {0, -1, 3, 0.5, 3, 0.5, -1}, {1, 4, 3, 0.5, 3, 0.5, 4},
-        {1, 12, 2, 1.0, 2, 1.0, 12},  {1, -1, 3, 0.5, 0, 0.0, -2}, {0, 4, 0, -0.1, 0, 0.0, -1},
-        {0, 4, -5, -3.0, 0, 0.0, -1}, {1, 0, 1, 0.0, 1, 0.0, 0},
+        {0, 4, 3, 0.5, 3, 0.5, -1},
+        {0, -1, 3, 0.5, 3, 0.5, -1},
+        {1, 4, 3, 0.5, 3, 0.5, 4},
+        {1, 12, 2, 1.0, 2, 1.0, 12},
+        {1, -1, 3, 0.5, 0, 0.0, -2},
+        {0, 4, 0, -0.1, 0, 0.0, -1},
+        {0, 4, -5, -3.0, 0, 0.0, -1},
+        {1, 0, 1, 0.0, 1, 0.0, 0},
+        // Counts that would ask for unbounded offsets are held to the limit.
+        {0, 4, 1000000, 0.5, RoadLane::kMaxCount, 0.5, -1},
+        {1, 4, RoadLane::kMaxCount + 1, 0.5, RoadLane::kMaxCount, 0.5, 4},
     };
     for (const SetLaneCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "edit one " << c.editOne << " colour " << c.colour << " count "

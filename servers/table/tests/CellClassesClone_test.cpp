@@ -80,6 +80,7 @@ const Trivial kTrivial[] = {
     {"Shape2D", kOwnFile},
     {"Shape3D", kOwnFile},
     {"ShinglesPreset", kOwnFile},
+    {"ROADSELD", "a road's picks: rebuilt from its tool, never stored"},
 };
 #undef STAVORA_TRIVIAL_MSG
 
