@@ -13,6 +13,7 @@
 
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "geometry/surface/grid/GridSurface.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/mesh/LwNurbs.h"
@@ -125,8 +126,10 @@ TEST_F(QuadPatch, AThreeByTwoGridGivesOneSurfaceOfFourByThreePoints) {
         EXPECT_STREQ(mesh.PolOf(surfs[0])->surface, "Deck") << "the first quad's surface";
         const auto model = Model();
         ASSERT_EQ(model->elems.Count(), 1);
-        ASSERT_EQ(model->elems[0]->Type(), e_ElemType_NurbsSurface);
-        const auto& s = static_cast<const NurbsSurface<double>&>(*model->elems[0]);
+        // A net of clamped knots reads back as a Bezier or a NURBS surface.
+        const int type = model->elems[0]->Type();
+        ASSERT_TRUE(type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface) << type;
+        const auto& s = static_cast<const GridSurface<double>&>(*model->elems[0]);
         EXPECT_EQ(s.CountU() * 10 + s.CountV(), 43) << mode;
     }
 }
@@ -165,6 +168,7 @@ TEST_F(QuadPatch, ARefusedWriteKeepsEveryQuad) {
     const std::vector<st_GCorePolygon*> quads = Grid(3, 2);
     mesh.refusePolys = true;
     auto& rec = Activate<st_QuadNurbsData>(QuadToPatchActivate);
+    globalm = Global;  // the activation kept the fake's, which shows nothing
     EXPECT_STREQ(rec.Build(mesh.Op()), meshedit::kNotWritten);
     EXPECT_EQ(Live(HOST_ID_FACE), quads);
     EXPECT_EQ(s_errors, std::vector<std::string>{meshedit::kNotWritten});
