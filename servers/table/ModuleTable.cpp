@@ -40,6 +40,7 @@
 #include "servers/modify/meshedit/EngraverTool.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
 #include "servers/modify/meshedit/RandomCmds.h"
+#include "servers/smart/QuadPatchTools.h"
 #include "servers/smart/SmartTools.h"
 #include "servers/modify/nurbsedit/VaultTools.h"
 
@@ -103,6 +104,8 @@
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "Patch", PatchActivate, TAGS("Patch", "Patch", "Patch")) \
     F(TOOL, "Flat Patch", FlatPatchActivate, TAGS("Flat Patch", "Patch", "Flat Patch")) \
+    F(CMD, "Patch To Quad", PatchToQuadActivate, TAGS_POL("Patch To Quad", "Patch", "Patch To Quad")) \
+    F(TOOL, "Quad To Patch", QuadToPatchActivate, TAGS_POL("Quad To Patch", "Patch", "Quad To Patch")) \
     F(TOOL, "Offset TR", OffsetTRActivate, TAGS("Offset Curve", "Smart", "Offset Curve")) \
     F(TOOL, "Offset Edge TR", OffsetEdgeTRActivate, TAGS("Offset Edge", "Smart", "Offset Edge")) \
     F(TOOL, "Round Corner TR", RoundCornTRActivate, TAGS_POL("Round Corner", "Smart", "Round Corner")) \
