@@ -3,7 +3,8 @@
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
 // knife's strips, the trimmed and the extended curve, the extruded box,
 // the Engraver's refusals, Convert Curvs' ring, Extrude's open shell, the
-// one-layer refusal and the OBJ file.
+// Engraver's groove and the Profile tool's sweep over the session's 1-D
+// library, the one-layer refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,15 @@ using headless_test::TmpDir;
 TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     const std::string dir = TmpDir() + "/meshedit_session";
     std::filesystem::remove_all(dir);
+    // The library folder as the checkout holds it, not relative to the run.
+    std::string script = headless_test::SessionScript("meshedit", dir);
+    const std::string rel = "headless_host/scripts/meshedit_library";
+    const std::string lib =
+        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "meshedit_library").string();
+    for (size_t at = script.find(rel); at != std::string::npos; at = script.find(rel, at + lib.size()))
+        script.replace(at, rel.size(), lib);
     bool ok = false;
-    const std::string out = RunScript(KEMDO_MODULE, headless_test::SessionScript("meshedit", dir), &ok);
+    const std::string out = RunScript(KEMDO_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     const std::string dump = LastDump(out);
     for (const char* want : {
@@ -99,7 +107,31 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     EXPECT_EQ(CountOf(dump, "FACE layer 12"), 6) << dump;
     EXPECT_TRUE(Has(dump, "polygon 32: FACE layer 12 surface \"Default\" points 69 72 71 70")) << dump;
     EXPECT_FALSE(Has(dump, "points 65 68 67 66")) << dump;
-    EXPECT_TRUE(Has(out, "obj: 78 vertices, 27 faces, 14 lines, 131 corners")) << out;
+    // Engraver: "set original ratio" gives the groove (twice as wide as deep)
+    // half the plate's 1 m span as depth; its ridge runs along the plate's
+    // middle, and the two quads gave way to its faces and closed ends.
+    EXPECT_TRUE(Has(out, "\"Offset\" = 0.5")) << out;
+    for (const char* want : {"point 83: layer 13 (112 0.5 0.5)", "point 85: layer 13 (110 0.5 0.5)",
+                             "polygon 38: FACE layer 13 surface \"Default\" points 83 84 78 79",
+                             "polygon 43: FACE layer 13 surface \"Default\" points 85 82 77"})
+        EXPECT_TRUE(Has(dump, want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, "FACE layer 13"), 6) << dump;
+    EXPECT_FALSE(Has(dump, "points 77 78 81 82")) << dump;
+    // Profile: the rail divisions held with a message; the "tall" shape
+    // (twice as high as wide) with the shape's width 0.5 as diameter gets
+    // sections 0.5 across (z) and 1 high (y) at both rail ends: (d, 2d).
+    EXPECT_TRUE(Has(out, "message warning: \"Rail Divisions 100000 is held to 256.\"")) << out;
+    EXPECT_TRUE(Has(out, "\"Diameter <shift>\" = 0.5")) << out;
+    for (const char* want : {"(120 -0.5 0.25)", "(120 -0.5 -0.25)", "(120 0.5 -0.25)", "(124 -0.5 -0.25)",
+                             "(124 -0.5 0.25)", "(124 0.5 -0.25)"})
+        EXPECT_TRUE(Has(dump, std::string("layer 14 ") + want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, "FACE layer 14"), 2) << dump;
+    // The picked rail went after the sweep was written; the other curve stays.
+    EXPECT_EQ(CountOf(dump, "CUR2 layer 14"), 1) << dump;
+    EXPECT_TRUE(Has(dump, "point 86: layer 14 (120 3 0)")) << dump;
+    // No current vertex map: the sweep's UVs went into a new map "1".
+    EXPECT_TRUE(Has(dump, "vmap TXUV \"1\" dim 2")) << dump;
+    EXPECT_TRUE(Has(out, "obj: 95 vertices, 35 faces, 15 lines, 163 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 

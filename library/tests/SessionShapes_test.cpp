@@ -30,7 +30,7 @@ struct SessionShape {
 // "groove": a V twice as wide as deep, for the Engraver; "tall": an L twice
 // as high as wide, for the Profile tool.
 const SessionShape kShapes[] = {
-    {"groove.s1d", {V(0, 1, 0), V(1, 0, 0), V(2, 1, 0)}, V(2, 1, 0)},
+    {"groove.s1d", {V(0, 0, 0), V(1, 1, 0), V(2, 0, 0)}, V(2, 1, 0)},
     {"tall.s1d", {V(0, 0, 0), V(0.5, 0, 0), V(0.5, 1, 0)}, V(0.5, 1, 0)},
 };
 

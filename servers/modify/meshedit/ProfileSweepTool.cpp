@@ -227,8 +227,8 @@ const char* st_ProfileData::BuildTool(st_MeshEditOp* /*op*/) {
         t.ExportCurI(curves);
         const GObjGeom* g = snapSnap.Get() ? snapSnap.Get()->Geom() : nullptr;
         for (int i = 0; g && i < curves.Count(); ++i)
-            if (const Cur* c = g->curs.CurAt(curves[i]); c && c->elemIndex >= 0)
-                gone.Add(c->elemIndex, curves.Count());
+            if (const Cur* c = g->curs.CurAt(curves[i]); c && c->hostElem >= 0)
+                gone.Add(c->hostElem, curves.Count());
     }
     if (!RemoveWhenWritten(elems, refused + elems.refusedWrites, gone))
         return modsrv::kWriteError;
