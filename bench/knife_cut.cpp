@@ -53,7 +53,8 @@ void Sheet(gobjtest::CoreScene& sc) {
 void RunOurs(benchmark::State& st) {
     gobjtest::CoreScene sc;
     Sheet(sc);
-    const CSys<double> up;  // K along z: the walls stand through the sheet
+    // K along z: the walls stand through the sheet.
+    const CSys<double> up(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
     const V a(kLineX, -1, 1), b(kLineX, kSide + 1, -1);
     size_t pieces = 0;
     for (auto _ : st) {
