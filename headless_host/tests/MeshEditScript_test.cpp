@@ -135,4 +135,60 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
 }
 
+// The Profile tool's panel keeps its values by their rules, other interface
+// versions are refused, and the NURBS geometry type lofts the shape: a
+// straight rail gives flat strips, written as faces of the polygons' size.
+TEST(MeshEditScript, ProfilePanelRulesAndNurbsLoft) {
+    const std::string lib =
+        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "meshedit_library").string();
+    const std::string out = headless_test::RunFresh(KEMDO_MODULE, "meshedit", "profile_rules",
+                                                    "panel set \"preset path\" " + lib +
+                                                        "\npanel ok\nactivate KemdoOptions\n"
+                                                        "object Profile\nlayer 1\n"
+                                                        "point 0 0 0\npoint 4 0 0\npoint 0 3 0\npoint 1 3 0\n"
+                                                        "polygon CUR2 \"Nurbs Curve\" 0 1\n"
+                                                        "tag 0 NURB AB\ntag 0 NKNT \"A  !!\"\ntag 0 NWGT !!\n"
+                                                        "polygon CUR2 \"Nurbs Curve\" 2 3\n"
+                                                        "tag 1 NURB AB\ntag 1 NKNT \"A  !!\"\ntag 1 NWGT !!\n"
+                                                        "select poly 0\n"
+                                                        "activate ProfileTool version 3\n"
+                                                        "activate ProfileTool\n"
+                                                        "panel set \"Rail Divisions\" 0\n"
+                                                        "panel show\n"
+                                                        "panel set \"Rail Divisions\" 300\n"
+                                                        "panel set Placement 5\n"
+                                                        "panel set \"Lib Type\" 3\n"
+                                                        "panel set \"Lib Type\" 0\n"
+                                                        "panel set Shape 1\n"
+                                                        "panel set \"Geometry Type\" nurbs\n"
+                                                        "tool build\n"
+                                                        "panel press \"Set Default\"\n"
+                                                        "panel show\n"
+                                                        "tool build\n"
+                                                        "tool end keep\n"
+                                                        "dump\n");
+    EXPECT_TRUE(
+        Has(headless_test::OutputAfter(out, "activate ProfileTool version 3", 0), "activate result 1"))
+        << out;
+    const std::string first = headless_test::OutputAfter(out, "panel show", 0);
+    EXPECT_TRUE(Has(first, "\"Rail Divisions\" = 1")) << first;
+    EXPECT_TRUE(Has(first, "\"End Mode\" = (off)")) << first;
+    EXPECT_TRUE(Has(first, "\"Diameter <shift>\" = (off)")) << first;
+    EXPECT_TRUE(Has(out, "message warning: \"Rail Divisions 300 is held to 256.\"")) << out;
+    const std::string second = headless_test::OutputAfter(out, "panel show", 1);
+    for (const char* want :
+         {"\"Rail Divisions\" = 256", "\"Placement\" = 2 \"Rail Ends\"", "\"End Mode\" = 2 \"Both\"",
+          "\"Geometry Type\" = 1 \"nurbs\"", "\"Lib Type\" = 0 \"LIB1D\"", "\"Diameter <shift>\" = 0.5",
+          "\"shape freeze error\" = (off)", "\"Make UV Map\" = (off)"})
+        EXPECT_TRUE(Has(second, want)) << want << "\n" << second;
+    // The L lofted along the line: its two legs as flat faces; the rail is
+    // kept ("Keep Curves" on by default) beside the other curve.
+    const std::string dump = LastDump(out);
+    EXPECT_EQ(CountOf(dump, ": FACE layer 1"), 2) << dump;
+    // Sized as the polygons are: 0.5 across and 1 high.
+    for (const char* want : {"(0 -0.5 0.25)", "(0 0.5 -0.25)", "(4 -0.5 0.25)", "(4 0.5 -0.25)"})
+        EXPECT_TRUE(Has(dump, std::string("layer 1 ") + want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, ": CUR2 layer 1"), 2) << dump;
+}
+
 }  // namespace MeshEditScriptTest
