@@ -65,6 +65,19 @@ void ShapePoints(const Cur& c, VectorArray<Vec2<double>, double>& out) {
         out.Add(Vec2<double>(pts[k].x, pts[k].y), pts.Count());
 }
 
+// Some frame has a section, and none a size or turn that is not finite: a
+// rail whose handles all say 0 would give faces of no area.
+bool Sized(const DynamicArray<RailFrame>& frames) {
+    bool some = false;
+    for (int f = 0; f < frames.Count(); ++f) {
+        const RailFrame& r = frames[f];
+        if (!std::isfinite(r.size.x) || !std::isfinite(r.size.y) || !std::isfinite(r.rot))
+            return false;
+        some = some || r.size.x != 0 || r.size.y != 0;
+    }
+    return some;
+}
+
 void MapSweepUv(Polys& m, const DynamicGrid<int>& grid, const DynamicArray<PlanarUVCS<double>>& caps,
                 const PolySweepOptions& o) {
     if (!o.uv || o.uv->Active == 0)
@@ -102,6 +115,8 @@ int SweepPolys(Elements& es, Curs& shape, Curs& rails, const RailHandles& h, con
         if (!sweep.AllocCoordSys(*rail, axis, o.alignGround))
             continue;
         sweep.SetDimAngleFromHnd(o.handleMode, h.pts, sizes, h.angles, idx->Data(), idx->Count());
+        if (!Sized(sweep.frames))
+            continue;
         for (int f = 0; f < sweep.frames.Count(); ++f)
             frames.Add(sweep.frames[f].cs, sweep.frames.Count());
         for (int k = 0; k < shape.CurCount(); ++k) {

@@ -61,7 +61,8 @@ bool PrepareShape(Curs& work, const Curs& shape, bool flipH, bool flipV);
 // The polygon sweep: the shape curves frozen within the freeze error, the
 // rails into polylines of railDivisions a segment; per rail its frames
 // (appended to frames) sized (d, proportion x d) and turned from its
-// handles, then per shape curve one polygon set over es, swept with its UV
+// handles (a rail whose sections all have no size, or one not finite, is
+// skipped), then per shape curve one polygon set over es, swept with its UV
 // map and caps, handed to write (which answers the writes it could not
 // make). Shape and rails are frozen in place. The refused writes, summed.
 int SweepPolys(Elements& es, Curs& shape, Curs& rails, const RailHandles& handles, const PolySweepOptions& o,

@@ -114,6 +114,21 @@ TEST(ProfileSweep, HandleDiameterSizesTheSectionByTheShapesProportion) {
     }
 }
 
+// Handles of no size (a new rail's) or of a size that is not finite sweep
+// nothing: no faces of no area.
+TEST(ProfileSweep, RailsWithoutASectionSweepNothing) {
+    for (const double d : {0.0, std::nan(""), HUGE_VAL}) {
+        Curs shape;
+        AddLine(shape, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}, true);
+        RailHandles h;
+        EndHandles(h, d, d);
+        Swept s;
+        DynamicArray<CSys<double>> frames;
+        EXPECT_EQ(Sweep(shape, h, PolySweepOptions{}, s, frames), 0);
+        EXPECT_EQ(s.sets, 0) << d;
+    }
+}
+
 TEST(ProfileSweep, ClosedShapeWithCapsIsAClosedMeshAndWithoutIsATube) {
     for (const bool caps : {true, false})
         for (const int div : {1, 3}) {
