@@ -80,7 +80,7 @@ function(stavora_layer_tests name folder others)
   endif()
   if(_tests)
     add_executable(${name}_tests ${_tests})
-    target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_test_core GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     stavora_test_options(${name}_tests)
     stavora_test_batches(${name}_tests)
@@ -97,7 +97,7 @@ function(stavora_layer_tests name folder others)
       foreach(_t ${_tests})
         get_filename_component(_stem ${_t} NAME_WE)
         add_executable(${name}_${_stem} EXCLUDE_FROM_ALL ${_t})
-        target_link_libraries(${name}_${_stem} PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+        target_link_libraries(${name}_${_stem} PRIVATE stavora_test_support stavora_test_core GTest::gtest GTest::gtest_main GTest::gmock)
         target_include_directories(${name}_${_stem} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
         stavora_test_options(${name}_${_stem})
       endforeach()
@@ -113,6 +113,11 @@ endfunction()
 #   Without sanitizers each layer also gets stavora_<name>_link, a shared
 #   object of the whole library and the layers below it that must link with
 #   nothing undefined: a layer never needs a higher one (target layer_links).
+# The sanitized test build links the layers' tests to one shared library of
+# the whole core (stavora_test_core, made in the root CMakeLists.txt) rather
+# than each to its own static copy: a sixth of that build's time was links,
+# and its test programs took about 9 GB.
+option(STAVORA_SHARED_TESTS "Link the tests to one shared library of the core" OFF)
 option(STAVORA_LAYER_LINK_CHECK "Link every layer on its own (no undefined symbols)" ON)
 function(stavora_layers table)
   file(STRINGS ${table} _rows REGEX "^[a-z]")
@@ -145,7 +150,13 @@ function(stavora_layers table)
     else()
       target_link_libraries(${_lib} PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
     endif()
-    set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(STAVORA_SHARED_TESTS)
+      # Exported, so that the tests can link the one shared core.
+      set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    else()
+      set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY STAVORA_LAYER_LIBS ${_lib})
     # Most of a library file's time is the kernel headers it parses, so the
     # sources build in batches too. File-local helpers must therefore have
     # names of their own (two files of one batch share one anonymous
