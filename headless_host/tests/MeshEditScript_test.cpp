@@ -3,7 +3,8 @@
 // flip and its undoing flip, the closed curve of Surf To Curvs, the
 // knife's strips, the trimmed and the extended curve, the extruded box,
 // the Engraver's refusals, Convert Curvs' ring, Extrude's open shell, the
-// one-layer refusal and the OBJ file.
+// Engraver's groove and the Profile tool's sweep over the session's 1-D
+// library, the one-layer refusal and the OBJ file.
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,15 @@ using headless_test::TmpDir;
 TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     const std::string dir = TmpDir() + "/meshedit_session";
     std::filesystem::remove_all(dir);
+    // The library folder as the checkout holds it, not relative to the run.
+    std::string script = headless_test::SessionScript("meshedit", dir);
+    const std::string rel = "headless_host/scripts/meshedit_library";
+    const std::string lib =
+        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "meshedit_library").string();
+    for (size_t at = script.find(rel); at != std::string::npos; at = script.find(rel, at + lib.size()))
+        script.replace(at, rel.size(), lib);
     bool ok = false;
-    const std::string out = RunScript(KEMDO_MODULE, headless_test::SessionScript("meshedit", dir), &ok);
+    const std::string out = RunScript(KEMDO_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     const std::string dump = LastDump(out);
     for (const char* want : {
@@ -99,8 +107,88 @@ TEST(MeshEditScript, CommandsRebuildFlipAndConvert) {
     EXPECT_EQ(CountOf(dump, "FACE layer 12"), 6) << dump;
     EXPECT_TRUE(Has(dump, "polygon 32: FACE layer 12 surface \"Default\" points 69 72 71 70")) << dump;
     EXPECT_FALSE(Has(dump, "points 65 68 67 66")) << dump;
-    EXPECT_TRUE(Has(out, "obj: 78 vertices, 27 faces, 14 lines, 131 corners")) << out;
+    // Engraver: "set original ratio" gives the groove (twice as wide as deep)
+    // half the plate's 1 m span as depth; its ridge runs along the plate's
+    // middle, and the two quads gave way to its faces and closed ends.
+    EXPECT_TRUE(Has(out, "\"Offset\" = 0.5")) << out;
+    for (const char* want : {"point 83: layer 13 (112 0.5 0.5)", "point 85: layer 13 (110 0.5 0.5)",
+                             "polygon 38: FACE layer 13 surface \"Default\" points 83 84 78 79",
+                             "polygon 43: FACE layer 13 surface \"Default\" points 85 82 77"})
+        EXPECT_TRUE(Has(dump, want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, "FACE layer 13"), 6) << dump;
+    EXPECT_FALSE(Has(dump, "points 77 78 81 82")) << dump;
+    // Profile: the rail divisions held with a message; the "tall" shape
+    // (twice as high as wide) with the shape's width 0.5 as diameter gets
+    // sections 0.5 across (z) and 1 high (y) at both rail ends: (d, 2d).
+    EXPECT_TRUE(Has(out, "message warning: \"Rail Divisions 100000 is held to 256.\"")) << out;
+    EXPECT_TRUE(Has(out, "\"Diameter <shift>\" = 0.5")) << out;
+    for (const char* want : {"(120 -0.5 0.25)", "(120 -0.5 -0.25)", "(120 0.5 -0.25)", "(124 -0.5 -0.25)",
+                             "(124 -0.5 0.25)", "(124 0.5 -0.25)"})
+        EXPECT_TRUE(Has(dump, std::string("layer 14 ") + want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, "FACE layer 14"), 2) << dump;
+    // The picked rail went after the sweep was written; the other curve stays.
+    EXPECT_EQ(CountOf(dump, "CUR2 layer 14"), 1) << dump;
+    EXPECT_TRUE(Has(dump, "point 86: layer 14 (120 3 0)")) << dump;
+    // No current vertex map: the sweep's UVs went into a new map "1".
+    EXPECT_TRUE(Has(dump, "vmap TXUV \"1\" dim 2")) << dump;
+    EXPECT_TRUE(Has(out, "obj: 95 vertices, 35 faces, 15 lines, 163 corners")) << out;
     EXPECT_TRUE(std::filesystem::exists(dir + "/meshedit.obj"));
+}
+
+// The Profile tool's panel keeps its values by their rules, other interface
+// versions are refused, and the NURBS geometry type lofts the shape: a
+// straight rail gives flat strips, written as faces of the polygons' size.
+TEST(MeshEditScript, ProfilePanelRulesAndNurbsLoft) {
+    const std::string lib =
+        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "meshedit_library").string();
+    const std::string out = headless_test::RunFresh(KEMDO_MODULE, "meshedit", "profile_rules",
+                                                    "panel set \"preset path\" " + lib +
+                                                        "\npanel ok\nactivate KemdoOptions\n"
+                                                        "object Profile\nlayer 1\n"
+                                                        "point 0 0 0\npoint 4 0 0\npoint 0 3 0\npoint 1 3 0\n"
+                                                        "polygon CUR2 \"Nurbs Curve\" 0 1\n"
+                                                        "tag 0 NURB AB\ntag 0 NKNT \"A  !!\"\ntag 0 NWGT !!\n"
+                                                        "polygon CUR2 \"Nurbs Curve\" 2 3\n"
+                                                        "tag 1 NURB AB\ntag 1 NKNT \"A  !!\"\ntag 1 NWGT !!\n"
+                                                        "select poly 0\n"
+                                                        "activate ProfileTool version 3\n"
+                                                        "activate ProfileTool\n"
+                                                        "panel set \"Rail Divisions\" 0\n"
+                                                        "panel show\n"
+                                                        "panel set \"Rail Divisions\" 300\n"
+                                                        "panel set Placement 5\n"
+                                                        "panel set \"Lib Type\" 3\n"
+                                                        "panel set \"Lib Type\" 0\n"
+                                                        "panel set Shape 1\n"
+                                                        "panel set \"Geometry Type\" nurbs\n"
+                                                        "tool build\n"
+                                                        "panel press \"Set Default\"\n"
+                                                        "panel show\n"
+                                                        "tool build\n"
+                                                        "tool end keep\n"
+                                                        "dump\n");
+    EXPECT_TRUE(
+        Has(headless_test::OutputAfter(out, "activate ProfileTool version 3", 0), "activate result 1"))
+        << out;
+    const std::string first = headless_test::OutputAfter(out, "panel show", 0);
+    EXPECT_TRUE(Has(first, "\"Rail Divisions\" = 1")) << first;
+    EXPECT_TRUE(Has(first, "\"End Mode\" = (off)")) << first;
+    EXPECT_TRUE(Has(first, "\"Diameter <shift>\" = (off)")) << first;
+    EXPECT_TRUE(Has(out, "message warning: \"Rail Divisions 300 is held to 256.\"")) << out;
+    const std::string second = headless_test::OutputAfter(out, "panel show", 1);
+    for (const char* want :
+         {"\"Rail Divisions\" = 256", "\"Placement\" = 2 \"Rail Ends\"", "\"End Mode\" = 2 \"Both\"",
+          "\"Geometry Type\" = 1 \"nurbs\"", "\"Lib Type\" = 0 \"LIB1D\"", "\"Diameter <shift>\" = 0.5",
+          "\"shape freeze error\" = (off)", "\"Make UV Map\" = (off)"})
+        EXPECT_TRUE(Has(second, want)) << want << "\n" << second;
+    // The L lofted along the line: its two legs as flat faces; the rail is
+    // kept ("Keep Curves" on by default) beside the other curve.
+    const std::string dump = LastDump(out);
+    EXPECT_EQ(CountOf(dump, ": FACE layer 1"), 2) << dump;
+    // Sized as the polygons are: 0.5 across and 1 high.
+    for (const char* want : {"(0 -0.5 0.25)", "(0 0.5 -0.25)", "(4 -0.5 0.25)", "(4 0.5 -0.25)"})
+        EXPECT_TRUE(Has(dump, std::string("layer 1 ") + want)) << want << "\n" << dump;
+    EXPECT_EQ(CountOf(dump, ": CUR2 layer 1"), 2) << dump;
 }
 
 }  // namespace MeshEditScriptTest

@@ -38,6 +38,7 @@
 #include "servers/modify/nurbsedit/NurbsEditTools.h"
 #include "servers/modify/meshedit/MeshCmds.h"
 #include "servers/modify/meshedit/EngraverTool.h"
+#include "servers/modify/meshedit/ProfileSweepTool.h"
 #include "servers/modify/meshedit/MeshEditTools.h"
 #include "servers/modify/meshedit/RandomCmds.h"
 #include "servers/smart/QuadPatchTools.h"
@@ -111,6 +112,7 @@
     F(TOOL, "Round Corner TR", RoundCornTRActivate, TAGS_POL("Round Corner", "Smart", "Round Corner")) \
     F(TOOL, "Round Edge TR", RoundEdgeTRActivate, TAGS("Round Edge", "Smart", "Round Edge")) \
     F(TOOL, "Extrude", Activate_Extrude, TAGS_POL("Extrude", "Edit", "Extrude")) \
+    F(TOOL, "ProfileTool", Activate_q_ProfileTool, TAGS_POL("Profile", "Edit", "Profile")) \
     F(TOOL, "EngraverTool", Activate_q_EngraverTool, TAGS_POL("Engraver", "Detail", "Engraver")) \
     F(TOOL, "ExtendTool", Activate_q_ExtendTool, TAGS_POL("Extend", "Edit", "Extend")) \
     F(TOOL, "ExtrudeTool", Activate_q_ExtrudeTool, TAGS_POL("Extrude Tool", "Edit", "Extrude Tool")) \

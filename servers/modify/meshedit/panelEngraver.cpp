@@ -61,9 +61,10 @@ void Rotate90Click(HostXPanelID panel, uint32_t cid) {
     });
 }
 
-void RatioClick(HostXPanelID panel, uint32_t cid) {
+// The record rides on "Rotate 90" only.
+void RatioClick(HostXPanelID panel, uint32_t /*cid*/) {
     GuardEntry([&] {
-        if (st_EngraverData* d = RecordOf(panel, cid))
+        if (st_EngraverData* d = RecordOf(panel, kCtlRot90))
             d->OriginalRatio();
         RefreshView(panel);
     });
