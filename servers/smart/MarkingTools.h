@@ -81,6 +81,14 @@ bool MarkSet(const MarkRow& r, const void* value);
 // and a divider after each control of dividers, ended.
 std::vector<HostXPanelHint> RowHints(const MarkRow* rows, std::size_t n, const uint32_t* dividers,
                                      std::size_t nd);
+// The view panel of a row table over rec, with its hints.
+template <std::size_t N, std::size_t D>
+HostXPanelID OpenRowPanel(LwToolRecord& rec, const MarkRow (&rows)[N], const uint32_t (&dividers)[D],
+                          const toolpanel::PanelTables<N>& tables, HostXPanelGetFunc* get,
+                          HostXPanelSetFunc* set) {
+    const std::vector<HostXPanelHint> hints = RowHints(rows, N, dividers, D);
+    return toolpanel::OpenPanel(rec, tables.controls, tables.data, get, set, hints.data());
+}
 
 }  // namespace markrows
 

@@ -2,8 +2,6 @@
 // crossing is written, its length (the vector's) and width, and the bar and
 // side-line sizes its style uses.
 
-#include <iterator>
-
 #include "servers/smart/MarkingRows.h"
 #include "servers/smart/MarkingTools.h"
 #include "tools/sketch/VectorTool.h"
@@ -20,10 +18,7 @@ constexpr PanelTables kCrossTables{kCrossList.rows};
 
 HostXPanelID PanelCrossWalk(st_CrossWalkData& data) {
     using namespace CrossWalkPanel;
-    const std::vector<HostXPanelHint> hints =
-        RowHints(kCrossRows, std::size(kCrossRows), kCrossDividers, std::size(kCrossDividers));
-    return OpenPanel(data, kCrossTables.controls, kCrossTables.data, GetCrossWalk, SetCrossWalk,
-                     hints.data());
+    return OpenRowPanel(data, kCrossRows, kCrossDividers, kCrossTables, GetCrossWalk, SetCrossWalk);
 }
 
 void* GetCrossWalk(void* inst, uint32_t vid) {

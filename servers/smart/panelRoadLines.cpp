@@ -3,8 +3,6 @@
 // types in use take.
 
 #include <algorithm>
-#include <iterator>
-
 #include "servers/smart/MarkingRows.h"
 #include "servers/smart/MarkingTools.h"
 
@@ -20,9 +18,7 @@ constexpr PanelTables kRoadTables{kRoadList.rows};
 
 HostXPanelID PanelRoadLines(st_RoadLinesData& data) {
     using namespace RoadLinesPanel;
-    const std::vector<HostXPanelHint> hints =
-        RowHints(kRoadRows, std::size(kRoadRows), kRoadDividers, std::size(kRoadDividers));
-    return OpenPanel(data, kRoadTables.controls, kRoadTables.data, GetRoadLines, SetRoadLines, hints.data());
+    return OpenRowPanel(data, kRoadRows, kRoadDividers, kRoadTables, GetRoadLines, SetRoadLines);
 }
 
 void* GetRoadLines(void* inst, uint32_t vid) {
