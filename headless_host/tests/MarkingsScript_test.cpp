@@ -53,7 +53,7 @@ TEST(MarkingsScript, SessionWritesTheCrossingsAndTheRoadLines) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/markings.obj"));
 }
 
-// Version 4 only; "Road Lines" offers no handle, drag or event callback.
+// Version 4 only; "Road Lines" offers no handle, mouse or event callback.
 TEST(MarkingsScript, ActivationTakesVersionFourOnly) {
     const std::string out =
         headless_test::RunFresh(KEMDO_MODULE, "markings", "activate",
@@ -62,7 +62,7 @@ TEST(MarkingsScript, ActivationTakesVersionFourOnly) {
                                 "activate RoadLines version 5\nactivate RoadLines\ntool end\n");
     EXPECT_EQ(CountOf(out, "activate result 1"), 2) << out;
     EXPECT_EQ(CountOf(out, "activate result 0"), 2) << out;
-    EXPECT_TRUE(Has(out, "tool callbacks: done draw help dirty down panel test build end")) << out;
+    EXPECT_TRUE(Has(out, "tool callbacks: done draw help dirty panel test build end")) << out;
     EXPECT_TRUE(
         Has(out, "tool callbacks: done draw help dirty count handle adjust down event panel test build end"))
         << out;

@@ -91,7 +91,7 @@ HostXPanelID st_RoadLinesData::Panel() {
 
 int Activate_q_RoadLines(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
     LwToolSlots slots;
-    slots.count = slots.handle = slots.adjust = slots.event = LwToolSlots::kNull;
+    slots.count = slots.handle = slots.adjust = slots.down = slots.event = LwToolSlots::kNull;
     slots.move = slots.up = LwToolSlots::kNull;
     return LwToolRecordCallbacks<st_RoadLinesData>::Activate(version, global, local, slots);
 }

@@ -101,6 +101,7 @@ TEST_F(Marking, ActivationsAndTheirCallbacks) {
     EXPECT_EQ(Funcs().count, nullptr);
     EXPECT_EQ(Funcs().handle, nullptr);
     EXPECT_EQ(Funcs().adjust, nullptr);
+    EXPECT_EQ(Funcs().down, nullptr);
     EXPECT_EQ(Funcs().event, nullptr);
     EXPECT_NE(Funcs().panel, nullptr);
 }
