@@ -28,9 +28,11 @@ std::string Section(const std::string& out) {
 }
 
 // Ten continental bars as white curves; the zebra's eleven cut bars and two
-// side lines as white "CrossWalk" faces; the two drawn curves replaced by
-// orange outlines: dashes at 3 to 6, 9 to 12 and 15 to 18 of the straight
-// one and four along the bent one, and a solid line beside each.
+// side lines as white "CrossWalk" faces; the crossing dragged onto the
+// kerb's slanted edge with its side lines ending along it; the two drawn
+// curves replaced by orange outlines: dashes at 3 to 6, 9 to 12 and 15 to
+// 18 of the straight one and four along the bent one, and a solid line
+// beside each.
 TEST(MarkingsScript, SessionWritesTheCrossingsAndTheRoadLines) {
     const std::string dir = TmpDir() + "/roads_session";
     std::filesystem::remove_all(dir);
@@ -40,11 +42,13 @@ TEST(MarkingsScript, SessionWritesTheCrossingsAndTheRoadLines) {
     const std::string s = Section(out);
     ASSERT_FALSE(s.empty()) << out;
     EXPECT_FALSE(Has(s, "message ")) << s;
-    EXPECT_EQ(CountOf(s, "tool build ok"), 5) << s;
+    EXPECT_EQ(CountOf(s, "tool build ok"), 9) << s;
     EXPECT_EQ(CountOf(s, "CUR2 layer 21"), 10) << s;
     EXPECT_EQ(CountOf(s, "FACE layer 22 surface \"CrossWalk\""), 13) << s;
-    EXPECT_EQ(CountOf(s, "CUR2 layer 23"), 9) << s;
-    EXPECT_EQ(CountOf(s, "tag COLR \"White\""), 23) << s;
+    EXPECT_EQ(CountOf(s, "FACE layer 23 surface \"CrossWalk\""), 2) << s;
+    EXPECT_TRUE(Has(s, "layer 23 (10.6 0 -2)")) << s;
+    EXPECT_TRUE(Has(s, "layer 23 (11.4 0 2)")) << s;
+    EXPECT_EQ(CountOf(s, "CUR2 layer 24"), 9) << s;
     EXPECT_EQ(CountOf(s, "tag COLR \"Orang\""), 9) << s;
     // Zebra hides the sidewalk switch; single lines hid the second line.
     EXPECT_TRUE(Has(s, "\"Align To Sidewalk\" = (off)")) << s;
