@@ -19,7 +19,7 @@
 #include "objects/gobj/GObj.h"
 #include "sdk/HostSdk.h"
 
-class OptLeg;
+struct OptLeg;
 class VectorTool;
 
 // ---- the settings: one row a panel control over the legacy record
