@@ -18,11 +18,14 @@ endfunction()
 # its names in its own namespace (<stem>Test), so batched files do not clash.
 # The batches follow the sorted glob, so they stay the same from run to run
 # and ccache still hits.
-set(STAVORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch (test executables and the core)")
+set(STAVORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch of the core's libraries")
+# Test files keep their names in namespaces of their own, so their batches
+# can be larger: 32 took about a fifth less CPU than 16.
+set(STAVORA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Files per unity batch of the test executables")
 function(stavora_test_batches target)
   if(STAVORA_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_TEST_BATCH_SIZE})
     # A batched file is an included one to g++, which then warns that tests
     # derive from fixtures of an anonymous namespace, as it would in a header.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
@@ -80,7 +83,7 @@ function(stavora_layer_tests name folder others)
   endif()
   if(_tests)
     add_executable(${name}_tests ${_tests})
-    target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_test_core GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     stavora_test_options(${name}_tests)
     stavora_test_batches(${name}_tests)
@@ -97,7 +100,7 @@ function(stavora_layer_tests name folder others)
       foreach(_t ${_tests})
         get_filename_component(_stem ${_t} NAME_WE)
         add_executable(${name}_${_stem} EXCLUDE_FROM_ALL ${_t})
-        target_link_libraries(${name}_${_stem} PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+        target_link_libraries(${name}_${_stem} PRIVATE stavora_test_support stavora_test_core GTest::gtest GTest::gtest_main GTest::gmock)
         target_include_directories(${name}_${_stem} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
         stavora_test_options(${name}_${_stem})
       endforeach()
@@ -113,6 +116,11 @@ endfunction()
 #   Without sanitizers each layer also gets stavora_<name>_link, a shared
 #   object of the whole library and the layers below it that must link with
 #   nothing undefined: a layer never needs a higher one (target layer_links).
+# The sanitized test build links the layers' tests to one shared library of
+# the whole core (stavora_test_core, made in the root CMakeLists.txt) rather
+# than each to its own static copy: a sixth of that build's time was links,
+# and its test programs took about 9 GB.
+option(STAVORA_SHARED_TESTS "Link the tests to one shared library of the core" OFF)
 option(STAVORA_LAYER_LINK_CHECK "Link every layer on its own (no undefined symbols)" ON)
 function(stavora_layers table)
   file(STRINGS ${table} _rows REGEX "^[a-z]")
@@ -145,7 +153,13 @@ function(stavora_layers table)
     else()
       target_link_libraries(${_lib} PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
     endif()
-    set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    if(STAVORA_SHARED_TESTS)
+      # Exported, so that the tests can link the one shared core.
+      set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+    else()
+      set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY STAVORA_LAYER_LIBS ${_lib})
     # Most of a library file's time is the kernel headers it parses, so the
     # sources build in batches too. File-local helpers must therefore have
     # names of their own (two files of one batch share one anonymous

@@ -1,5 +1,7 @@
 #include "library/LibraryCells.h"
 
+#include "library/AddLibTool.h"
+
 #include "library/Shape1D.h"
 #include "library/Shape2D.h"
 #include "library/Shape3D.h"
@@ -53,6 +55,8 @@ bool RegisterLibraryCellClasses() {
     Cell::Register<Shape3D>();
     Cell::Register<ShinglesPreset>();
     Cell::Register<BShapeLibrary>();
+    Cell::Register<BShapeLibrary_ShapeLoaded>();
+    Cell::Register<AddLibTool>();
     SetLibFileMaker(&kMaker);
     return true;
 }

@@ -55,6 +55,7 @@ struct ShapeRefRanges {
 
 class GObj;
 struct Shape3dSettings;
+class Viewport;
 
 class Shape3D : public Shape {
     CELL_DECLARE_KEYS(Shape, "Shape3D")
@@ -133,6 +134,11 @@ class Shape3D : public Shape {
     // The thumbnail's word for the kind and variant; "" where the kind has
     // words but not this one, null for kinds without any.
     const char* ThumbLabel() const;
+    // The preview while a library tool is active, through the placement
+    // system cs (unit box to world, Shape3DViewport.cpp): outline, reference
+    // points, an opening's faces or a fence's axis and pattern, the rigid
+    // intervals ten pixels beside their axis. Nothing for an invalid shape.
+    void drawShapeViewport(Viewport& vpt, const CSys<double>& cs) const;
     // Reads the shape an instance names under root (kind, folder, part):
     // false, nothing read, for a kind without 3-D files, a part that is not
     // a plain name or a folder that is neither empty nor one: nothing

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "data_structures/cell/HCell.h"
+#include "data_structures/cell/ValueCells.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/DynamicString.h"
@@ -31,6 +32,14 @@ struct LibSlot {
     int32_t folder = 0;
     int32_t file = 0;
     int32_t rows = 1;
+};
+
+// The message of a loaded shape: the file index in its folder, -1 for a
+// shape not yet stored. Registered for the stored class name; the browser
+// sends none.
+class BShapeLibrary_ShapeLoaded : public IdxCell {
+    CELL_DECLARE_KEYS(IdxCell, "BShapeLibrary_ShapeLoaded")
+    static Cell* Create() { return new BShapeLibrary_ShapeLoaded; }
 };
 
 // The slot kept in the legacy option record's library block at byte block

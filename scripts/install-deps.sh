@@ -6,6 +6,8 @@
 # OBJ file back, and python3, which checks that marked solids close).
 set -euo pipefail
 pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
+# lld: the linker of every build (about half the CPU of the default one).
+pkgs+=(lld)
 # The Test command's third phase: mimalloc's own allocation.
 pkgs+=(libmimalloc-dev)
 # DXF exchange: dxflib reads and writes the files; the tests and the main job

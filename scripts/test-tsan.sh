@@ -3,7 +3,8 @@
 # build/tsan and runs them with four and more workers forced: the worker
 # split, the two snap passes over random models, and the snap buffers that
 # run them (one test program of their files, over the layers up to the tool
-# framework). Any report fails. scripts/test.sh runs it last.
+# framework, unoptimised: the tests take seconds, the build was most of the
+# step at -O1). Any report fails. scripts/test.sh runs it last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
@@ -11,7 +12,7 @@ build=${STAVORA_TSAN_BUILD:-$root/build/tsan}
 jobs=${STAVORA_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 step "configure (thread sanitizer)" cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DSTAVORA_TSAN=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
 step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target tsan_tests

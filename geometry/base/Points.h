@@ -845,8 +845,14 @@ public:
         if (wrap >= n)
             wrap = n > 0 ? n - 1 : 0;
         const int inner = n - wrap;
+        // The segment's count as the step alone grows a store that many
+        // segments fill one after another in steps of a few points: each
+        // step copies the whole store where realloc cannot move pages
+        // (sanitizers, other heaps). At least the store's own count keeps
+        // the filling linear; only the capacity differs.
+        const int step = n > pnts.Count() ? n : pnts.Count();
         for (int i = 0; i < inner; ++i)
-            RefreshNoPnt(refs[i], n);
+            RefreshNoPnt(refs[i], step);
         for (int i = inner; i < n; ++i)
             if (refs[i].pnt < 0)
                 refs[i].pnt = refs[i % inner].pnt;

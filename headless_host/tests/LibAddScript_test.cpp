@@ -82,4 +82,36 @@ TEST(LibAddScript, ANameAnswerNoDialogTakesIsAnError) {
     }
 }
 
+// The session (headless_host/scripts/libadd.txt): the 1-D, 2-D and 3-D
+// entries, the window marked in "add to RariVid" and refused before the
+// tool's first click, the box as furniture, and its instances turned.
+TEST(LibAddScript, SessionStoresEveryKindAndTurnsTheInstances) {
+    const std::string dir = TmpDir() + "/libadd_session";
+    std::filesystem::remove_all(dir);
+    bool ok = false;
+    const std::string out = RunScript(KEMDO_MODULE, SessionScript("libadd", dir), &ok);
+    ASSERT_TRUE(ok) << out;
+    const std::filesystem::path lib = std::filesystem::path(dir) / "settings" / "lib";
+    for (const char* file :
+         {"ShapeLib1D/profiles/wave.s1d", "ShapeLib2D/plans/rect.s2d", "ShapeLib3D/boxes/box.s3d",
+          "ShapeLibFurniture/tables/box.s3d", "ShapeLibWindow/windows/frame.s3d"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(lib / file)) << file;
+    for (const char* want :
+         {"panel items \"shape\" 1: \"wave.s1d\"", "panel items \"shape\" 1: \"rect.s2d\"",
+          "panel items \"shape\" 1: \"frame.s3d\"",
+          "message error: \"Tool is not active!\" \"Click into base viewport!\"",
+          "panel items \"Shape Type\" 2: \"floor-base\" \"wall-base\"", "\"Lib Type\" = 6 \"Furniture\"",
+          "draw text 0.075000003 -0.514999986 -0.00999999978 \"Hole\""})
+        EXPECT_TRUE(Has(out, want)) << want << "\n" << out;
+    EXPECT_EQ(CountOf(out, "message error"), 1) << out;
+    // The window keeps the hole's 0.6 x 0.8 as its size.
+    const std::string frame = ReadTextFile((lib / "ShapeLibWindow/windows/frame.s3d").string());
+    EXPECT_TRUE(Has(frame, "\n0.600000 0.800000 ")) << frame;
+    // A quarter turn within the footprint: the origin at the far end of I.
+    const std::string dump = LastDump(out);
+    EXPECT_TRUE(Has(dump, "point 23: layer 4 (2 0 6)")) << dump;
+    EXPECT_TRUE(Has(dump, "point 27: layer 4 (6 0 6)")) << dump;
+    EXPECT_EQ(CountOf(dump, "tag PART \"box.s3d\""), 2) << dump;
+}
+
 }  // namespace LibAddScriptTest

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "servers/table/CellClasses.h"
@@ -246,6 +247,14 @@ TEST_F(Tree, ViewsWithoutALibraryFindNothing) {
     EXPECT_EQ(v.ShapeDeferMP(), nullptr);
     EXPECT_FALSE(v.NewDir("a"));
     EXPECT_FALSE(v.DelFile());
+}
+
+TEST(LibraryCells, ShapeLoadedMessageIsAnIndexCellMadeByItsStoredName) {
+    ASSERT_TRUE(RegisterCellClasses());
+    std::unique_ptr<Cell> c(Cell::CreateByKey(CellKeyOf("BShapeLibrary_ShapeLoaded")));
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->IsInherited(IdxCell::kCellKey));
+    EXPECT_EQ(static_cast<IdxCell&>(*c).m_val.Get(), -1) << "a new shape's index";
 }
 
 }  // namespace LibTreeTest

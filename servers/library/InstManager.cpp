@@ -69,22 +69,33 @@ ShpInst* RetargetInstance(const ShpInst& inst, const Shape3D& shape) {
     return out;
 }
 
-st_InstManagerData::st_InstManagerData()
-    : LwToolRecord(nullptr, down_viewport_instmanager, kInstManagerShape) {
+int IniElementLibs(SObject<CShapeLibrary>& lib, LibSlot (&slots)[kInstManagerSlots], Elements* elems) {
     const OptLeg* leg = g_opt_leg.Get();
-    m_slotIndex = leg ? leg->GetInt(kInstManagerSlotIndex) : 0;
-    LibSlot* slots[kInstManagerSlots];
+    const int index = WrapIndex(leg ? leg->GetInt(kInstManagerSlotIndex) : 0, kInstManagerSlots);
+    LibSlot* links[kInstManagerSlots];
     for (int i = 0; i < kInstManagerSlots; ++i) {
-        m_slots[i] = ReadLegLibSlot(kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
+        slots[i] = ReadLegLibSlot(kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
         // The slots offer their own kinds whatever the record holds.
-        m_slots[i].kind = kInstManagerFirstKind + i;
-        slots[i] = &m_slots[i];
+        slots[i].kind = kInstManagerFirstKind + i;
+        links[i] = &slots[i];
     }
     lib.MoveObj(new CShapeLibrary);
-    lib->IniElemRootPathNotify(&elems, GlobalPresetPath());
-    lib->SetSlots(slots, kInstManagerSlots);
-    m_slotIndex = WrapIndex(m_slotIndex, kInstManagerSlots);
-    lib->ChangeLibIndex_LOCK(m_slotIndex, true);
+    lib->IniElemRootPathNotify(elems, GlobalPresetPath());
+    lib->SetSlots(links, kInstManagerSlots);
+    lib->ChangeLibIndex_LOCK(index, true);
+    return index;
+}
+
+void StoreElementLibs(const LibSlot (&slots)[kInstManagerSlots], int index) {
+    for (int i = 0; i < kInstManagerSlots; ++i)
+        StoreLegLibSlot(slots[i], kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
+    if (OptLeg* leg = g_opt_leg.GetM())
+        leg->SetInt(kInstManagerSlotIndex, index);
+}
+
+st_InstManagerData::st_InstManagerData()
+    : LwToolRecord(nullptr, down_viewport_instmanager, kInstManagerShape) {
+    m_slotIndex = IniElementLibs(lib, m_slots, &elems);
 }
 
 st_InstManagerData::~st_InstManagerData() {
@@ -101,10 +112,7 @@ void st_InstManagerData::SetSlotIndex(int i) {
 }
 
 void st_InstManagerData::StoreSlots() const {
-    for (int i = 0; i < kInstManagerSlots; ++i)
-        StoreLegLibSlot(m_slots[i], kInstManagerBlock0 + i * st_LIB_OPTIONS::kSize);
-    if (OptLeg* leg = g_opt_leg.GetM())
-        leg->SetInt(kInstManagerSlotIndex, m_slotIndex);
+    StoreElementLibs(m_slots, m_slotIndex);
 }
 
 void st_InstManagerData::Changed() {

@@ -21,6 +21,13 @@ inline constexpr int kInstManagerSlots = 7;
 inline constexpr int kInstManagerBlock0 = 980;
 inline constexpr int kInstManagerFirstKind = 3;
 
+// The seven element libraries' slots read from the legacy record (each
+// with its own kind whatever the record holds) and a new browser over them
+// rooted at the preset folder over elems, at the stored library (wrapped);
+// that library's index. StoreElementLibs writes them back.
+int IniElementLibs(SObject<CShapeLibrary>& lib, LibSlot (&slots)[kInstManagerSlots], Elements* elems);
+void StoreElementLibs(const LibSlot (&slots)[kInstManagerSlots], int index);
+
 // An instance turned rotations quarter turns about K within its own
 // footprint (O moves to the far end of I, the new I is the old J, the new J
 // the old I reversed, the sizes along I and J exchange), then mirrored

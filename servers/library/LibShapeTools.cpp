@@ -85,6 +85,13 @@ void st_LibShapeData::EndGeometry() {
     StoreSlots();
 }
 
+void st_LibShapeData::ReadMesh(st_MeshEditOp* op) {
+    elems.Reset(false);
+    elems.AddLwMesh(LwElements::kSelSelected, 0, HOST_LAYER_PRIMARY, op);
+    if (GObj* o = ObjM())
+        o->AllocObjectTopo(true);
+}
+
 const char* st_LibShapeData::BuildTool(st_MeshEditOp* /*op*/) {
     return nullptr;
 }
@@ -135,6 +142,24 @@ void st_LibShapeData::DrawHelpers(Viewport& vpt) {
         Shape1D(&elems, kind).drawShapeViewport(vpt, ShapeType(), scene, &counter);
     else if (m_kind == 1)
         Shape2D(&elems, kind).drawShapeViewport(vpt, ShapeType(), scene, &counter);
+    else
+        DrawShape3DPreview(vpt, *scene, kind);
+}
+
+void st_LibShapeData::DrawShape3DPreview(Viewport& vpt, const GObj& scene, int kind) {
+    // Only once a mouse-down gave a view; quietly, as every redraw builds
+    // it again (an empty layer would tell on each one).
+    LwScene* sc = lw_scene.GetM();
+    const Vpt<double>* down = sc ? sc->EventM()->VptDC() : nullptr;
+    if (!down)
+        return;
+    int pick = counter;
+    Shape3D s(&elems, kind);
+    CSys<double> out;
+    const Shape3dSettings set;
+    if (s.CreateFromScene(GlobalPresetPath(), &scene, &pick, ShapeType(), -1, out, down->RCSysC(), set,
+                          false))
+        s.drawShapeViewport(vpt, out);
 }
 
 HostXPanelID st_LibShapeData::Panel() {

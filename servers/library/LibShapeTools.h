@@ -45,6 +45,11 @@ protected:
     // The 1-D and 2-D previews of the shape the counter names.
     void DrawHelpers(Viewport& vpt) override;
     void EndGeometry() override;
+    // The 3-D tool's preview: the shape the counter names, in the view of
+    // the last mouse-down; nothing before one.
+    void DrawShape3DPreview(Viewport& vpt, const GObj& scene, int kind);
+    // The foreground layer's selected points, curves and polygons.
+    void ReadMesh(st_MeshEditOp* op) override;
 
 private:
     int Block() const;

@@ -2,6 +2,7 @@
 // the entry and folder buttons.
 
 #include "servers/library/LibShapeTools.h"
+#include "servers/library/LibPanelButtons.h"
 #include "servers/walls/LibPanel.h"
 #include "servers/walls/LibTools.h"
 
@@ -33,12 +34,7 @@ const char* const kTypes[] = {"Single", "Multiple", nullptr};
 // A button on the record riding on "add shape".
 template <class F>
 void Press(HostXPanelID panel, F own) {
-    PanelButton<st_LibShapeData>(panel, kCtlAdd, [&](st_LibShapeData& d) {
-        own(d);
-        d.StoreSlots();
-        d.Changed();
-        RefreshView(panel);
-    });
+    PressLibButton<st_LibShapeData>(panel, kCtlAdd, own);
 }
 
 }  // namespace LibShapePanel

@@ -14,6 +14,7 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/ArchLib.h"
 #include "servers/library/InstManager.h"
 #include "servers/library/LibShapeTools.h"
 #include "servers/library/InstanceCmds.h"
@@ -84,6 +85,7 @@
     F(TOOL, "lib1d", Activate_q_lib1d, TAGS_POL("add to LIB1D", "ShapeLibrary", "add to LIB1D")) \
     F(TOOL, "lib2d", Activate_q_lib2d, TAGS_POL("add to LIB2D", "ShapeLibrary", "add to LIB2D")) \
     F(TOOL, "lib3d", Activate_q_lib3d, TAGS_POL("add to LIB3D", "ShapeLibrary", "add to LIB3D")) \
+    F(TOOL, "ArchLib", Activate_q_ArchLib, TAGS_POL("add to RariVid", "ShapeLibrary", "add to RariVid")) \
     F(TOOL, "InstManager", Activate_InstManager, TAGS_POL("Instance Manager", "ShapeLibrary", "Instance Manager")) \
     F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
     F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \

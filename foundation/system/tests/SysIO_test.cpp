@@ -181,10 +181,13 @@ TEST(SysIOFolders, AppBundleOfAPath) {
 TEST(SysIOFolders, OwnModuleThroughTheLoader) {
     Path<char> p;
     ASSERT_TRUE(SysIO::PathToModuleFile(p));
-    // Linked statically into this test program.
-    EXPECT_EQ(fs::path(Str(p)), fs::canonical("/proc/self/exe"));
+    // The core is linked into this test program, or into the shared core
+    // beside it (the sanitized test build).
+    const fs::path exe = fs::canonical("/proc/self/exe");
+    const fs::path got(Str(p));
+    EXPECT_TRUE(got == exe || got == exe.parent_path() / "libstavora_core_shared.so") << got;
     ASSERT_TRUE(SysIO::PathToModuleDir(p));
-    EXPECT_EQ(fs::path(Str(p)), fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(fs::path(Str(p)), exe.parent_path());
 }
 
 TEST(OsSys, MakeDirRecur) {

@@ -38,18 +38,48 @@ inline double HostVolume(const Polys& p) {
 }
 
 // Every edge of every face (by point indices) run once each way: the faces
-// close with one orientation. Edges with fewer or more uses are counted.
+// close with one orientation. Edges with fewer or more uses are counted,
+// once each. Edges are bucketed by their first point in plain arrays: the
+// point-budget spheres have millions of edges, which a map (or a sort) in
+// an unoptimised sanitized test took most of a minute over.
 inline int OpenEdges(const Polys& p) {
-    std::map<std::pair<int, int>, int> run;
-    for (const Pol* f : p.pols)
-        for (int k = 0; f && k < f->Count(); ++k)
-            ++run[{f->At(k), f->At(k + 1)}];
+    const int n = p.pnts.Count();
+    std::vector<int> start(size_t(n) + 2, 0);
     int bad = 0;
-    for (const auto& [e, n] : run) {
-        const auto back = run.find({e.second, e.first});
-        if (n != 1 || back == run.end() || back->second != 1)
+    const auto each = [&](auto&& f) {
+        for (const Pol* pol : p.pols)
+            for (int k = 0; pol && k < pol->Count(); ++k)
+                f(pol->At(k), pol->At(k + 1));
+    };
+    each([&](int a, int b) {
+        if (a < 0 || a >= n || b < 0 || b >= n)
             ++bad;
-    }
+        else
+            ++start[size_t(a) + 2];
+    });
+    for (int i = 0; i < n; ++i)
+        start[size_t(i) + 2] += start[size_t(i) + 1];
+    std::vector<int> to(static_cast<size_t>(start[size_t(n) + 1]));
+    each([&](int a, int b) {
+        if (a >= 0 && a < n && b >= 0 && b < n)
+            to[size_t(start[size_t(a) + 1]++)] = b;
+    });
+    // start[a] .. start[a + 1] now holds the ends of the edges from a.
+    const auto uses = [&](int a, int b) {
+        int c = 0;
+        for (int i = start[size_t(a)]; i < start[size_t(a) + 1]; ++i)
+            c += to[size_t(i)] == b;
+        return c;
+    };
+    for (int a = 0; a < n; ++a)
+        for (int i = start[size_t(a)]; i < start[size_t(a) + 1]; ++i) {
+            const int b = to[size_t(i)];
+            bool first = true;
+            for (int j = start[size_t(a)]; j < i && first; ++j)
+                first = to[size_t(j)] != b;
+            if (first && (uses(a, b) != 1 || uses(b, a) != 1))
+                ++bad;
+        }
     return bad;
 }
 

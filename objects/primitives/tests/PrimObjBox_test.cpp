@@ -343,6 +343,22 @@ TEST(PrimObjBox, NumbersFromThePointsAlreadyThere) {
     EXPECT_EQ(OpenEdges(p), 0);
 }
 
+// The closure check itself: a face run twice makes each of its edges and
+// their partners bad, eight in all.
+TEST(PrimObjBox, OpenEdgesCountsEdgesNotRunOnceEachWay) {
+    Obj b;
+    st_UV_OPTIONS uv;
+    ASSERT_TRUE(b.o.AllocBox(e_PolysType_Polygons, e_BoxPrim_Box, 1, 1, 1, -1, nullptr, uv));
+    Polys& p = b.P();
+    ASSERT_EQ(OpenEdges(p), 0);
+    DynamicArray<int> idx;
+    for (int k = 0; k < p.pols[0]->Count(); ++k)
+        idx.Add(p.pols[0]->At(k), 4);
+    ASSERT_EQ(idx.Count(), 4);
+    ASSERT_TRUE(p.AddPol(idx, 1));
+    EXPECT_EQ(OpenEdges(p), 8);
+}
+
 }  // namespace PrimObjBoxTest
 
 namespace PrimObjBoxTest {

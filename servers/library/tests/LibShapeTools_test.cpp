@@ -17,6 +17,7 @@
 #include "options/GlobalOpt.h"
 #include "library/Shape3D.h"
 #include "options/OptLeg.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace LibShapeToolsTest {
 
@@ -144,6 +145,45 @@ TEST_F(LibTools, PanelRowsKeepTheirRanges) {
     EXPECT_EQ(GetLibShapePanel(&d, 0x8501), nullptr) << "a button has no value";
     d.StoreSlots();
     EXPECT_EQ(g_opt_leg.Get()->GetInt(kLib1dBlock + st_LIB_OPTIONS::kRows), 3);
+}
+
+// Only the selection is taken: an unselected cube beside a selected one
+// leaves the stored shape one cube's size.
+TEST_F(LibTools, TheToolsTakeTheSelectionAlone) {
+    SelectedCube(0, 1);
+    for (st_GCorePolygon* p : mesh.Pols())
+        mesh.Select(p, false);
+    SelectedCube(3, 2);
+    auto& d = Activate<st_LIB3D>(Activate_q_lib3d);
+    ASSERT_EQ(Build(&d), nullptr);
+    HostToolEvent e{};
+    e.portAxis = 2;
+    e.view[2] = 1;
+    ASSERT_EQ(Funcs().down(&d, &e), 1);
+    d.SetShapeType(1);
+    host.entered = "big";
+    ASSERT_TRUE(d.AddShape());
+    Vec3<double> ext;
+    ASSERT_TRUE(d.lib->Preset(0) && d.lib->Preset(0)->ShapeExtent(ext));
+    EXPECT_DOUBLE_EQ(ext.x, 2);
+}
+
+// The 3-D preview waits for the first mouse-down in a viewport.
+TEST_F(LibTools, TheThreeDPreviewIsDrawnAfterAMouseDown) {
+    SelectedCube(0, 1);
+    auto& d = Activate<st_LIB3D>(Activate_q_lib3d);
+    ASSERT_EQ(Build(&d), nullptr);
+    RecordVpt before;
+    d.DrawOn(before);
+    EXPECT_TRUE(before.prims.empty());
+    HostToolEvent e{};
+    e.portAxis = 2;
+    e.view[2] = 1;
+    ASSERT_EQ(Funcs().down(&d, &e), 1);
+    RecordVpt after;
+    d.DrawOn(after);
+    EXPECT_EQ(after.CountOf(e_VptPrim::Line), 4u) << "the cube's outline";
+    EXPECT_EQ(d.counter, 0) << "the preview leaves the counter";
 }
 
 }  // namespace LibShapeToolsTest
