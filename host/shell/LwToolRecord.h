@@ -35,7 +35,8 @@
 //   .refreshAtBuild = false, .endObjMat = false, .endCopyUcs = false}.
 // - Slots: LwToolSlots{} fills every callback but start (null) and leaves
 //   move and up as the host gave them; a tool with its own move or up says
-//   kOwn and hides Move/Up in its record; kNull writes no function.
+//   kOwn and hides Move/Up in its record; kNull writes no function (a tool
+//   without mouse input nulls down too).
 // - Hide (do not override) Down, Adjust, Move, Up, End, Dirty, Draw when a tool
 //   differs there: the callbacks call R's member by name. BuildTool, Panel,
 //   ReadMesh, IsMeshDirty, EndGeometry, DrawBefore and DrawHelpers are virtual.
@@ -139,6 +140,8 @@ struct LwToolSlots {
     Use move = kKeep;
     Use up = kKeep;
     Use event = kOwn;
+    // Last, so that positional lists keep their meaning.
+    Use down = kOwn;
 };
 
 class LwToolRecord {
@@ -326,7 +329,7 @@ struct LwToolRecordCallbacks {
         Fill(f.handle, slots.handle, Handle);
         Fill(f.start, slots.start, static_cast<int (*)(void*, HostToolEvent*)>(nullptr));
         Fill(f.adjust, slots.adjust, Adjust);
-        f.down = Down;
+        Fill(f.down, slots.down, Down);
         Fill(f.move, slots.move, Move);
         Fill(f.up, slots.up, Up);
         Fill(f.event, slots.event, Event);

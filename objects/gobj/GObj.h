@@ -339,6 +339,11 @@ class GObj : public Obj {
     // Pieces one call may make (dashes, dots, dash-dots, crossing bars and
     // side dashes): a small period over a long span is refused, not built.
     static constexpr int kMaxMarkingPieces = 20000;
+    // Why a marking build made fewer pieces than its values ask for: a
+    // pattern whose period (piece and space together) is no step, more
+    // pieces than kMaxMarkingPieces (then nothing is written), or a write
+    // the element set refused (nothing removed). The tools tell the user.
+    enum class MarkingCut { kNone, kNoStep, kTooMany, kRefused };
 
     // Each curve of curs (lying in the plane of axis; 3D views take the
     // set's thinnest axis) marked by line 1, or in double mode (1) by line 1
@@ -352,10 +357,11 @@ class GObj : public Obj {
     // tolerance) with its source's sketch colour. The sources that got an
     // outline are removed once all is written; the others stay. Refused:
     // mode or a used line type outside its list, a width not above 1e-10,
-    // a used length or space below 0, values or tol not finite.
+    // a used length or space below 0, values or tol not finite. cut, when
+    // given, tells a pattern without a step or the budget passed.
     bool buildRoadLines(const Curs& curs, int mode, double offsetErr, double lineSpace, int line1, int line2,
                         double width, double length, double dashSpace, double dotSpace, double dashDotSpace,
-                        e_PAxis axis, double tol);
+                        e_PAxis axis, double tol, MarkingCut* cut = nullptr);
     // The markings of a crossing from start to end (the kerbs) in style
     // mode: 0 solid, 1 standard (side lines), 2 continental (bars across),
     // 3 dashed side lines, 4 zebra (bars slanted by zebraOffset between the
@@ -370,11 +376,13 @@ class GObj : public Obj {
     // merged within tol. True with nothing written for a crossing of no
     // length. Refused besides: geomType outside 0 and 1, sizes below 0,
     // values not finite, ucs.K zero, a side direction along the crossing.
+    // cut, when given, tells bars or side dashes without a step (none made)
+    // or the budget passed.
     bool buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<double>& end,
                         Vec3<double>& startDir, Vec3<double>& endDir, int mode, bool fit,
                         bool alignToSidewalk, double width, double barWidth, double barSpace,
                         double zebraOffset, double sideLength, double sideWidth, double sideSpace,
-                        const CSys<double>& ucs, int colour, double tol);
+                        const CSys<double>& ucs, int colour, double tol, MarkingCut* cut = nullptr);
 
     // ---- pick queries (GObjPickSel.cpp, GObjPickEdg.cpp, GObjPickPnt.cpp).
     // A pick naming an item, loop, edge or point the object lacks answers

@@ -102,8 +102,14 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
                           Vec3<double>& startDir, Vec3<double>& endDir, int mode, bool fit,
                           bool alignToSidewalk, double width, double barWidth, double barSpace,
                           double zebraOffset, double sideLength, double sideWidth, double sideSpace,
-                          const CSys<double>& ucs, int colour, double tol) {
+                          const CSys<double>& ucs, int colour, double tol, MarkingCut* cut) {
     using namespace gobjcrosswalk;
+    if (cut)
+        *cut = MarkingCut::kNone;
+    auto tell = [&](MarkingCut why) {
+        if (cut)
+            *cut = why;
+    };
     const V K = Unit(ucs.K);
     if (!m_geomSet || (geomType != 0 && geomType != 1) || !start.IsFinite() || !end.IsFinite() ||
         !startDir.IsFinite() || !endDir.IsFinite() || IsZero(K) || !IsSize(width) || !IsSize(barWidth) ||
@@ -157,10 +163,14 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
     int n = 0;
     double divisor = 1;
     const bool bars = mode == kContinental || mode == kZebra || mode == kLadder;
+    if (bars && !(p > 0))
+        tell(MarkingCut::kNoStep);
     if (bars && p > 0) {
         const double r = L / p;
-        if (r + 1 > budget)
+        if (r + 1 > budget) {
+            tell(MarkingCut::kTooMany);
             return false;
+        }
         n = int(r);
         divisor = fit ? n : r;
         if (!fit && barSpace / 2 + n * p + barWidth < L)
@@ -174,8 +184,10 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
     int k = 0;
     if (mode == kZebra && n > 0) {
         const double reach = std::abs(zebraOffset) / p;
-        if (reach + 1 > (budget - n) / 2.0)
+        if (reach + 1 > (budget - n) / 2.0) {
+            tell(MarkingCut::kTooMany);
             return false;
+        }
         k = int(std::ceil(reach));
     }
     const double outerBar0 = barWidth * share * (f.l0 / divisor),
@@ -208,13 +220,17 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
             break;
         case kDashed: {
             const double q = sideLength + sideSpace;
-            if (!(q > 0))
+            if (!(q > 0)) {
+                tell(MarkingCut::kNoStep);
                 break;
+            }
             for (int side = 0; side < 2; ++side) {
                 const double outer = side == 0 ? f.l0 : f.l1, inner = side == 0 ? f.m0 : f.m1;
                 const double reach = (inner + sideLength) / q;
-                if (reach > budget / 2.0)
+                if (reach > budget / 2.0) {
+                    tell(MarkingCut::kTooMany);
                     return false;
+                }
                 const int m = int(reach);
                 if (m <= 0)
                     continue;
@@ -266,8 +282,12 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
         return true;
 
     Elements& es = *m_geomSet;
-    if (geomType == 0)
-        return es.WriteCurs(out.CurList, *out.PntStore, nullptr) == 0;
+    if (geomType == 0) {
+        if (es.WriteCurs(out.CurList, *out.PntStore, nullptr) == 0)
+            return true;
+        tell(MarkingCut::kRefused);
+        return false;
+    }
     Polys model(es);
     CONVERT_PolyLines_Polys(model, out, tol, nullptr);
     const int mat = es.AddMatNameUniq("CrossWalk", V(1.0, 1.0, 1.0), 1);
@@ -278,5 +298,8 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
             face->elem = -1;
         }
     }
-    return WriteModel(es, model) == 0;
+    if (WriteModel(es, model) == 0)
+        return true;
+    tell(MarkingCut::kRefused);
+    return false;
 }

@@ -83,7 +83,8 @@ private:
 
 // The pieces of one line type along walk, appended to out with colour.
 // False when they would pass the budget (left counts down).
-bool AddPattern(Curs& out, const Cur& src, const Walk& walk, int type, const RoadValues& v, int& left) {
+bool AddPattern(Curs& out, const Cur& src, const Walk& walk, int type, const RoadValues& v, int& left,
+                bool& noStep) {
     const double L = walk.Length();
     const int colour = src.sketchCol;
     if (type == kSolid) {
@@ -105,7 +106,11 @@ bool AddPattern(Curs& out, const Cur& src, const Walk& walk, int type, const Roa
         perPeriod = 2;
     }
     // A zero step would never end.
-    if (!(period > v.tol) || !(L - on > gap))
+    if (!(period > v.tol)) {
+        noStep = true;
+        return true;
+    }
+    if (!(L - on > gap))
         return true;
     // Checked by division: the periods that start before the end.
     if ((L - on - gap) / period + 1 > double(left) / perPeriod)
@@ -188,8 +193,10 @@ bool AddOutline(Curs& out, const Cur& centre, e_PAxis axis, double w, double sha
 
 bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double lineSpace, int line1,
                           int line2, double width, double length, double dashSpace, double dotSpace,
-                          double dashDotSpace, e_PAxis axis, double tol) {
+                          double dashDotSpace, e_PAxis axis, double tol, MarkingCut* cut) {
     using namespace gobjroadlines;
+    if (cut)
+        *cut = MarkingCut::kNone;
     if (!m_geomSet || (mode != 0 && mode != 1) || !(std::isfinite(tol) && tol >= 0) ||
         !(std::isfinite(width) && width > kSame))
         return false;
@@ -219,6 +226,12 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
     Curs centre;
     DynamicArray<int> from;
     int left = kMaxMarkingPieces;
+    bool noStep = false;
+    auto tooMany = [&] {
+        if (cut)
+            *cut = MarkingCut::kTooMany;
+        return false;
+    };
     for (int j = 0; j < curs.CurCount(); ++j) {
         const Cur* c = curs.CurAt(j);
         if (!c || !IsWhole(*c) || (twin && !(h > tol)))
@@ -228,13 +241,13 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
             continue;
         const int had = centre.CurCount();
         if (!twin) {
-            if (!AddPattern(centre, *c, walk, types[0], v, left))
-                return false;
+            if (!AddPattern(centre, *c, walk, types[0], v, left, noStep))
+                return tooMany();
         } else {
             for (int i = 0; i < 2; ++i) {
                 Curs pieces;
-                if (!AddPattern(pieces, *c, walk, types[i], v, left))
-                    return false;
+                if (!AddPattern(pieces, *c, walk, types[i], v, left, noStep))
+                    return tooMany();
                 Reserve(centre, pieces.CurCount(), 2 * pieces.PntStore->Count());
                 OffsetAll(centre, pieces, h, i == 0 ? e_CwAcw_Acw : e_CwAcw_Cw, cs, shapeTol, tol);
             }
@@ -243,6 +256,8 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
             from.Add(j, from.Count() + 1);
     }
 
+    if (noStep && cut)
+        *cut = MarkingCut::kNoStep;
     Curs outlines;
     DynamicArray<int> gone;
     for (int k = 0; k < centre.CurCount(); ++k) {
@@ -255,5 +270,7 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
     if (outlines.CurCount() == 0)
         return true;
     const int refused = m_geomSet->WriteCurs(outlines.CurList, *outlines.PntStore, nullptr);
+    if (refused != 0 && cut)
+        *cut = MarkingCut::kRefused;
     return RemoveWhenWritten(*m_geomSet, refused, gone);
 }

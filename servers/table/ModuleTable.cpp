@@ -42,6 +42,7 @@
 #include "servers/modify/meshedit/MeshEditTools.h"
 #include "servers/modify/meshedit/RandomCmds.h"
 #include "servers/smart/QuadPatchTools.h"
+#include "servers/smart/MarkingTools.h"
 #include "servers/smart/SmartTools.h"
 #include "servers/modify/nurbsedit/VaultTools.h"
 
@@ -123,6 +124,8 @@
     F(CMD, "SelectRandom", Activate_q_SelectRandom, TAGS("Select Random", "Random", "Select Random")) \
     F(CMD, "SurfaceRandom", Activate_q_SurfaceRandom, TAGS_POL("Surface Random", "Random", "Surface Random")) \
     F(TOOL, "Road TR", RoadTRActivate, TAGS("Road TR", "Infrastructure", "Road TR")) \
+    F(TOOL, "CrossWalk", Activate_q_CrossWalk, TAGS("CrossWalk", "Infrastructure", "CrossWalk")) \
+    F(TOOL, "RoadLines", Activate_q_RoadLines, TAGS_POL("Road Lines", "Infrastructure", "Road Lines")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \

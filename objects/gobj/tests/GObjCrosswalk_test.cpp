@@ -62,11 +62,12 @@ struct Walk {
     CSys<double> ucs{V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(0, 0, 0)};
     int colour = 7;
     double tol = 1e-6;
+    GObj::MarkingCut cut = GObj::MarkingCut::kNone;
 
     bool Build(WalkScene& es) {
         GObj obj(es);
         return obj.buildCrossWalk(geom, start, end, startDir, endDir, mode, fit, align, width, barWidth,
-                                  barSpace, zebra, sideLength, sideWidth, sideSpace, ucs, colour, tol);
+                                  barSpace, zebra, sideLength, sideWidth, sideSpace, ucs, colour, tol, &cut);
     }
 };
 
@@ -512,11 +513,58 @@ TEST(Crosswalk, RefusalsWriteNothing) {
         w.mode = 5;
         EXPECT_FALSE(w.Build(es));
         EXPECT_GE(es.writeCalls, 1);
+        EXPECT_EQ(w.cut, GObj::MarkingCut::kRefused);
     }
     GObj bare;
     V a, b;
     EXPECT_FALSE(bare.buildCrossWalk(0, V(0, 0, 0), V(1, 0, 0), a, b, 0, false, false, 1, 0.5, 0.5, 0, 1, 0.1,
                                      0.5, CSys<double>(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V()), 1, 0));
+}
+
+// Bars or side dashes of no step make none and say so; a budget passed
+// says so and writes nothing; styles without them tell nothing.
+TEST(Crosswalk, CutsAreTold) {
+    using Cut = GObj::MarkingCut;
+    struct Case {
+        const char* name;
+        int mode;
+        double bar, barGap, dash, dashGap;
+        bool built;
+        Cut cut;
+    };
+    const Case cases[] = {
+        {"continental bars of no step", 2, 0, 0, 1, 0.5, true, Cut::kNoStep},
+        {"ladder bars of no step, side lines kept", 5, 0, 0, 1, 0.5, true, Cut::kNoStep},
+        {"dashes of no step", 3, 0.5, 0.5, 0, 0, true, Cut::kNoStep},
+        {"solid ignores the steps", 0, 0, 0, 0, 0, true, Cut::kNone},
+        {"continental bars past the budget", 2, 1e-4, 0, 1, 0.5, false, Cut::kTooMany},
+        {"side dashes past the budget", 3, 0.5, 0.5, 1e-4, 0, false, Cut::kTooMany},
+        {"standard ignores tiny dashes", 1, 1e-9, 0, 1e-9, 0, true, Cut::kNone},
+        {"bars that fit", 2, 0.5, 0.5, 1, 0.5, true, Cut::kNone},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        WalkScene es;
+        Walk w;
+        w.mode = k.mode;
+        w.barWidth = k.bar;
+        w.barSpace = k.barGap;
+        w.sideLength = k.dash;
+        w.sideSpace = k.dashGap;
+        w.cut = Cut::kTooMany;
+        EXPECT_EQ(w.Build(es), k.built);
+        EXPECT_EQ(w.cut, k.cut);
+        if (!k.built) {
+            EXPECT_EQ(es.writeCalls, 0);
+        }
+    }
+    // The ladder's side lines stay without bars.
+    WalkScene es;
+    Walk w;
+    w.mode = 5;
+    w.barWidth = w.barSpace = 0;
+    ASSERT_TRUE(w.Build(es));
+    EXPECT_EQ(Outlines(es, 0).size(), 2u);
 }
 
 }  // namespace GObjCrosswalkTest

@@ -38,6 +38,7 @@ struct Road {
     CurScene es;
     int sources = 0;
     int firstWritten = 0;
+    GObj::MarkingCut cut = GObj::MarkingCut::kNone;
 
     explicit Road(const Curs& src) {
         es.Put(src);
@@ -48,7 +49,7 @@ struct Road {
         obj.Alloc(f_ObjAlloc_Curs);
         firstWritten = es.layer.CurCount();
         return obj.buildRoadLines(obj.Geom()->curs, m.mode, 0.01, m.space, m.line1, m.line2, m.width,
-                                  m.length, m.dashSpace, m.dotSpace, m.dashDotSpace, m.axis, m.tol);
+                                  m.length, m.dashSpace, m.dotSpace, m.dashDotSpace, m.axis, m.tol, &cut);
     }
     std::vector<const Cur*> Outlines() const {
         std::vector<const Cur*> out;
@@ -563,6 +564,7 @@ TEST(RoadLines, RefusalsChangeNothing) {
         r.es.refuse = true;
         EXPECT_FALSE(r.Build(Marks{}));
         EXPECT_EQ(r.es.writeCalls, 1);
+        EXPECT_EQ(r.cut, GObj::MarkingCut::kRefused);
         EXPECT_TRUE(r.es.removed.empty());
     }
     // Without an element set.
@@ -584,6 +586,68 @@ TEST(RoadLines, OnlyMarkedSourcesAreRemoved) {
     ASSERT_TRUE(r.Build(Marks{}));
     EXPECT_EQ(r.Outlines().size(), 3u);
     EXPECT_EQ(r.es.removed, std::vector<int>{0});
+}
+
+// A used pattern of no step makes no pieces and says so (the other line
+// is still drawn); a budget passed says so; unused patterns tell nothing.
+TEST(RoadLines, CutsAreTold) {
+    using Cut = GObj::MarkingCut;
+    struct Case {
+        const char* name;
+        void (*edit)(Marks&);
+        Cut cut;
+        size_t outlines;
+    };
+    const Case cases[] = {
+        {"dashes of no step",
+         [](Marks& m) {
+             m.length = 0;
+             m.dashSpace = 0;
+         },
+         Cut::kNoStep, 0},
+        {"dots of a step below tol",
+         [](Marks& m) {
+             m.line1 = 2;
+             m.width = 1e-7;
+             m.dotSpace = 1e-7;
+         },
+         Cut::kNoStep, 0},
+        {"a solid line beside dashes of no step",
+         [](Marks& m) {
+             m.mode = 1;
+             m.line1 = 0;
+             m.line2 = 1;
+             m.length = 0;
+             m.dashSpace = 0;
+         },
+         Cut::kNoStep, 1},
+        {"unused dash values of no step",
+         [](Marks& m) {
+             m.line1 = 0;
+             m.length = 0;
+             m.dashSpace = 0;
+         },
+         Cut::kNone, 1},
+        {"dashes past the budget",
+         [](Marks& m) {
+             m.length = 1e-4;
+             m.dashSpace = 1e-4;
+         },
+         Cut::kTooMany, 0},
+        {"dashes that fit", [](Marks&) {}, Cut::kNone, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Curs src;
+        src.AddLine(V(0, 0, 0), V(10, 0, 0), 2, 1);
+        Road r(src);
+        Marks m;
+        k.edit(m);
+        r.cut = Cut::kTooMany;
+        EXPECT_EQ(r.Build(m), k.cut != Cut::kTooMany);
+        EXPECT_EQ(r.cut, k.cut);
+        EXPECT_EQ(r.Outlines().size(), k.outlines);
+    }
 }
 
 }  // namespace GObjRoadLinesTest
