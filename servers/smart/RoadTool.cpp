@@ -39,7 +39,7 @@ constexpr uint32_t kCtlShowDim = 0x800c;
 const char* const kEditModeItems[] = {"All", "Sketch Color", nullptr};
 const char* const kGeomItems[] = {"None", "Curves", "Surface", nullptr};
 
-constexpr toolpanel::PanelRow kRoadRows[] = {
+constexpr toolpanel::PanelRow kRoadTRRows[] = {
     {kCtlSelectAll, "Select All <ctrl-LMB>", HOST_XCTL_BUTTON, HOST_XCTL_INTEGER},
     {kCtlAxis, "Ground Viewport", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
     {kCtlEditMode, "Edit Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
@@ -54,7 +54,7 @@ constexpr toolpanel::PanelRow kRoadRows[] = {
     {kCtlShowHnd, "Show Handles", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-constexpr toolpanel::PanelTables kRoadTables(kRoadRows);
+constexpr toolpanel::PanelTables kRoadTRTables(kRoadTRRows);
 
 // The chosen entry of the sketch-colour popup; a new tool starts at 0.
 int s_colourEntry = 0;
@@ -212,7 +212,7 @@ HostXPanelID RoadTRLwPlugin::Panel() {
         toolpanel::DividerHint(kCtlCount),
         toolpanel::DividerHint(kCtlSideWidth),
         toolpanel::EndHint()};
-    return nurbsedit::OpenToolPanel(*this, kRoadTables.controls, kRoadTables.data, GetRoadTR, SetRoadTR,
+    return nurbsedit::OpenToolPanel(*this, kRoadTRTables.controls, kRoadTRTables.data, GetRoadTR, SetRoadTR,
                                     hints);
 }
 
@@ -263,7 +263,7 @@ const char* RoadTRLwPlugin::UpdateMesh(st_MeshEditOp* op) {
 void* GetRoadTR(void* /*inst*/, uint32_t vid) {
     if (IsOwnCtl(vid))
         return GuardEntry<void*>(nullptr, [&] { return GetOwnCtl(vid); });
-    return SmartPanelGet(RoadTR_lw_plugin, Opt::kRoad, kRoadCtls, kRoadCtlCount, kRoadTables.controls, vid);
+    return SmartPanelGet(RoadTR_lw_plugin, Opt::kRoad, kRoadCtls, kRoadCtlCount, kRoadTRTables.controls, vid);
 }
 
 int SetRoadTR(void* /*inst*/, uint32_t vid, void* value) {
@@ -276,7 +276,7 @@ int SetRoadTR(void* /*inst*/, uint32_t vid, void* value) {
                 toolpanel::RefreshView(p.panel);
             return p.PanelSetEnd();
         });
-    const int r = SmartPanelSet(p, Opt::kRoad, kRoadCtls, kRoadCtlCount, kRoadTables.controls, vid, value);
+    const int r = SmartPanelSet(p, Opt::kRoad, kRoadCtls, kRoadCtlCount, kRoadTRTables.controls, vid, value);
     // The edit mode decides which zones a width reaches.
     if (vid == kCtlEditMode && r != int(HOST_XSET_REFUSED))
         if (OffsetTool* t = p.tool.GetM())
