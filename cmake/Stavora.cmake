@@ -18,11 +18,14 @@ endfunction()
 # its names in its own namespace (<stem>Test), so batched files do not clash.
 # The batches follow the sorted glob, so they stay the same from run to run
 # and ccache still hits.
-set(STAVORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch (test executables and the core)")
+set(STAVORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch of the core's libraries")
+# Test files keep their names in namespaces of their own, so their batches
+# can be larger: 32 took about a fifth less CPU than 16.
+set(STAVORA_UNITY_TEST_BATCH_SIZE 32 CACHE STRING "Files per unity batch of the test executables")
 function(stavora_test_batches target)
   if(STAVORA_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_TEST_BATCH_SIZE})
     # A batched file is an included one to g++, which then warns that tests
     # derive from fixtures of an anonymous namespace, as it would in a header.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

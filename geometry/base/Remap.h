@@ -41,6 +41,7 @@ enum f_RemapFlag : uint32_t {
     f_RemapFlag_None = 0,
     f_RemapFlag_UvMap = 0x1,          // an edit result then renumbers its UV maps (EditNurbs)
     f_RemapFlag_CompactNewPnt = 0x2,  // new-point numbers become 0, 1, 2 ... in order of use
+    f_RemapFlag_MergeNewPnt = 0x4,    // new points onto coincident ones (RemapFast.h), numbers without gaps
 };
 
 // Runs over one value array: each run is (first, count) in the values.

@@ -6,6 +6,8 @@
 // the blank points appended for them; references without a point get one.
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
@@ -25,6 +27,47 @@ bool HasSrcUv(const Element<T>& e, const Container<Element<T>>* srcElems, int uv
     return srcElems && uvNameCnt != 0 && si >= 0 && si < srcElems->Count() && (*srcElems)[si];
 }
 
+// f on every reference of elems[first ...].
+template <class T, class F>
+void ForEachRef(Container<Element<T>>& elems, int first, F&& f) {
+    for (int i = first; i < elems.Count(); ++i) {
+        Element<T>* e = elems[i];
+        if (!e || !e->IsPt())
+            continue;
+        PntTopo pt = e->FirstTopo();
+        do
+            f(e->PM(pt));
+        while (e->IterElemP(pt));
+    }
+}
+
+// New-point numbers onto the point at exactly their position: a source
+// point the elements name unchanged, else the first number met there. The
+// numbers then run 0, 1, 2 ... in order of first use.
+template <class T>
+void MergeNewPnt(Container<Element<T>>& elems, int first, const Points<T>* source) {
+    using Key = std::tuple<T, T, T>;
+    std::map<Key, int> srcAt, newAt;
+    ForEachRef(elems, first, [&](const PRef<T>& r) {
+        if (source && r.state == e_PRefState_Dirty && r.pnt >= 0 && r.pnt < source->Count()) {
+            const Vec3<T>& p = (*source)[r.pnt].pos;
+            srcAt.emplace(Key(p.x, p.y, p.z), r.pnt);
+        }
+    });
+    ForEachRef(elems, first, [&](PRef<T>& r) {
+        if (r.state != e_PRefState_NewPnt || r.pnt < 0)
+            return;
+        const Vec3<T> p = r.CalcCp();
+        const Key k(p.x, p.y, p.z);
+        if (const auto at = srcAt.find(k); at != srcAt.end()) {
+            r.pnt = at->second;
+            r.state = e_PRefState_Dirty;
+            return;
+        }
+        r.pnt = newAt.emplace(k, int(newAt.size())).first->second;
+    });
+}
+
 }  // namespace remap_detail
 
 template <class T>
@@ -33,6 +76,8 @@ bool Remap<T>::AllocRemapFast(Container<Element<T>>& elems, int first, const Con
     if (first < 0)
         first = 0;
     const int ne = elems.Count();
+    if (flags & f_RemapFlag_MergeNewPnt)
+        remap_detail::MergeNewPnt(elems, first, source);
     // A run of source UV entries that can be copied, by its length.
     auto srcRun = [&](const Interval& run) { return source ? source->UvRun(run).count : 0; };
 
@@ -109,21 +154,14 @@ bool Remap<T>::AllocRemapFast(Container<Element<T>>& elems, int first, const Con
         for (int k = 0; k < newNum; ++k)
             map[k] = -1;
         int next = 0;
-        for (int i = first; i < ne; ++i) {
-            Element<T>* e = elems[i];
-            if (!e || !e->IsPt())
-                continue;
-            PntTopo pt = e->FirstTopo();
-            do {
-                PRef<T>& r = e->PM(pt);
-                if (r.state != e_PRefState_NewPnt || r.pnt < 0 || r.pnt >= newNum)
-                    continue;
-                int& m = map[r.pnt];
-                if (m < 0)
-                    m = next++;
-                r.pnt = m;
-            } while (e->IterElemP(pt));
-        }
+        remap_detail::ForEachRef(elems, first, [&](PRef<T>& r) {
+            if (r.state != e_PRefState_NewPnt || r.pnt < 0 || r.pnt >= newNum)
+                return;
+            int& m = map[r.pnt];
+            if (m < 0)
+                m = next++;
+            r.pnt = m;
+        });
         newNum = next;
     }
 

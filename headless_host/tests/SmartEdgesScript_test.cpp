@@ -30,8 +30,10 @@ TEST(SmartEdgesScript, SessionWritesEveryToolsResult) {
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before, after);
     const std::string last = headless_test::LastDump(out);
-    // The box: six faces trimmed or kept as flat surfaces and the strip.
-    EXPECT_EQ(CountOf(last, "QSUR layer 1 surface \"Box\""), 6) << last;
+    // The box: the four faces of straight edges as faces, the two ends of
+    // the round as flat surfaces with their arcs, and the strip.
+    EXPECT_EQ(CountOf(last, "FACE layer 1 surface \"Box\""), 4) << last;
+    EXPECT_EQ(CountOf(last, "QSUR layer 1 surface \"Box\""), 2) << last;
     EXPECT_EQ(CountOf(last, "QSUR layer 1 surface \"Default\""), 1) << last;
     // "Double": the base curve and two offsets.
     EXPECT_EQ(CountOf(last, "CUR2 layer 2"), 3) << last;

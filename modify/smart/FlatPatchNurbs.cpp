@@ -1,5 +1,9 @@
 #include "modify/smart/FlatPatchNurbs.h"
 
+#include <map>
+#include <memory>
+#include <tuple>
+
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/FSurLoops.h"
 #include "geometry/loops/NurbsSrcObj.h"
@@ -8,6 +12,56 @@
 #include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/PatchOpt.h"
+
+namespace {
+
+using Key = std::tuple<double, double, double>;
+
+Key KeyOf(const Vec3<double>& p) {
+    return Key(p.x, p.y, p.z);
+}
+
+// The source points of the picked edges by position, the first one named
+// where several coincide.
+std::map<Key, int> PickedPointsByPosition(const Nurbs<double>& src, const DynamicArray<EdgTopo>& picks) {
+    std::map<Key, int> at;
+    for (int i = 0; i < picks.Count(); ++i) {
+        const Element<double>* el = src.ElemAt(picks[i].elem);
+        if (!el || !el->IsEtpValid(picks[i]))
+            continue;
+        const std::unique_ptr<BaseSeg<double>> seg(el->CalcEtpSeg(picks[i]));
+        for (int k = 0; seg && k < seg->Count(); ++k) {
+            const int p = seg->PC(k).pnt;
+            if (p >= 0 && p < src.pnts.Count())
+                at.emplace(KeyOf(src.pnts[p].pos), p);
+        }
+    }
+    return at;
+}
+
+// Every reference of s naming a point of table: the source point at that
+// position, else a new point there (numbered by position, so coincident
+// ones stay one).
+void OntoSourcePoints(Element<double>& s, const Points<double>& table, const std::map<Key, int>& srcAt) {
+    if (!s.IsPt())
+        return;
+    PntTopo pt = s.FirstTopo();
+    do {
+        PRef<double>& r = s.PM(pt);
+        if (r.pnt < 0 || r.pnt >= table.Count())
+            continue;
+        const Vec3<double> pos = table[r.pnt].pos;
+        if (const auto f = srcAt.find(KeyOf(pos)); f != srcAt.end()) {
+            r.pnt = f->second;
+            r.state = e_PRefState_Dirty;
+        } else {
+            r.state = e_PRefState_NewPnt;
+        }
+        r.uv = Interval();
+    } while (s.IterElemP(pt));
+}
+
+}  // namespace
 
 FlatPatchNurbs::FlatPatchNurbs() = default;
 FlatPatchNurbs::~FlatPatchNurbs() = default;
@@ -56,8 +110,11 @@ void FlatPatchNurbs::AllocFlatPatch(double tolerance) {
     FSurLoops<double> loops(new NurbsSrcObj<double, EdgTopo>(*m_merged, &all), &cs,
                             smart::OptOn(Opt(), FlatPatchOpt::kHoles, false), e_LoopsMode_RemoveScratch,
                             tolerance);
+    // The surfaces are built naming the welded curves' points, then each
+    // reference is pointed at the source point it was copied from.
     Points<double> table;
     table.Copy(m_merged->pnts);
+    const std::map<Key, int> srcAt = PickedPointsByPosition(*src, pickEtp);
     for (int i = 0; i < loops.SurfCount(); ++i) {
         FlatSurface<double>* s =
             loops.CalcFlatSur<NurbsCurve<double>, FlatSurface<double>>(table, m_merged->elems, i);
@@ -66,12 +123,17 @@ void FlatPatchNurbs::AllocFlatPatch(double tolerance) {
             ++skippedLoops;
             continue;
         }
-        s->elemIndex = elems.Count();
-        elems.Add(s, loops.SurfCount());
+        Element<double>* c = s->Clone(pnts);
+        delete s;
+        if (!c)
+            continue;
+        OntoSourcePoints(*c, table, srcAt);
+        // No source element gives it UVs: its points bring their own.
+        c->elemIndex = -1;
+        elems.Add(c, loops.SurfCount());
     }
-    // 6. Onto the operation's own table; the surfaces stand on the welded
-    // curves' points.
-    pnts.Copy(table);
+    // 6. Onto the operation's own table: the source's points once each.
+    RemapPntUv(f_RemapFlag(f_RemapFlag_UvMap | f_RemapFlag_MergeNewPnt));
     // 7. A partly picked element keeps its other edges.
     if (IsRemoveEditElemI())
         AddRemUnSelEtpCurs();

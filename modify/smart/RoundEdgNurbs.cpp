@@ -14,6 +14,7 @@
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/round/REdg.h"
 #include "geometry/offset/round/RPnt.h"
+#include "geometry/surface/flat/FlatSurface.h"
 #include "modify/smart/SmartVault.h"
 #include "modify/smart/SmartOpt.h"
 #include "options/drawing/OffsetOpt.h"
@@ -153,7 +154,65 @@ void RoundEdgNurbs<T>::Alloc() {
         this->delSrcElems.Reset();
         return;
     }
-    this->TakeOut();
+    WriteRound();
+}
+
+template <class T>
+void RoundEdgNurbs<T>::WriteRound() {
+    this->elems.Reset();
+    this->delSrcElems.Reset();
+    this->pnts.Copy(Points<T>());
+    const Nurbs<T>* src = this->SrcNurbs();
+    if (!src || !this->m_work)
+        return;
+    const Points<T>& work = this->m_work->pnts;
+    for (int i = 0; i < this->records.Count(); ++i)
+        if (auto* r = dynamic_cast<OSur<T>*>(this->records[i]))
+            r->AlignSurfOut(this->out);
+    // The points the build added to its working copy come after the
+    // source's; they become new-point numbers past the counter's.
+    const int kept = src->pnts.Count();
+    int newBase = 0;
+    for (const Element<T>* e : this->out) {
+        if (!e || !e->IsPt())
+            continue;
+        PntTopo pt = e->FirstTopo();
+        do {
+            const PRef<T>& r = e->PC(pt);
+            if (r.state == e_PRefState_NewPnt && r.pnt >= newBase)
+                newBase = r.pnt + 1;
+        } while (e->IterElemP(pt));
+    }
+    // The slots in order, empty ones dropped; references to unmoved points
+    // of the source name them, all others are new points.
+    for (const Element<T>* e : this->out) {
+        if (!e)
+            continue;
+        Element<T>* c = e->Clone(this->pnts);
+        if (!c)
+            continue;
+        if (c->IsPt()) {
+            PntTopo pt = c->FirstTopo();
+            do {
+                PRef<T>& r = c->PM(pt);
+                if (r.pnt < 0 || r.state == e_PRefState_NewPnt)
+                    continue;
+                const bool same =
+                    r.pnt < kept && r.pnt < work.Count() && work[r.pnt].pos == src->pnts[r.pnt].pos;
+                if (same) {
+                    r.state = r.state == e_PRefState_Modif ? e_PRefState_Modif : e_PRefState_Dirty;
+                } else {
+                    r.pnt = newBase + (r.pnt >= kept ? r.pnt - kept : work.Count() + r.pnt);
+                    r.state = e_PRefState_NewPnt;
+                }
+            } while (c->IterElemP(pt));
+        }
+        this->elems.Add(c, this->out.Count());
+    }
+    this->RemapPntUv(f_RemapFlag(f_RemapFlag_UvMap | f_RemapFlag_MergeNewPnt));
+    FlatSurface<T>::CloneReplaceToLSur(this->elems);
+    for (int i = 0; i < this->touched.Count(); ++i)
+        this->DeleteSrcElemI(this->touched[i], 0);
 }
 
 template <class T>

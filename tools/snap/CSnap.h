@@ -101,9 +101,10 @@ public:
     void AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs);
     void AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs);
     void DropBounds();
-    // The end and near modes pass over a near segment whose box the radius
-    // test cannot keep a point of (SnapRes::MayStore); with every set they
-    // work on each one, the plain form the results are held to.
+    // The filter and the end and near modes pass over a near segment whose
+    // box the radius test cannot keep a point of (SnapRes::MayStore); with
+    // every set they work on each one, the plain form the results are held
+    // to (and AllocBH's lists those of AllocBHScan).
     void SetEverySeg(bool every) { m_everySeg = every; }
     int NearCurCount() const { return m_nearCurs.Count(); }
     int NearPolCount() const { return m_nearPols.Count(); }

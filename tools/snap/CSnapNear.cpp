@@ -148,6 +148,20 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
     DynamicArray<int> found;
     if (curs) {
         bs.FindSegs(found, ev, pix);
+        // Every mode keeps only points of a segment that lie in its box (its
+        // ends, feet, tangent points and crossings) and pass the radius
+        // test: a segment whose box cannot keep one is dropped here, before
+        // its curve's record is read (the records of many small curves lie
+        // apart in memory).
+        if (!m_everySeg) {
+            int kept = 0;
+            for (int k = 0; k < found.Count(); ++k) {
+                const SnapBound& b = bs.SegAt(found[k]);
+                if (!b.set || m_res.MayStore(ev, b.lo, b.hi))
+                    found[kept++] = found[k];
+            }
+            found.ReAlloc(kept);
+        }
         // Near segments come curve after curve, ascending.
         for (int k = 0; k < found.Count();) {
             const int ci = bs.SegCur(found[k]);

@@ -81,7 +81,8 @@ public:
     void FindSegs(DynamicArray<int>& out, const BEvent& ev, int pix) const;
     void FindPols(DynamicArray<int>& out, const BEvent& ev, int pix) const;
     void FindSurfs(DynamicArray<int>& out, const BEvent& ev, int pix) const;
-    // Curve and segment of an index FindSegs gave.
+    // Curve and segment of an index FindSegs gave, and its bound.
+    const SnapBound& SegAt(int k) const { return segs[k]; }
     int SegCur(int k) const { return segCur[k]; }
     int SegIndex(int k) const { return k - curFirst[segCur[k]]; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "geometry/curve/segments/BSplineSegment.h"
@@ -223,6 +224,37 @@ TEST(RemapFast, NewPointNumbers) {
         for (int i = 0; i < c.targetPnts; ++i)
             EXPECT_EQ(dst.Pos(i), V3(-1, -1, -1));
     }
+}
+
+TEST(RemapFast, MergingNewPointsPutsThemOntoCoincidentPoints) {
+    // Face 0 names source points 0 and 1; face 1 has new points 12 and 40 at
+    // those places, 7 and 30 both at (5, 5, 0) and 20 alone.
+    Tab src = Table({V3(0, 0, 0), V3(1, 0, 0), V3(9, 9, 9)});
+    Tab dst;
+    Elems elems;
+    elems.Add(DirtyFace(src, {0, 1}), 2);
+    auto* f = new TestFace(&src);
+    const std::vector<std::pair<int, V3>> corners = {
+        {12, V3(0, 0, 0)}, {7, V3(5, 5, 0)}, {30, V3(5, 5, 0)}, {20, V3(2, 0, 0)}, {40, V3(1, 0, 0)}};
+    f->cor.resize(corners.size());
+    for (size_t i = 0; i < corners.size(); ++i) {
+        f->cor[i].pos = corners[i].second;
+        f->cor[i].pnt = corners[i].first;
+        f->cor[i].state = e_PRefState_NewPnt;
+    }
+    elems.Add(f, 2);
+    Remap<double> r(dst, &src, e_RemapMode_Fast, nullptr);
+    ASSERT_TRUE(r.AllocRemapFast(elems, 0, nullptr, 0, f_RemapFlag_MergeNewPnt));
+    // Two source points, then one point per other place: no blank ones.
+    ASSERT_EQ(dst.Count(), 4);
+    const std::vector<int> a = CornerPnts(Face(elems, 0)), b = CornerPnts(Face(elems, 1));
+    EXPECT_EQ(b[0], a[0]);
+    EXPECT_EQ(b[4], a[1]);
+    EXPECT_EQ(b[1], b[2]);
+    EXPECT_NE(b[1], b[3]);
+    EXPECT_EQ(dst.Pos(b[1]), V3(5, 5, 0));
+    EXPECT_EQ(dst.Pos(b[3]), V3(2, 0, 0));
+    EXPECT_EQ(dst[b[1]].state, e_PntState_New);
 }
 
 TEST(RemapFast, MergedReferencesTakeTheGroupRepresentative) {

@@ -106,6 +106,13 @@ class RoundEdgNurbs : public OffsetEdgNurbs<T> {
     // than the picks (RoundEdgNurbs.cpp).
     bool AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks, const DynamicArray<T>& values,
                     e_RoundMode mode, const RoundOpt& opt, T tol);
+
+protected:
+    // The build's surfaces aligned and written onto the source's points:
+    // points it kept are the source's, new ones merged where they meet,
+    // flat results of straight edges as faces; the touched surfaces are the
+    // replaced sources.
+    void WriteRound();
 };
 
 extern template class OffsetEdgNurbs<double>;

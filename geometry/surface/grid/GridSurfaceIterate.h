@@ -606,7 +606,13 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
         const T low = PntLowerBound(sh, pos);
         if (low <= std::min(best.dist, range.high)) {
             heap.Add(PntKey<T>{low, nodes.Count()}, 64);
-            nodes.Add(PntNode<T>{b, low, covered, sh.flat, sh.splitU}, 64);
+            // Written in place: the patch is copied once.
+            PntNode<T>& nd = nodes[nodes.AddEmpty(64)];
+            nd.b = b;
+            nd.low = low;
+            nd.covered = covered;
+            nd.flat = sh.flat;
+            nd.splitU = sh.splitU;
             std::push_heap(heap.begin(), heap.end());
         }
     };
@@ -617,6 +623,10 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
         heap.Add(PntKey<T>{sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0), -1 - i}, 64);
         std::push_heap(heap.begin(), heap.end());
     }
+    // The halves and their shapes are made once and written over by every
+    // halving (the degrees' points and every field the search reads).
+    SurfBezPatch<T> halves[2];
+    SurfBezShape<T> hs;
     int looked = 0;
     while (heap.Count() > 0 && looked < kMaxPntPatches) {
         std::pop_heap(heap.begin(), heap.end());
@@ -657,13 +667,11 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
         }
         if (n.b.depth >= kMaxDepth)
             continue;
-        SurfBezPatch<T> c[2];
         if (n.splitU)
-            n.b.HalveU(c[0], c[1]);
+            n.b.HalveU(halves[0], halves[1]);
         else
-            n.b.HalveV(c[0], c[1]);
-        for (const SurfBezPatch<T>& h : c) {
-            SurfBezShape<T> hs;
+            n.b.HalveV(halves[0], halves[1]);
+        for (const SurfBezPatch<T>& h : halves) {
             hs.AllocBox(h);
             offer(h, hs);
             // The box alone may keep a half out; its frame is made only

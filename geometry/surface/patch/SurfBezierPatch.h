@@ -68,7 +68,9 @@ struct SurfBezPatch {
                 const Vec4<T>& v = h[i][j];
                 if (!(v.w > T(0)))
                     return false;
-                out[i][j] = v.Xyz() / v.w;
+                // A division by 1 is exact: plain nets and their halves
+                // (weights 1 throughout) skip it.
+                out[i][j] = v.w == T(1) ? v.Xyz() : v.Xyz() / v.w;
                 if (!out[i][j].IsFinite())
                     return false;
             }
@@ -77,10 +79,15 @@ struct SurfBezPatch {
 
 private:
     void Halve(SurfBezPatch& a, SurfBezPatch& b, bool inU) const {
-        a = *this;
-        b = *this;
-        ++a.depth;
-        ++b.depth;
+        // Every point of the degrees is written below: only the header is
+        // copied.
+        for (SurfBezPatch* x : {&a, &b}) {
+            x->p = p;
+            x->q = q;
+            x->lo = lo;
+            x->hi = hi;
+            x->depth = depth + 1;
+        }
         const int n = inU ? p : q, m = inU ? q : p;
         for (int k = 0; k <= m; ++k) {
             Vec4<T> w[4];

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <set>
 #include <vector>
 
 #include "data_structures/cell/Tag.h"
@@ -57,17 +60,23 @@ void SetDbl(HCell& o, int tag, double v) {
     static_cast<DblCell*>(o.GetTagM(tag)->GetM())->m_val = v;
 }
 
-// One edge with d at its two iso points, as the offset tool exports it.
-EtpParamSel<double> OneEdge(const EdgTopo& e, double d, int n = 2) {
+// Edges with d at their n iso points each, as the offset tool exports them.
+EtpParamSel<double> EdgesAt(const std::vector<EdgTopo>& es, double d, int n = 2) {
     EtpParamSel<double> sel;
-    sel.edges.Add(e, 1);
-    EtpParamEntry entry;
-    entry.etp = 0;
-    entry.run = Interval(0, n);
-    sel.entries.Add(entry, 1);
-    for (int k = 0; k < n; ++k)
-        sel.values.Add(d, n);
+    for (const EdgTopo& e : es) {
+        EtpParamEntry entry;
+        entry.etp = sel.edges.Count();
+        entry.run = Interval(sel.values.Count(), n);
+        sel.edges.Add(e, 4);
+        sel.entries.Add(entry, 4);
+        for (int k = 0; k < n; ++k)
+            sel.values.Add(d, 8);
+    }
     return sel;
+}
+
+EtpParamSel<double> OneEdge(const EdgTopo& e, double d, int n = 2) {
+    return EdgesAt({e}, d, n);
 }
 
 int CurveCount(const Nurbs<double>& m) {
@@ -81,6 +90,28 @@ V Cp(const BaseSeg<double>& s, int i) {
     V p;
     s.CalcCp(p, i);
     return p;
+}
+
+// Edges two element edges run along the same way (a face turned over);
+// an element of orientation 1 runs its edges backwards.
+int SameWayEdgeCount(const Container<Element<double>>& out) {
+    std::map<std::pair<int, int>, int> uses;
+    for (int i = 0; i < out.Count(); ++i) {
+        const Element<double>* el = out[i];
+        const bool back = el != nullptr && el->IsOrient() && el->Orient() != 0;
+        for (int l = 0; el != nullptr && l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const EdgTopo et{i, l, k};
+                const int a = el->PC(el->EdgPT(et, 0)).pnt;
+                const int z = el->EtpEndP(et).pnt;
+                if (a != z)
+                    ++uses[back ? std::pair{z, a} : std::pair{a, z}];
+            }
+    }
+    int bad = 0;
+    for (const auto& [k, n] : uses)
+        bad += n > 1;
+    return bad;
 }
 
 }  // namespace
@@ -432,6 +463,86 @@ TEST_F(FlatPatchNurbsAlloc, EmptySelectionAndOpenChainsGiveNoSurface) {
     EXPECT_EQ(open.elems.Count(), 0);
 }
 
+TEST_F(FlatPatchNurbsAlloc, SurfacesStandOnTheSourcePointsOncePerCorner) {
+    struct Case {
+        const char* what;
+        bool holes;
+        int points;  // distinct corners of the surfaces
+        int surfaces;
+    };
+    // Two open curves meeting at two corners, each with points of its own
+    // there; a square with a square hole on eight shared points.
+    const std::vector<Case> cases = {{"two halves", false, 4, 1}, {"square with a hole", true, 8, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Nurbs<double> m;
+        if (c.holes) {
+            AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0)}, true);
+            AddLine(m, {V(1, 1, 0), V(3, 1, 0), V(3, 3, 0), V(1, 3, 0)}, true);
+        } else {
+            AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0)}, false);
+            AddLine(m, {V(4, 4, 0), V(0, 4, 0), V(0, 0, 0)}, false);
+        }
+        smarttest::LinkLikeHost(m);
+        m.AllocPntTopo();
+        FlatPatchOpt o;
+        SetInt(o, FlatPatchOpt::kAxis, 2);
+        SetInt(o, FlatPatchOpt::kHoles, c.holes ? 1 : 0);
+        DArEtpCell sel;
+        EtpNurbs_CalcAllEtpFnc(sel.m_arr, m);
+        FlatPatchNurbs f;
+        Feed(f, kTol, sel, m, o);
+        ASSERT_EQ(f.elems.Count(), c.surfaces);
+        EXPECT_EQ(f.pnts.Count(), c.points);
+        EXPECT_EQ(smarttest::ExpectSourcePoints(f.pnts, m), c.points);
+        // Every corner of every loop names one of those points.
+        std::set<int> used;
+        for (const Element<double>* e : f.elems)
+            for (int l = 0; l < e->IhCount(); ++l)
+                for (int k = 0; k < e->EdgCount(l); ++k) {
+                    const int p = e->PC(e->EdgPT(EdgTopo{e->elemIndex, l, k}, 0)).pnt;
+                    EXPECT_TRUE(p >= 0 && p < f.pnts.Count()) << p;
+                    used.insert(p);
+                }
+        EXPECT_EQ(int(used.size()), c.points);
+        EXPECT_TRUE(f.IsValidUv());
+    }
+}
+
+TEST_F(FlatPatchNurbsAlloc, RemoveCurvesTakesThePickedAndKeepsTheRestOfAPartlyPickedCurve) {
+    // A closed square picked whole and the first of an L's two lines.
+    Nurbs<double> m;
+    AddLine(m, {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0)}, true);
+    AddLine(m, {V(5, 0, 0), V(6, 0, 0), V(6, 1, 0)}, false);
+    smarttest::LinkLikeHost(m);
+    m.AllocPntTopo();
+    DArEtpCell sel;
+    for (int k = 0; k < 4; ++k)
+        sel.m_arr.Add(EdgTopo{0, 0, k}, 8);
+    sel.m_arr.Add(EdgTopo{1, 0, 0}, 8);
+    for (const int remove : {0, 1}) {
+        SCOPED_TRACE(remove);
+        FlatPatchOpt o;
+        SetInt(o, FlatPatchOpt::kAxis, 2);
+        SetInt(o, FlatPatchOpt::kRemCur, remove);
+        FlatPatchNurbs f;
+        Feed(f, kTol, sel, m, o);
+        ASSERT_GE(f.elems.Count(), 1);
+        EXPECT_EQ(f.elems[0]->Type(), e_ElemType_FlatSurface);
+        EXPECT_EQ(f.IsRemoveEditElemI(), remove != 0);
+        if (remove == 0) {
+            EXPECT_EQ(f.elems.Count(), 1);
+            EXPECT_EQ(f.delSrcElems.Count(), 0);
+            continue;
+        }
+        // The surface and the L's second line, on the source's points.
+        ASSERT_EQ(f.elems.Count(), 2);
+        EXPECT_EQ(f.elems[1]->Type(), e_ElemType_Curve);
+        EXPECT_EQ(f.delSrcElems.Count(), 2);
+        EXPECT_EQ(smarttest::ExpectSourcePoints(f.pnts, m), 6);
+    }
+}
+
 // ---- patch
 
 TEST_F(PatchNurbsBuild, LoftThroughThreeSectionsAndClosedU) {
@@ -505,6 +616,54 @@ TEST_F(RoundEdgNurbsOp, BoxEdgeReplacesTheTouchedFacesAndForeignEdgesGiveNothing
     RoundEdgNurbs<double> none;
     Feed(none, kTol, sel, b.m);
     EXPECT_EQ(none.elems.Count(), 0);
+}
+
+TEST_F(RoundEdgNurbsOp, RoundedBoxKeepsTheUntouchedPointsAndStaysClosedAndOutward) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> edges;
+        int kept;  // box corners on no rounded edge
+    };
+    const std::vector<Case> cases = {
+        {"one top edge", {{7, 6}}, 6},
+        {"three edges at a corner", {{7, 6}, {7, 5}, {7, 3}}, 4},
+        {"two edges beside a sharp one", {{7, 6}, {7, 5}}, 5},
+        {"all twelve",
+         {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}},
+         0},
+    };
+    for (const Case& c : cases)
+        for (const int mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.what << " mode " << mode);
+            // The box rounded beside a second box left alone.
+            roundsolid::Box b;
+            std::vector<EdgTopo> picks;
+            for (const auto& [from, to] : c.edges)
+                picks.push_back(b.Pick(from, to));
+            const EtpParamSel<double> sel = EdgesAt(picks, 0.2);
+            std::vector<V> far;
+            for (int k = 0; k < 8; ++k)
+                far.push_back(roundsolid::BoxCorner(k, 1) + V(3, 0, 0));
+            b.Faces(far, roundsolid::kBoxFaces);
+            smarttest::LinkLikeHost(b.m);
+            b.m.AllocPntTopo();
+            REdgOpt o;
+            SetInt(*o.At<RoundOpt>(REdgOpt::kRound), RoundOpt::kMode, mode);
+            RoundEdgNurbs<double> r;
+            Feed(r, kTol, sel, b.m, o);
+            ASSERT_GT(r.elems.Count(), 6);
+            for (int i = 0; i < r.delSrcElems.Count(); ++i)
+                EXPECT_LT(r.delSrcElems[i], 6);
+            for (const Element<double>* e : r.elems)
+                ASSERT_NE(e, nullptr);
+            // The corners no round reaches stay the source's points.
+            EXPECT_EQ(smarttest::ExpectSourcePoints(r.pnts, b.m), c.kept);
+            EXPECT_TRUE(r.IsValidUv());
+            EXPECT_EQ(roundsolid::OpenEdgeCount(r.elems), 0);
+            // Outward as the source was: the two uses of every edge run
+            // against each other.
+            EXPECT_EQ(SameWayEdgeCount(r.elems), 0);
+        }
 }
 
 TEST_F(RoundEdgNurbsOp, OffsetEdgeCutsTheFacesBesideTheEdge) {

@@ -1,19 +1,24 @@
 // The smart edge pick tools over small models: which edge picks the offset
 // tool takes with and without its angle threshold, the selection it
-// exports, the corner of a pick, and the patch net of parallel curves.
+// exports, the corner of a pick, and the patch nets: parallel curves, a
+// full net and one curve each way.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/offset/round/tests/RoundSolidModel.h"
 #include "modify/smart/CornTool.h"
 #include "modify/smart/OffsetTool.h"
+#include "modify/smart/PatchNurbs.h"
 #include "modify/smart/PatchTool.h"
 #include "modify/smart/tests/SmartTestModel.h"
 #include "options/drawing/PatchOpt.h"
@@ -267,6 +272,160 @@ TEST_F(PatchZoneNet, CarryingBetweenRailsRefusesAZeroFirstDistance) {
     V end;
     up->CalcCp(end, up->Count() - 1);
     EXPECT_NEAR((end - V(3, 4, 0)).Length(), 0, 1e-9);
+}
+
+namespace {
+
+// The bump z = kBump x (2 - x) y (2 - y) over [0, 2] x [0, 2].
+constexpr double kBump = 0.3;
+double Bump(double x, double y) {
+    return kBump * x * (2 - x) * y * (2 - y);
+}
+
+// The quadratic of the bump at x (along y) or at y (along x): exact on it.
+void AddBumpCurve(Nurbs<double>& m, bool alongY, double at) {
+    const double mid = 2 * kBump * at * (2 - at);
+    DynamicArray<V> pos;
+    for (int k = 0; k < 3; ++k) {
+        const V p = alongY ? V(at, k, k == 1 ? mid : 0) : V(k, at, k == 1 ? mid : 0);
+        pos.Add(p, 3);
+    }
+    Cur* c = Cur::CreateCurve(m.pnts, pos, nullptr, e_p(2), false);
+    c->elemIndex = m.elems.Count();
+    m.elems.Add(c, 8);
+}
+
+// The distance from p to the surface: the nearest of a sample grid, then
+// a pattern search down to a tiny step.
+double SurfaceDist(const GridSurface<double>& s, const V& p) {
+    const double u0 = s.knotU.StartT(), u1 = s.knotU.EndT();
+    const double v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
+    auto dist = [&](double u, double v) {
+        V q;
+        s.CalcPnt(q, std::clamp(u, u0, u1), std::clamp(v, v0, v1));
+        return (q - p).Length();
+    };
+    double bu = u0, bv = v0, best = dist(u0, v0);
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) {
+            const double u = u0 + (u1 - u0) * i / 40, v = v0 + (v1 - v0) * j / 40;
+            const double d = dist(u, v);
+            if (d < best) {
+                best = d;
+                bu = u;
+                bv = v;
+            }
+        }
+    for (double h = (u1 - u0 + v1 - v0) / 40; h > 1e-13; h /= 2)
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [du, dv] : {std::pair{h, 0.0}, {-h, 0.0}, {0.0, h}, {0.0, -h}}) {
+                const double d = dist(bu + du, bv + dv);
+                if (d < best) {
+                    best = d;
+                    bu = std::clamp(bu + du, u0, u1);
+                    bv = std::clamp(bv + dv, v0, v1);
+                    moved = true;
+                }
+            }
+        }
+    return best;
+}
+
+}  // namespace
+
+TEST_F(PatchZoneNet, FullNetOfThreeByThreeCurvesGivesASurfaceThroughTheCrossings) {
+    // U edges along y at x = 0, 1, 2, then V edges along x at y = 0, 1, 2,
+    // each picked near its start: the net is closed by the picks alone.
+    Nurbs<double> m;
+    for (double x : {0.0, 1.0, 2.0})
+        AddBumpCurve(m, true, x);
+    for (double y : {0.0, 1.0, 2.0})
+        AddBumpCurve(m, false, y);
+    m.AllocPntTopo();
+    HCell owner;
+    Tag* opt = owner.AddTag("Patch", new PatchOpt);
+    Tag* mode = owner.AddTag("Mode", new IntCell(1));
+    PatchTool t(m, *opt, mode);
+    for (int k = 0; k < 6; ++k) {
+        e_Bool use = e_Bool_Unset;
+        ASSERT_GE(t.AddPickToZones(0, *EdgePick(m, EdgTopo{k, 0, 0}, 0.1), use, 4), 0) << k;
+    }
+    PatchZone* z = t.ZoneOfM(0);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(z->U().Count(), 3);
+    ASSERT_EQ(z->V().Count(), 3);
+    Container<BaseSeg<double>> u, v;
+    DynamicGrid<Vec3<double>> grid;
+    ASSERT_TRUE(z->CalcPatchSeg(u, v, grid));
+    EXPECT_EQ(z->MadeUp().Count(), 0);
+    ASSERT_EQ(u.Count(), 3);
+    ASSERT_EQ(v.Count(), 3);
+    ASSERT_EQ(grid.CountU(), 3);
+    ASSERT_EQ(grid.CountV(), 3);
+    // Row k is V curve k (y = k), column j U curve j (x = j).
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j) {
+            const V want(j, k, Bump(j, k));
+            EXPECT_LT((grid[k][j] - want).Length(), 1e-9) << k << " " << j;
+        }
+    PatchNurbs p(m, u, v, grid, double(float(1e-5)));
+    ASSERT_TRUE(p.HasSurface());
+    const auto* s = dynamic_cast<const GridSurface<double>*>(p.elems[0]);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Type(), e_ElemType_NurbsSurface);
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_LT(SurfaceDist(*s, V(j, k, Bump(j, k))), 1e-5) << k << " " << j;
+    // Halfway along the picked curves the surface holds them too.
+    for (double a : {0.5, 1.5})
+        for (double b : {0.0, 1.0, 2.0}) {
+            EXPECT_LT(SurfaceDist(*s, V(a, b, Bump(a, b))), 1e-5) << a << " " << b;
+            EXPECT_LT(SurfaceDist(*s, V(b, a, Bump(b, a))), 1e-5) << b << " " << a;
+        }
+}
+
+TEST_F(PatchZoneNet, OneUAndOneVEdgeMakeUpTheOtherTwoSides) {
+    // U0 up the y axis and V0 along x from U0's start (lines: the bump is 0
+    // on both axes).
+    Nurbs<double> m;
+    AddBumpCurve(m, true, 0);
+    AddBumpCurve(m, false, 0);
+    m.AllocPntTopo();
+    HCell owner;
+    Tag* opt = owner.AddTag("Patch", new PatchOpt);
+    // Automatic mode would take V0 as a second loft section: the picks are
+    // directed by hand.
+    Tag* mode = owner.AddTag("Mode", new IntCell(0));
+    PatchTool t(m, *opt, mode);
+    for (int k = 0; k < 2; ++k) {
+        *t.GetTagM(PatchTool::kTagDir)->IntM() = k;
+        e_Bool use = e_Bool_Unset;
+        ASSERT_GE(t.AddPickToZones(0, *EdgePick(m, EdgTopo{k, 0, 0}, 0.1), use, 4), 0) << k;
+    }
+    PatchZone* z = t.ZoneOfM(0);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(z->U().Count(), 1);
+    ASSERT_EQ(z->V().Count(), 1);
+    Container<BaseSeg<double>> u, v;
+    DynamicGrid<Vec3<double>> grid;
+    ASSERT_TRUE(z->CalcPatchSeg(u, v, grid));
+    // U0 carried to V0's end, V0 carried to U0's end.
+    EXPECT_EQ(z->MadeUp().Count(), 2);
+    ASSERT_EQ(u.Count(), 2);
+    ASSERT_EQ(v.Count(), 2);
+    const V corners[2][2] = {{V(0, 0, 0), V(2, 0, 0)}, {V(0, 2, 0), V(2, 2, 0)}};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_LT((grid[k][j] - corners[k][j]).Length(), 1e-9) << k << " " << j;
+    PatchNurbs p(m, u, v, grid, double(float(1e-5)));
+    ASSERT_TRUE(p.HasSurface());
+    const auto* s = dynamic_cast<const GridSurface<double>*>(p.elems[0]);
+    ASSERT_NE(s, nullptr);
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 2; ++j)
+            EXPECT_LT(SurfaceDist(*s, corners[k][j]), 1e-5) << k << " " << j;
+    EXPECT_LT(SurfaceDist(*s, V(1, 1, 0)), 1e-5);
 }
 
 }  // namespace SmartToolsTest

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/curve/segments/SegBox.h"
 #include "tools/snap/tests/SnapTestFix.h"
 
 namespace SnapFilterTest {
@@ -90,7 +91,7 @@ void Scene(SnapFix& f, std::mt19937& rng, double scale) {
 TEST(SnapFilter, TreeListsEqualThePlainScan) {
     std::mt19937 rng(4801);
     const double scales[] = {1e-6, 1, 1e3, 1e7};
-    int compared = 0, nonEmpty = 0;
+    int compared = 0, nonEmpty = 0, skipped = 0;
     for (int scene = 0; scene < 24; ++scene) {
         const double scale = scales[scene % 4];
         SnapFix f;
@@ -115,15 +116,41 @@ TEST(SnapFilter, TreeListsEqualThePlainScan) {
             }
             f.snap->AllocBHScan(f.ev, true, true, true);
             const Lists plain = Read(*f.snap);
+            f.snap->SetEverySeg(true);
             f.snap->AllocBH(f.ev, true, true, true);
             const Lists tree = Read(*f.snap);
             ASSERT_TRUE(plain == tree) << "scene " << scene << " query " << q;
+            // Skipping leaves the scan's lists less the segments whose box
+            // the radius test cannot keep a point of, and the curves left
+            // with none, in the same order.
+            Lists kept;
+            kept.pols = plain.pols;
+            kept.surfs = plain.surfs;
+            kept.edgs = plain.edgs;
+            for (size_t i = 0; i < plain.curs.size(); ++i) {
+                std::vector<int> segs;
+                for (int j : plain.segs[i]) {
+                    const Box3<double> b = SegBox(*f.C().CurAt(plain.curs[i])->SegAt(j));
+                    if (!b.set || f.R().MayStore(f.ev, b.min, b.max))
+                        segs.push_back(j);
+                }
+                if (segs.empty())
+                    continue;
+                kept.curs.push_back(plain.curs[i]);
+                kept.segs.push_back(segs);
+            }
+            f.snap->SetEverySeg(false);
+            f.snap->AllocBH(f.ev, true, true, true);
+            ASSERT_TRUE(Read(*f.snap) == kept) << "scene " << scene << " query " << q;
+            skipped += kept.segs != plain.segs;
             ++compared;
             nonEmpty += !plain.curs.empty() + !plain.pols.empty() + !plain.surfs.empty();
         }
     }
-    // The scenes must give lists to compare, not only empty ones.
+    // The scenes must give lists to compare, not only empty ones, and
+    // segments to skip.
     EXPECT_GT(nonEmpty, compared / 2);
+    EXPECT_GT(skipped, 0);
 }
 
 // What a query left: every candidate (position, distance, flags, the kind
@@ -167,61 +194,154 @@ void AddSplines(SnapFix& f, std::mt19937& rng, double scale) {
     }
 }
 
-// The end and near modes pass over segments whose box the radius test cannot
-// keep a point of: every query leaves the candidates, best and label that
-// working on every near segment leaves, in axis and perspective views, at
-// tiny and huge scales and far from the origin, cursors on ends, on curves
-// and anywhere.
+// The modes' switches of one comparison: the fixture's own (end and near),
+// then each mode alone that reads the near curves, with a previous point for
+// the feet and tangents, then all of them but the crossings (whose cuts of
+// every curve near a wide radius take too long for a test).
+struct ModeSet {
+    const char* name;
+    int32_t SNAP_OPTIONS::*only;  // null: the switches as they are; else that one alone
+    bool all, pivot;
+    int scenes;
+};
+constexpr int32_t SNAP_OPTIONS::*kCurveModes[] = {&SNAP_OPTIONS::INT,  &SNAP_OPTIONS::END,
+                                                  &SNAP_OPTIONS::PERP, &SNAP_OPTIONS::TAN,
+                                                  &SNAP_OPTIONS::CENT, &SNAP_OPTIONS::NEAR};
+constexpr ModeSet kModeSets[] = {
+    {"fixture", nullptr, false, false, 16},
+    {"perp", &SNAP_OPTIONS::PERP, false, true, 8},
+    {"tan", &SNAP_OPTIONS::TAN, false, true, 8},
+    {"cent", &SNAP_OPTIONS::CENT, false, false, 8},
+    {"all", nullptr, true, true, 8},
+};
+
+void SetModes(SNAP_OPTIONS& o, const ModeSet& m) {
+    if (!m.only && !m.all)
+        return;
+    for (int32_t SNAP_OPTIONS::*f : kCurveModes)
+        o.*f = m.all && f != &SNAP_OPTIONS::INT ? 1 : 0;
+    if (m.only)
+        o.*(m.only) = 1;
+}
+
+// The modes pass over segments whose box the radius test cannot keep a point
+// of: every query leaves the candidates, best and label that working on every
+// near segment leaves, in axis and perspective views, at tiny and huge scales
+// and far from the origin, cursors on ends, on curves and anywhere.
 TEST(SnapFilter, SkippedSegmentsChangeNoResult) {
-    std::mt19937 rng(5702);
-    const double scales[] = {1e-6, 1, 1e3, 1e7};
-    int queries = 0, found = 0;
-    for (int scene = 0; scene < 16; ++scene) {
-        const double scale = scales[scene % 4];
-        SnapFix f;
-        Scene(f, rng, scale);
-        AddSplines(f, rng, scale);
-        for (int q = 0; q < 60; ++q) {
-            const int view = q % 3 == 0 ? e_PAxis_Back : e_PAxis_Persp;
-            const double pix = scale * std::pow(10.0, -3.0 + 2.0 * (rng() % 100) / 100.0) / 10;
-            const double tilt = 0.1 * (q % 7);
-            const BRay3<double> cam(V3(0.3 + tilt, -0.2, 1) * (scale * 3), V3(-0.3 - tilt, 0.2, -1));
-            f.vpt.SetView(view, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
-            f.ev.axis = view;
-            f.ev.ChangeViewport(f.vpt);
-            V3 at = RandPnt(rng, scale);
-            const int ci = int(rng() % f.C().CurCount());
-            const Cur* c = f.C().CurAt(ci);
-            if (q % 4 != 3 && c && c->SegCount() > 0) {
-                // On a curve, or a little off it across the view.
-                const BaseSeg<double>* s = c->SegAt(int(rng() % c->SegCount()));
-                const double u = double(rng() % 1000) / 999;
-                s->CalcPnt(at, s->StartT() + (s->EndT() - s->StartT()) * u);
-                const double off = pix * double(int(rng() % 30) - 15);
-                at += V3(off, -off * 0.5, 0);
+    for (const ModeSet& mode : kModeSets) {
+        SCOPED_TRACE(mode.name);
+        std::mt19937 rng(5702);
+        const double scales[] = {1e-6, 1, 1e3, 1e7};
+        int queries = 0, found = 0;
+        for (int scene = 0; scene < mode.scenes; ++scene) {
+            const double scale = scales[scene % 4];
+            SnapFix f;
+            SetModes(f.O(), mode);
+            Scene(f, rng, scale);
+            AddSplines(f, rng, scale);
+            for (int q = 0; q < 60; ++q) {
+                const int view = q % 3 == 0 ? e_PAxis_Back : e_PAxis_Persp;
+                const double pix = scale * std::pow(10.0, -3.0 + 2.0 * (rng() % 100) / 100.0) / 10;
+                const double tilt = 0.1 * (q % 7);
+                const BRay3<double> cam(V3(0.3 + tilt, -0.2, 1) * (scale * 3), V3(-0.3 - tilt, 0.2, -1));
+                f.vpt.SetView(view, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
+                f.ev.axis = view;
+                f.ev.ChangeViewport(f.vpt);
+                V3 at = RandPnt(rng, scale);
+                const int ci = int(rng() % f.C().CurCount());
+                const Cur* c = f.C().CurAt(ci);
+                // The previous point: off the curve across it (its foot) or
+                // along it (its tangent point) near the cursor.
+                V3 pivot = at;
+                if (q % 4 != 3 && c && c->SegCount() > 0) {
+                    // On a curve, or a little off it across the view.
+                    const BaseSeg<double>* s = c->SegAt(int(rng() % c->SegCount()));
+                    const double u = double(rng() % 1000) / 999;
+                    const double t = s->StartT() + (s->EndT() - s->StartT()) * u;
+                    s->CalcPnt(at, t);
+                    V3 ahead;
+                    s->CalcPnt(ahead, t + (s->EndT() - s->StartT()) * 1e-6);
+                    V3 along = ahead - at;
+                    along.z = 0;
+                    along.Normalize();
+                    pivot = at + (mode.only == &SNAP_OPTIONS::TAN ? along : V3(-along.y, along.x, 0)) * scale;
+                    const double off = pix * double(int(rng() % 30) - 15);
+                    at += V3(off, -off * 0.5, 0);
+                }
+                f.At(at);
+                if (view == e_PAxis_Persp) {
+                    V3 d = at - cam.o;
+                    d.Normalize();
+                    f.ev.eventRay = BRay3<double>(at, d);
+                }
+                const V3* prev = mode.pivot ? &pivot : nullptr;
+                const V3 start = f.ev.snapOutLeg;
+                f.snap->SetEverySeg(true);
+                f.snap->SnapPoint(f.ev, nullptr, prev);
+                const Result plain = ReadResult(f.R());
+                const V3 plainOut = f.ev.snapOutLeg;
+                f.ev.snapOutLeg = start;
+                f.snap->SetEverySeg(false);
+                f.snap->SnapPoint(f.ev, nullptr, prev);
+                ASSERT_TRUE(ReadResult(f.R()) == plain) << "scene " << scene << " query " << q;
+                ASSERT_TRUE(f.ev.snapOutLeg == plainOut) << "scene " << scene << " query " << q;
+                ++queries;
+                found += plain.best >= 0;
             }
-            f.At(at);
-            if (view == e_PAxis_Persp) {
-                V3 d = at - cam.o;
-                d.Normalize();
-                f.ev.eventRay = BRay3<double>(at, d);
-            }
-            const V3 start = f.ev.snapOutLeg;
-            f.snap->SetEverySeg(true);
-            f.snap->SnapPoint(f.ev, nullptr);
-            const Result plain = ReadResult(f.R());
-            const V3 plainOut = f.ev.snapOutLeg;
-            f.ev.snapOutLeg = start;
-            f.snap->SetEverySeg(false);
-            f.snap->SnapPoint(f.ev, nullptr);
-            ASSERT_TRUE(ReadResult(f.R()) == plain) << "scene " << scene << " query " << q;
-            ASSERT_TRUE(f.ev.snapOutLeg == plainOut) << "scene " << scene << " query " << q;
-            ++queries;
-            found += plain.best >= 0;
         }
+        std::printf("%s: %d of %d\n", mode.name, found, queries);
+        // Most queries must find a candidate for the comparison to tell
+        // (tangent points only the curved segments give).
+        EXPECT_GT(found, mode.only == &SNAP_OPTIONS::TAN ? queries / 50 : queries / 2);
     }
-    // Most queries must find a candidate for the comparison to tell.
-    EXPECT_GT(found, queries / 2);
+}
+
+// The crossing mode (too slow for the random scenes) on the XY plane over two
+// lines crossing under the cursor and segments that pass the filter but whose
+// boxes lie beyond the radius, alone and as second segments of the crossing
+// lines: the skip drops those and leaves the crossing, its candidates and
+// label.
+TEST(SnapFilter, SkippedSegmentsKeepTheCrossings) {
+    const CSys<double> xy(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    for (int view : {int(e_PAxis_Back), int(e_PAxis_Persp)}) {
+        SCOPED_TRACE(view);
+        SnapFix f;
+        SetModes(f.O(), ModeSet{"int", &SNAP_OPTIONS::INT, false, false, 1});
+        f.View(view);
+        // Off the origin, where the box test in perspective keeps everything.
+        const V3 o(5, 3, 0);
+        const int a = f.C().AddLine(o + V3(-1, -1, 0), o + V3(1, 1, 0), -1, 8);
+        const int b = f.C().AddLine(o + V3(-1, 1, 0), o + V3(1, -1, 0), -1, 8);
+        f.C().AddLineSeg(a, o + V3(0.15, -5, 0), 8);
+        f.C().AddLineSeg(b, o + V3(0.15, 5, 0), 8);
+        // 0.13 to 0.18 from the cursor: inside twice the radius of 0.1.
+        for (int k = 0; k < 6; ++k) {
+            const double x = 0.15 + 0.01 * k;
+            f.C().AddLine(o + V3(x, -5, 0), o + V3(x + 0.05, 5, 0), -1, 8);
+        }
+        f.At(o + V3(0.02, 0.01, 0));
+        const V3 start = f.ev.snapOutLeg;
+        f.snap->SetEverySeg(true);
+        ASSERT_TRUE(f.snap->SnapPoint(f.ev, &xy));
+        const Result plain = ReadResult(f.R());
+        const V3 plainOut = f.ev.snapOutLeg;
+        const int plainCurs = f.snap->NearCurCount();
+        const int plainSegs = plainCurs > 0 ? f.snap->NearSegs(0)->Count() : 0;
+        f.ev.snapOutLeg = start;
+        f.snap->SetEverySeg(false);
+        ASSERT_TRUE(f.snap->SnapPoint(f.ev, &xy));
+        EXPECT_TRUE(ReadResult(f.R()) == plain);
+        EXPECT_TRUE(f.ev.snapOutLeg == plainOut);
+        EXPECT_EQ(plain.comment, "int");
+        EXPECT_NEAR((plainOut - o).Length(), 0, 1e-12);
+        // Only the crossing lines' first segments are left.
+        EXPECT_EQ(plainCurs, 8);
+        EXPECT_EQ(plainSegs, 2);
+        ASSERT_EQ(f.snap->NearCurCount(), 2);
+        EXPECT_EQ(f.snap->NearSegs(0)->Count(), 1);
+        EXPECT_EQ(f.snap->NearSegs(1)->Count(), 1);
+    }
 }
 
 // Bounds follow the geometry: an added curve or face, a segment added to a
