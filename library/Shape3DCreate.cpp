@@ -275,6 +275,12 @@ bool Shape3D::CreateFromScene(const char* rootPath, const GObj* obj, int* counte
     }
     polys.Reset();
     polys.AddPolysNurbsUV(made, true, false, true);
+    // The faces' materials index the scene set's: the shape keeps a copy.
+    materials.Reset();
+    if (const Elements* es = src.elements)
+        for (int i = 0; i < es->materials.Count(); ++i)
+            materials.Add(es->materials[i] ? es->materials[i]->Clone() : new BMaterial,
+                          es->materials.Count());
     dim = size;
     patternRange = pattern;
     out = c;

@@ -92,7 +92,9 @@ void LwElements::ReadMat(DynamicArray<int>& mat, DynamicArray<int>& second) {
             if (seen[j] == qi.surface)
                 m = j;
         if (m < 0) {
-            V3 rgb(0, 0, 0);
+            // A surface without a colour is a new material's grey; no
+            // such surface, black.
+            V3 rgb = lwsurface::Exists(qi.surface) ? V3(0.7, 0.7, 0.7) : V3(0, 0, 0);
             lwsurface::BaseColor(qi.surface, rgb);
             auto* b = new BMaterial;
             b->Ini(qi.surface ? qi.surface : "");

@@ -7,20 +7,23 @@
 
 namespace {
 
-// The "BaseColor" array of the first surface of that name in the current
-// object; null when there is none.
-double* BaseColorArray(const char* name) {
-    if (!name)
+// The first surface of that name in the current object; null when there is
+// none.
+HostSurfaceID FirstSurface(const char* name, const HostSurfaceFuncs*& surf) {
+    surf = static_cast<const HostSurfaceFuncs*>(HostGlobal(HOST_SVC_SURFACE));
+    if (!name || !surf || !surf->byName)
         return nullptr;
-    const auto* surf = static_cast<const HostSurfaceFuncs*>(HostGlobal(HOST_SVC_SURFACE));
     const auto* q = static_cast<const HostStateQuery*>(HostGlobal(HOST_SVC_STATE_QUERY));
-    if (!surf || !surf->byName || !surf->getFlt)
-        return nullptr;
     const char* object = q && q->object ? q->object() : nullptr;
     HostSurfaceID* list = surf->byName(name, object);
-    if (!list || !list[0])
-        return nullptr;
-    return surf->getFlt(list[0], HOST_SURF_BASE_COLOR);
+    return list ? list[0] : nullptr;
+}
+
+// Its "BaseColor" array; null without the surface or the channel.
+double* BaseColorArray(const char* name) {
+    const HostSurfaceFuncs* surf = nullptr;
+    HostSurfaceID s = FirstSurface(name, surf);
+    return s && surf->getFlt ? surf->getFlt(s, HOST_SURF_BASE_COLOR) : nullptr;
 }
 
 }  // namespace
@@ -33,6 +36,11 @@ bool BaseColor(const char* name, Vec3<double>& rgb) {
         return false;
     rgb = Vec3<double>(c[0], c[1], c[2]);
     return true;
+}
+
+bool Exists(const char* name) {
+    const HostSurfaceFuncs* surf = nullptr;
+    return FirstSurface(name, surf) != nullptr;
 }
 
 bool SetBaseColor(const char* name, const Vec3<double>& rgb) {

@@ -12,6 +12,7 @@
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
 #include "servers/library/InstManager.h"
+#include "servers/library/LibFaceMaterials.h"
 #include "servers/walls/LibTools.h"
 #include "tools/framework/Viewport.h"
 
@@ -147,6 +148,9 @@ void st_ARCHLIB::EndGeometry() {
 }
 
 const char* st_ARCHLIB::BuildTool(st_MeshEditOp* /*op*/) {
+    // The surfaces may change without the faces: read at every build.
+    if (GObj* o = ObjM())
+        GiveFacesReadMaterials(elems, *o);
     return nullptr;
 }
 

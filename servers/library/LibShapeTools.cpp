@@ -12,6 +12,7 @@
 #include "library/Shape3dSettings.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
+#include "servers/library/LibFaceMaterials.h"
 #include "servers/walls/LibTools.h"
 #include "tools/framework/Viewport.h"
 
@@ -88,8 +89,13 @@ void st_LibShapeData::EndGeometry() {
 void st_LibShapeData::ReadMesh(st_MeshEditOp* op) {
     elems.Reset(false);
     elems.AddLwMesh(LwElements::kSelSelected, 0, HOST_LAYER_PRIMARY, op);
-    if (GObj* o = ObjM())
-        o->AllocObjectTopo(true);
+    GObj* o = ObjM();
+    if (!o)
+        return;
+    // The topology reads the volumes with their UVs too.
+    o->AllocObjectTopo(true);
+    if (m_kind == 2)
+        GiveFacesReadMaterials(elems, *o);
 }
 
 const char* st_LibShapeData::BuildTool(st_MeshEditOp* /*op*/) {

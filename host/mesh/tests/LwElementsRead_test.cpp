@@ -44,12 +44,16 @@ double g_brick[3] = {0.8, 0.2, 0.1};
 HostSurfaceID g_brickId = reinterpret_cast<HostSurfaceID>(&g_brick);
 std::string g_surfObject;
 
+// "Plain" is a surface without a colour channel.
+double g_plain[3] = {0, 0, 0};
+HostSurfaceID g_plainId = reinterpret_cast<HostSurfaceID>(&g_plain);
+
 HostSurfaceID* SurfByName(const char* name, const char* object) {
     static HostSurfaceID found[2] = {nullptr, nullptr};
     static HostSurfaceID none[1] = {nullptr};
     g_surfObject = object ? object : "";
-    found[0] = g_brickId;
-    return name && std::strcmp(name, "Brick") == 0 ? found : none;
+    found[0] = name && std::strcmp(name, "Plain") == 0 ? g_plainId : g_brickId;
+    return name && (std::strcmp(name, "Brick") == 0 || std::strcmp(name, "Plain") == 0) ? found : none;
 }
 
 double* SurfFlt(HostSurfaceID id, const char* channel) {
@@ -550,22 +554,24 @@ TEST_F(ElemSetRead, MaterialsFollowTheSurfacesInFirstUse) {
     m.AddPol(HOST_ID_FACE, p, "Brick");
     m.AddPol(HOST_ID_FACE, p, "Wood");
     m.AddPol(HOST_ID_FACE, p, "Brick");
+    m.AddPol(HOST_ID_FACE, p, "Plain");
     Read();
     DynamicArray<int> mat, second;
     set.ReadMat(mat, second);
-    EXPECT_EQ(Ints(mat), (std::vector<int>{0, 1, 0}));
-    EXPECT_EQ(Ints(second), (std::vector<int>{-1, -1, -1}));
-    ASSERT_EQ(set.materials.Count(), 2);
+    EXPECT_EQ(Ints(mat), (std::vector<int>{0, 1, 0, 2}));
+    EXPECT_EQ(Ints(second), (std::vector<int>{-1, -1, -1, -1}));
+    ASSERT_EQ(set.materials.Count(), 3);
     EXPECT_STREQ(set.materials[1]->Str().GetString(), "Wood");
-    EXPECT_EQ(set.materials[1]->m_color.x, 0);  // no such surface: black
+    EXPECT_EQ(set.materials[1]->m_color.x, 0);    // no such surface: black
+    EXPECT_EQ(set.materials[2]->m_color.y, 0.7);  // a surface without a colour: grey
     EXPECT_EQ(set.materials[0]->m_color.x, 0.8);
     EXPECT_EQ(g_surfObject, "Object");
 
     // The host's colour wins over a given one; written back, the material's.
     EXPECT_EQ(set.AddMatRGBunique("Brick", V3(0, 0, 1), 4), 0);
     EXPECT_EQ(set.materials[0]->m_color.z, 0.1);
-    EXPECT_EQ(set.AddMatRGBunique("Stone", V3(0, 0, 1), 4), 2);
-    EXPECT_EQ(set.materials[2]->m_color.z, 1);
+    EXPECT_EQ(set.AddMatRGBunique("Stone", V3(0, 0, 1), 4), 3);
+    EXPECT_EQ(set.materials[3]->m_color.z, 1);
     set.materials[0]->m_color = V3(0.5, 0.25, 0.125);
     set.WriteMat();
     EXPECT_EQ(g_brick[1], 0.25);

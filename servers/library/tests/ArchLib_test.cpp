@@ -19,6 +19,7 @@
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
 #include "servers/library/InstManager.h"
+#include "servers/library/tests/LibSurfaceFake.h"
 
 namespace ArchLibTest {
 
@@ -43,6 +44,8 @@ protected:
     }
     static void* Global(const char* name, int use) {
         if (void* s = libfix::FakeHost::Global(name, use))
+            return s;
+        if (void* s = libsurf::Global(name, use))
             return s;
         return FakeMeshEdit::Global()(name, use);
     }
@@ -149,6 +152,28 @@ TEST_F(ArchLib, AddBeforeTheFirstClickIsRefusedThenAWindowIsStored) {
     host.entered = "x";
     EXPECT_FALSE(d.AddShape());
     EXPECT_EQ(Files("/ShapeLibWindow/frames"), 1);
+}
+
+// Every build gives the faces their surfaces' materials; the stored
+// element keeps them.
+TEST_F(ArchLib, TheElementKeepsTheLayersSurfaces) {
+    libsurf::TwoSurfaceFaces(mesh);
+    st_ARCHLIB& d = Activate();
+    ASSERT_EQ(Build(&d), nullptr);
+    libsurf::ExpectFaceMaterials(*d.ObjM());
+    HostToolEvent e{};
+    e.portAxis = 2;
+    e.view[2] = 1;
+    ASSERT_EQ(Funcs().down(&d, &e), 1);
+    d.Tool().settings.baseSet = true;
+    d.Tool().settings.base[0] = d.Tool().settings.base[1] = 0.5;
+    ASSERT_EQ(Build(&d), nullptr);
+    libsurf::ExpectFaceMaterials(*d.ObjM());
+    host.entered = "corner";
+    ASSERT_TRUE(d.AddShape()) << (host.errors.empty() ? "" : host.errors.back());
+    Shape3D back(nullptr, 3);
+    ASSERT_TRUE(back.LoadPath((m_root + "/ShapeLibWindow/frames/corner.s3d").c_str()));
+    libsurf::ExpectStoredMaterials(back);
 }
 
 }  // namespace ArchLibTest

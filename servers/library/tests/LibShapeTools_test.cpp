@@ -17,6 +17,7 @@
 #include "options/GlobalOpt.h"
 #include "library/Shape3D.h"
 #include "options/OptLeg.h"
+#include "servers/library/tests/LibSurfaceFake.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace LibShapeToolsTest {
@@ -45,6 +46,8 @@ protected:
     // The fake host's dialogs and messages, the mesh's services otherwise.
     static void* Global(const char* name, int use) {
         if (void* s = libfix::FakeHost::Global(name, use))
+            return s;
+        if (void* s = libsurf::Global(name, use))
             return s;
         return FakeMeshEdit::Global()(name, use);
     }
@@ -166,6 +169,24 @@ TEST_F(LibTools, TheToolsTakeTheSelectionAlone) {
     Vec3<double> ext;
     ASSERT_TRUE(d.lib->Preset(0) && d.lib->Preset(0)->ShapeExtent(ext));
     EXPECT_DOUBLE_EQ(ext.x, 2);
+}
+
+// The build gives the faces the materials of their polygons' surfaces;
+// the stored shape keeps them.
+TEST_F(LibTools, TheThreeDShapeKeepsTheLayersSurfaces) {
+    libsurf::TwoSurfaceFaces(mesh);
+    auto& d = Activate<st_LIB3D>(Activate_q_lib3d);
+    ASSERT_EQ(Build(&d), nullptr);
+    libsurf::ExpectFaceMaterials(*d.ObjM());
+    HostToolEvent e{};
+    e.portAxis = 2;
+    e.view[2] = 1;
+    ASSERT_EQ(Funcs().down(&d, &e), 1);
+    host.entered = "corner";
+    ASSERT_TRUE(d.AddShape()) << (host.errors.empty() ? "" : host.errors.back());
+    Shape3D back(nullptr, 2);
+    ASSERT_TRUE(back.LoadPath((m_root + "/ShapeLib3D/boxes/corner.s3d").c_str()));
+    libsurf::ExpectStoredMaterials(back);
 }
 
 // The 3-D preview waits for the first mouse-down in a viewport.
