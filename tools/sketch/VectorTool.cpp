@@ -18,7 +18,7 @@ bool IsFiniteVec(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-void PutHnd(HndLeg* h, const Vec3<double>& p) {
+void PutVectorHnd(HndLeg* h, const Vec3<double>& p) {
     if (h) {
         h->pos = p;
         h->downPos = p;
@@ -209,11 +209,11 @@ void VectorTool::FollowAt(HndLeg* h, double length, const Vec3<double>& u) {
     if (h->IsUcsHnd()) {
         CSys<double> cs;
         if (CalcFreshToolCsys(cs))
-            PutHnd(h, cs.O + cs.I * length);
+            PutVectorHnd(h, cs.O + cs.I * length);
         return;
     }
     if (m_piv.Get())
-        PutHnd(h, m_piv->Pos() + u * length);
+        PutVectorHnd(h, m_piv->Pos() + u * length);
 }
 
 void VectorTool::FollowDir(const Vec3<double>& u) {
@@ -234,7 +234,7 @@ void VectorTool::FollowScale(const Vec3<double>& u) {
 void VectorTool::FollowPivot() {
     CSys<double> cs;
     if (m_piv.Get() && CalcToolRCSys(cs))
-        PutHnd(m_piv.GetM(), cs.O);
+        PutVectorHnd(m_piv.GetM(), cs.O);
 }
 
 // A plain handle follows along the vector's direction from before the move,
@@ -243,7 +243,7 @@ void VectorTool::ChangePivotHnd(const Vec3<double>& p) {
     if (!m_piv.Get() || !IsFiniteVec(p))
         return;
     const Vec3<double> u = VecDir();
-    PutHnd(m_piv.GetM(), p);
+    PutVectorHnd(m_piv.GetM(), p);
     const int32_t mode = Mode();
     if (m_dir.Get() && mode >= kModeDist)
         ToolCSysOriginIPntModif(p, m_dir->Pos());
@@ -266,7 +266,7 @@ void VectorTool::ChangePivotHnd(const Vec3<double>& p) {
 void VectorTool::ChangeDirHnd(const Vec3<double>& p) {
     if (!m_dir.Get() || !m_piv.Get() || !IsFiniteVec(p))
         return;
-    PutHnd(m_dir.GetM(), p);
+    PutVectorHnd(m_dir.GetM(), p);
     ToolCSysOriginIPntModif(m_piv->Pos(), p);
     SetDblDirtSynap(*this, kDist, CalcDist());
     const Vec3<double> u = VecDir();
@@ -281,7 +281,7 @@ void VectorTool::ChangeCentHnd(const Vec3<double>& c) {
         return;
     const Vec3<double> u = VecDir();
     const Vec3<double> p = c - (m_dir->Pos() - m_piv->Pos()) * 0.5;
-    PutHnd(m_piv.GetM(), p);
+    PutVectorHnd(m_piv.GetM(), p);
     ToolCSysOriginModif(p);
     FollowDir(u);
     FollowCent(u);
