@@ -841,12 +841,13 @@ private:
         return box;
     }
 
-    void AddLeaf(int i, const B& b) {
+    // step: the children's growth when full (the leaves still to come).
+    void AddLeaf(int i, const B& b, int step = bbtree_detail::kVolChildStep) {
         BBtree* leaf = new BBtree();
         leaf->index = i;
         leaf->box = b;
         leaf->bubble.SetBoxPersp(leaf->box);
-        children.Add(leaf, bbtree_detail::kVolChildStep);
+        children.Add(leaf, step);
     }
 
     // One node of the polygon builder: splits the list into the items below,
@@ -910,9 +911,13 @@ private:
             }
             delete grp[g];
         }
-        for (int k = 0; k < across.Count(); ++k) {
+        // Items across the band all become leaves here: tens of thousands
+        // on a large flat grid, which steps of a few children copied over
+        // and over. Room for all that remain at the first growth.
+        const int nAcross = across.Count();
+        for (int k = 0; k < nAcross; ++k) {
             const int i = across[k];
-            AddLeaf(i, BBtreeItemBox(*polys[i]));
+            AddLeaf(i, BBtreeItemBox(*polys[i]), std::max(bbtree_detail::kVolChildStep, nAcross - k));
         }
     }
 
