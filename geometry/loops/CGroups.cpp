@@ -11,6 +11,10 @@ CGroups::CGroups(Curs& set, e_PAxis axis, double dist) : curs(set) {
     Alloc(axis, dist);
 }
 
+CGroups::CGroups(Curs& set, e_PAxis axis, double dist, bool lone) : curs(set), m_lone(lone) {
+    Alloc(axis, dist);
+}
+
 CGroups::~CGroups() {
     groups.Reset();
     segCur.Reset();
@@ -38,7 +42,7 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
     // Every group takes at least its seed's index, so the loop ends.
     while (left.Count() > 0) {
         auto* g = new CurGroup;
-        g->Alloc(left, curves, axis, dist);
+        g->Alloc(left, curves, axis, dist, m_lone);
         groups.Add(g, 16);
     }
 }

@@ -32,6 +32,8 @@ public:
     // Groups all curves of curs (which must outlive this) seen along axis,
     // curve ends meeting within dist.
     CGroups(Curs& curs, e_PAxis axis, double dist);
+    // With lone false every group takes the general walk (CurGroup::Alloc).
+    CGroups(Curs& curs, e_PAxis axis, double dist, bool lone);
     CGroups(const CGroups&) = delete;
     CGroups& operator=(const CGroups&) = delete;
     ~CGroups();
@@ -71,6 +73,7 @@ public:
     Container<CurGroup> groups;
 
 private:
+    bool m_lone = true;
     // The plane axis for grouping: 3D views take the set's thinnest axis.
     e_PAxis GroupAxis(e_PAxis axis) const;
     // The start of a grouping: no groups, and for an axis other than -1 the

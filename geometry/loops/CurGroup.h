@@ -76,7 +76,16 @@ public:
     // it end to end within dist is copied in and its index removed from
     // indices (the last index takes its place). A seed that is not a valid
     // curve is removed and leaves the group empty. Always allocated after.
-    void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist);
+    // With lone set, a seed that is a closed polyline alone (IsLonePlain)
+    // has its loops made directly, the same as the general walk makes them,
+    // and leaves the working records empty.
+    void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist,
+               bool lone = true);
+    // A closed chain of three or more lines, each starting exactly where the
+    // one before ends, on its stored points, boxes current, no two corners
+    // within dist (dist above 0): joining it changes nothing, and every end
+    // meets one other.
+    static bool IsLonePlain(const Cur& c, double dist);
 
     // ---- the steps, in the order Alloc runs them on one-segment inputs
 
@@ -134,6 +143,14 @@ private:
     // The meets of ends pi[0..1] of input i and pk[0..1] of input k (i == k:
     // the input's own two ends).
     void MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist);
+    // The loops of a seed that IsLonePlain, its index removed; false,
+    // nothing done, for any other seed.
+    bool AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist);
+    // Input k as gathering, joining and exploding the lone curve c make it,
+    // appended to inputs.
+    Cur* LoneInput(const Cur& c, int k);
+    // The end of lone curve c's segments the outline walk starts from.
+    st_CURPNT LoneStart(const Cur& c) const;
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.
     void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);

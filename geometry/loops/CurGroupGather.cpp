@@ -164,7 +164,7 @@ private:
 
 }  // namespace
 
-void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist) {
+void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist, bool lone) {
     if (allocated)
         Reset();
     // Each curve gathered is copied in and walked out about twice.
@@ -176,6 +176,14 @@ void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis
     KeptPnts<OutlinePntsUse>::Take(outline.PntStore->pnts);
     KeptPnts<InlinePntsUse>::Take(inlines.PntStore->pnts);
     KeptPnts<OpenPntsUse>::Take(openCurs.PntStore->pnts);
+    if (lone && AllocLone(indices, curves, dist)) {
+        // The one input made on the way goes with its table.
+        inputs.CurList.Reset();
+        inputs.PntStore->Reset();
+        KeptPnts<InputPntsUse>::Give(inputs.PntStore->pnts, kGroupKeptBytes);
+        allocated = 1;
+        return;
+    }
     ThreadKeptArray<st_CGCUR, EndsUse>::Take(ends);
     ThreadKeptArray<Vec3<double>, EndAtUse>::Take(endAt);
     if (indices.Count() > 0 && curves.Count() > 0)

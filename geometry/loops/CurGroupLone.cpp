@@ -1,0 +1,126 @@
+// Curve groups: a lone closed polyline whose joining would change nothing
+// (the sketch's rectangles and outlines) made into its loops directly, as
+// the general walk over its exploded copies makes them.
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "foundation/VecNear.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/loops/CurGroup.h"
+
+namespace {
+
+// The corners of c sorted by first coordinate have no two within dist:
+// only neighbours in that order can be near.
+bool HasNearCorners(const Cur& c, double dist) {
+    const int m = c.SegCount();
+    DynamicArray<Vec3<double>> at;
+    at.ReAlloc(m);
+    for (int k = 0; k < m; ++k)
+        c.SegAt(k)->CalcStartPos(at[k]);
+    std::sort(at.begin(), at.end(), [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
+    for (int k = 0; k < m; ++k)
+        for (int j = k + 1; j < m && at[j].x - at[k].x < dist; ++j)
+            if (IsNearEach(at[k], at[j], dist))
+                return true;
+    return false;
+}
+
+// Every segment a line whose cached ends are its stored points and whose
+// box is theirs, each starting exactly where the one before ends (the last
+// closing onto the first): the copies then share those joints and read the
+// same positions whichever table they come from.
+bool IsPlainChain(const Cur& c) {
+    const Points<double>& store = *c.points;
+    const int m = c.SegCount();
+    for (int k = 0; k < m; ++k) {
+        const BaseSeg<double>* s = c.SegAt(k);
+        const BaseSeg<double>* t = c.SegAt((k + 1) % m);
+        if (!s || !t || typeid(*s) != typeid(LineSegment<double>) || s->Count() != 2 || s->closed)
+            return false;
+        Vec3<double> p[2];
+        for (int i = 0; i < 2; ++i) {
+            s->CalcCp(p[i], i);
+            const int q = s->Pnt(i);
+            if (!store.IsPnt(q) || !(store.Pos(q) == p[i]) || !p[i].IsFinite())
+                return false;
+        }
+        Box3<double> b;
+        b.Set2Pnt(p[0], p[1]);
+        if (!s->box.set || !(s->box.min == b.min) || !(s->box.max == b.max))
+            return false;
+        Vec3<double> next;
+        t->CalcCp(next, 0);
+        if (!(next == p[1]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CurGroup::IsLonePlain(const Cur& c, double dist) {
+    // Ends meet only within a positive distance; fewer than three corners
+    // fold back on themselves.
+    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3 ||
+        !c.IsValidCount_leg())
+        return false;
+    return IsPlainChain(c) && !HasNearCorners(c, dist);
+}
+
+Cur* CurGroup::LoneInput(const Cur& c, int k) {
+    if (k == 0) {
+        // The gathered copy, trimmed to its first segment.
+        Cur* in = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, 1));
+        in->RefreshBox();
+        Container<BaseSeg<double>>& chain = in->SegM();
+        while (chain.Count() > 1)
+            chain.DeleteLast();
+        in->closed = 0;
+        in->RefreshBox();
+        return in;
+    }
+    // A new curve of the copy's sketch colour (a copy has no host element).
+    const int nc = inputs.AddEmptyCur(c.sketch, -1, 1);
+    inputs.AddCurSeg(nc, c, *c.points, k, false, 1);
+    return inputs.CurAt(nc);
+}
+
+bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
+    const int seedI = indices.Count() > 0 ? indices[0] : -1;
+    const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
+    if (!seed || !IsLonePlain(*seed, dist))
+        return false;
+    const Cur& c = *seed;
+    const int m = c.SegCount();
+    start = LoneStart(c);
+    // The walk from the start's segment: forwards from a start, backwards
+    // from an end, m segments round.
+    const int step = start.end == 0 ? 1 : m - 1;
+    const bool rev = start.end == 1;
+    const Cur* in = LoneInput(c, start.cur);
+    ReservePnts(*outline.PntStore, m + 1);
+    ReservePnts(*inlines.PntStore, m + 1);
+    outline.AddEmptyCur(in->sketch, -1, 1);
+    const int first = inlines.AddCurEx(*inlines.PntStore, *in, CurGroupGrowStep(m));
+    if (rev)
+        inlines.CurAt(first)->Reverse();
+    for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
+        outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
+        if (s > 0)
+            inlines.AddCurSeg(first, c, *c.points, k, rev, 8);
+    }
+    outline.CurAt(0)->LockCurve();
+    inlines.CurAt(first)->LockCurve();
+    // The gathered copy's box, as its segments' boxes make it.
+    Box3<double> cb = c.SegAt(0)->box;
+    for (int k = 1; k < m; ++k)
+        cb.AddBoxFast(c.SegAt(k)->box);
+    if (cb.set)
+        box.AddBoxFast(cb);
+    indices[0] = indices.Last();
+    indices.ReAlloc(indices.Count() - 1);
+    return true;
+}
