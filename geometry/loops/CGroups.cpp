@@ -3,7 +3,10 @@
 
 #include "geometry/loops/CGroups.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstdint>
 
 #include "geometry/curve/CurPick.h"
 
@@ -67,6 +70,16 @@ void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double di
 }
 
 void CGroups::ExportIloops(Curs& out) const {
+    // Room for every group's loops at once: each group's remap would
+    // otherwise grow the table by that group's points alone.
+    int64_t pnts = out.PntStore->Count(), curves = out.CurCount();
+    for (int g = 0; g < groups.Count(); ++g)
+        if (const CurGroup* grp = groups[g]) {
+            pnts += grp->inlines.PntStore->Count();
+            curves += grp->inlines.CurCount();
+        }
+    out.PntStore->ReAllocMem(int(std::min<int64_t>(pnts, INT32_MAX / 2)));
+    out.CurList.ReAllocMem(int(std::min<int64_t>(curves, INT32_MAX / 2)));
     for (int g = 0; g < groups.Count(); ++g) {
         const CurGroup* grp = groups[g];
         if (!grp || grp->inlines.CurCount() == 0)

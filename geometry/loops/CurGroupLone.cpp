@@ -16,11 +16,16 @@ namespace {
 // only neighbours in that order can be near.
 bool HasNearCorners(const Cur& c, double dist) {
     const int m = c.SegCount();
-    DynamicArray<Vec3<double>> at;
-    at.ReAlloc(m);
+    // Most outlines are a few lines: their corners stay on the stack.
+    constexpr int kFew = 16;
+    Vec3<double> few[kFew];
+    DynamicArray<Vec3<double>> many;
+    if (m > kFew)
+        many.ReAlloc(m);
+    Vec3<double>* at = m > kFew ? many.Data() : few;
     for (int k = 0; k < m; ++k)
         c.SegAt(k)->CalcStartPos(at[k]);
-    std::sort(at.begin(), at.end(), [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
+    std::sort(at, at + m, [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
     for (int k = 0; k < m; ++k)
         for (int j = k + 1; j < m && at[j].x - at[k].x < dist; ++j)
             if (IsNearEach(at[k], at[j], dist))
@@ -107,6 +112,7 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
     const int first = inlines.AddCurEx(*inlines.PntStore, *in, CurGroupGrowStep(m));
     if (rev)
         inlines.CurAt(first)->Reverse();
+    inlines.CurAt(first)->SegM().ReAllocMem(m);
     for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
         outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
         if (s > 0)
