@@ -105,7 +105,9 @@ bool AddNew(GObj& obj, Curs& loops, Layer& layer) {
     return obj.AddCurs(loops, add, e_RTBOOL_Add, kUcs, 0, kTol, nullptr) && layer.written > 0;
 }
 
-// Every drag: the layer read and grouped, then the rectangle added.
+// Every drag: the layer read and grouped, then the rectangle added. The
+// layer's curves are the input; each iteration reads them as a drag does,
+// with no copy of its own (Clipper's side adds the same outlines, built once).
 void BM_CurveBooleanAddRect_Ours(benchmark::State& st) {
     Layer layer;
     for (auto _ : st) {
@@ -147,6 +149,8 @@ ClipperLib::Path ClipperRect(const Rect& r) {
     return ClipperLib::Path{at(r.x0, r.y0), at(r.x1, r.y0), at(r.x1, r.y1), at(r.x0, r.y1)};
 }
 
+// The outlines are made once; each iteration adds them to a fresh Clipper
+// (its read of them) and unites, as our side reads the layer.
 void BM_CurveBooleanAddRect_Clipper(benchmark::State& st) {
     ClipperLib::Paths outlines;
     for (int i = 0; i < kCols * kRows; ++i)
