@@ -42,10 +42,15 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
     left.ReAlloc(curves.Count());
     for (int i = 0; i < left.Count(); ++i)
         left[i] = i;
+    // One set of blocks for all groups: most groups make a few copies, and
+    // blocks of their own would be a heap call or two each.
+    CurBlocks shared;
+    shared.bound = 4 * int64_t(left.Count()) + 16;
+    shared.keep = true;
     // Every group takes at least its seed's index, so the loop ends.
     while (left.Count() > 0) {
         auto* g = new CurGroup;
-        g->Alloc(left, curves, axis, dist, m_lone);
+        g->Alloc(left, curves, axis, dist, m_lone, &shared);
         groups.Add(g, 16);
     }
 }
@@ -80,6 +85,19 @@ void CGroups::ExportIloops(Curs& out) const {
         }
     out.PntStore->ReAllocMem(int(std::min<int64_t>(pnts, INT32_MAX / 2)));
     out.CurList.ReAllocMem(int(std::min<int64_t>(curves, INT32_MAX / 2)));
+    // The copies and their lines in blocks, unless the caller's operation
+    // already makes out's copies in its own.
+    CurBlocks maker;
+    struct Scope {
+        Curs& set;
+        const bool own;
+        ~Scope() {
+            if (own)
+                set.blocks = nullptr;
+        }
+    } scope{out, !out.blocks};
+    if (scope.own)
+        out.blocks = &maker;
     for (int g = 0; g < groups.Count(); ++g) {
         const CurGroup* grp = groups[g];
         if (!grp || grp->inlines.CurCount() == 0)

@@ -78,9 +78,10 @@ public:
     // curve is removed and leaves the group empty. Always allocated after.
     // With lone set, a seed that is a closed polyline alone (IsLonePlain)
     // has its loops made directly, the same as the general walk makes them,
-    // and leaves the working records empty.
+    // and leaves the working records empty. The copies are made in shared's
+    // blocks when given (one grouping's groups), else in the group's own.
     void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist,
-               bool lone = true);
+               bool lone = true, CurBlocks* shared = nullptr);
     // A closed chain of three or more lines, each starting exactly where the
     // one before ends, on its stored points, boxes current, no two corners
     // within dist (dist above 0): joining it changes nothing, and every end

@@ -142,13 +142,14 @@ namespace {
 // runs; the copies keep the blocks after.
 class GroupBlocks {
 public:
-    GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound) : m_sets{a, b, c, d} {
+    // In shared when given (the blocks of all groups of one grouping).
+    GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound, CurBlocks* shared) : m_sets{a, b, c, d} {
         m_maker.bound = bound;
         // Groups come one after another: their blocks' memory stays with
         // the thread instead of going back to the heap with each group.
         m_maker.keep = true;
         for (Curs* s : m_sets)
-            s->blocks = &m_maker;
+            s->blocks = shared ? shared : &m_maker;
     }
     GroupBlocks(const GroupBlocks&) = delete;
     GroupBlocks& operator=(const GroupBlocks&) = delete;
@@ -164,11 +165,13 @@ private:
 
 }  // namespace
 
-void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist, bool lone) {
+void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist, bool lone,
+                     CurBlocks* shared) {
     if (allocated)
         Reset();
     // Each curve gathered is copied in and walked out about twice.
-    const GroupBlocks blocks(&inputs, &outline, &inlines, &openCurs, 2 * int64_t(indices.Count()) + 16);
+    const GroupBlocks blocks(&inputs, &outline, &inlines, &openCurs, 2 * int64_t(indices.Count()) + 16,
+                             shared);
     axis = ax;
     box.SetInverted();
     start = st_CURPNT{-1, 0};

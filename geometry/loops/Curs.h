@@ -382,8 +382,8 @@ public:
     Points<double> OwnPnts;
     Container<Cur> CurList;
     // Where set (for one operation, not owned), the curves AddEmptyCur,
-    // AddCurEx on a table, AddCurs and AddCurSeg from another set make, and
-    // their lines, are made in these blocks.
+    // AddCurEx (through a remap: of a plain Cur), AddCurs and AddCurSeg from
+    // another set make, and their lines, are made in these blocks.
     CurBlocks* blocks = nullptr;
 
 protected:
