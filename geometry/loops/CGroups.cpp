@@ -88,6 +88,9 @@ void CGroups::ExportIloops(Curs& out) const {
     // The copies and their lines in blocks, unless the caller's operation
     // already makes out's copies in its own.
     CurBlocks maker;
+    // Loops exported drag after drag: their blocks' memory stays with the
+    // thread that frees them.
+    maker.keep = true;
     struct Scope {
         Curs& set;
         const bool own;

@@ -150,8 +150,9 @@ private:
     // Input k as gathering, joining and exploding the lone curve c make it,
     // appended to inputs.
     Cur* LoneInput(const Cur& c, int k);
-    // The end of lone curve c's segments the outline walk starts from.
-    st_CURPNT LoneStart(const Cur& c) const;
+    // The end of a lone curve's segments the outline walk starts from;
+    // segment k runs from corner[k] to corner[(k + 1) % m].
+    st_CURPNT LoneStart(const Vec3<double>* corner, int m) const;
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.
     void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);

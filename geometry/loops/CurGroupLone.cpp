@@ -12,38 +12,34 @@
 
 namespace {
 
-// The corners of c sorted by first coordinate have no two within dist:
-// only neighbours in that order can be near.
-bool HasNearCorners(const Cur& c, double dist) {
-    const int m = c.SegCount();
-    // Most outlines are a few lines: their corners stay on the stack.
-    constexpr int kFew = 16;
-    Vec3<double> few[kFew];
-    DynamicArray<Vec3<double>> many;
-    if (m > kFew)
-        many.ReAlloc(m);
-    Vec3<double>* at = m > kFew ? many.Data() : few;
-    for (int k = 0; k < m; ++k)
-        c.SegAt(k)->CalcStartPos(at[k]);
-    std::sort(at, at + m, [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
-    for (int k = 0; k < m; ++k)
-        for (int j = k + 1; j < m && at[j].x - at[k].x < dist; ++j)
-            if (IsNearEach(at[k], at[j], dist))
-                return true;
-    return false;
-}
+// Room for a lone curve's corners: on the stack for the few lines of most
+// outlines.
+class CornerRoom {
+public:
+    Vec3<double>* At(int n) {
+        if (n <= kFew)
+            return m_few;
+        m_many.ReAlloc(n);
+        return m_many.Data();
+    }
+
+private:
+    static constexpr int kFew = 16;
+    Vec3<double> m_few[kFew];
+    DynamicArray<Vec3<double>> m_many;
+};
 
 // Every segment a line whose cached ends are its stored points and whose
 // box is theirs, each starting exactly where the one before ends (the last
 // closing onto the first): the copies then share those joints and read the
-// same positions whichever table they come from.
-bool IsPlainChain(const Cur& c) {
+// same positions whichever table they come from. corner[k] gets the start
+// of segment k.
+bool IsPlainChain(const Cur& c, Vec3<double>* corner) {
     const Points<double>& store = *c.points;
     const int m = c.SegCount();
     for (int k = 0; k < m; ++k) {
         const BaseSeg<double>* s = c.SegAt(k);
-        const BaseSeg<double>* t = c.SegAt((k + 1) % m);
-        if (!s || !t || typeid(*s) != typeid(LineSegment<double>) || s->Count() != 2 || s->closed)
+        if (!s || typeid(*s) != typeid(LineSegment<double>) || s->Count() != 2 || s->closed)
             return false;
         Vec3<double> p[2];
         for (int i = 0; i < 2; ++i) {
@@ -56,23 +52,43 @@ bool IsPlainChain(const Cur& c) {
         b.Set2Pnt(p[0], p[1]);
         if (!s->box.set || !(s->box.min == b.min) || !(s->box.max == b.max))
             return false;
-        Vec3<double> next;
-        t->CalcCp(next, 0);
-        if (!(next == p[1]))
+        corner[k] = p[0];
+        if (k > 0 && !(corner[k] == corner[k - 1 + m]))
             return false;
+        corner[k + m] = p[1];
     }
-    return true;
+    return corner[0] == corner[2 * m - 1];
 }
 
-}  // namespace
+// Two of the m corners within dist; sorted by first coordinate (in
+// sorted), only neighbours in that order can be.
+bool HasNearCorners(const Vec3<double>* corner, int m, double dist, Vec3<double>* sorted) {
+    std::copy(corner, corner + m, sorted);
+    std::sort(sorted, sorted + m, [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
+    for (int k = 0; k < m; ++k)
+        for (int j = k + 1; j < m && sorted[j].x - sorted[k].x < dist; ++j)
+            if (IsNearEach(sorted[k], sorted[j], dist))
+                return true;
+    return false;
+}
 
-bool CurGroup::IsLonePlain(const Cur& c, double dist) {
+// IsLonePlain with room for 2 m corners in corner (the starts, then the
+// ends of the segments) and m in sorted.
+bool IsPlain(const Cur& c, double dist, Vec3<double>* corner, Vec3<double>* sorted) {
     // Ends meet only within a positive distance; fewer than three corners
     // fold back on themselves.
     if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3 ||
         !c.IsValidCount_leg())
         return false;
-    return IsPlainChain(c) && !HasNearCorners(c, dist);
+    return IsPlainChain(c, corner) && !HasNearCorners(corner, c.SegCount(), dist, sorted);
+}
+
+}  // namespace
+
+bool CurGroup::IsLonePlain(const Cur& c, double dist) {
+    CornerRoom corner, sorted;
+    const int m = c.SegCount();
+    return IsPlain(c, dist, corner.At(2 * m), sorted.At(m));
 }
 
 Cur* CurGroup::LoneInput(const Cur& c, int k) {
@@ -96,11 +112,15 @@ Cur* CurGroup::LoneInput(const Cur& c, int k) {
 bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
     const int seedI = indices.Count() > 0 ? indices[0] : -1;
     const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
-    if (!seed || !IsLonePlain(*seed, dist))
+    if (!seed)
         return false;
     const Cur& c = *seed;
     const int m = c.SegCount();
-    start = LoneStart(c);
+    CornerRoom cornerRoom, sortedRoom;
+    Vec3<double>* corner = cornerRoom.At(2 * m);
+    if (!IsPlain(c, dist, corner, sortedRoom.At(m)))
+        return false;
+    start = LoneStart(corner, m);
     // The walk from the start's segment: forwards from a start, backwards
     // from an end, m segments round.
     const int step = start.end == 0 ? 1 : m - 1;

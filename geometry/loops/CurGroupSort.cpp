@@ -367,20 +367,14 @@ void CurGroup::findStartSegPnt() {
     }
 }
 
-st_CURPNT CurGroup::LoneStart(const Cur& c) const {
-    // Segment k of the loop runs from corner k to corner k + 1; the corners
-    // in the order the end records list them (start, end of each segment).
-    const int m = c.SegCount();
-    auto corner = [&](int k) {
-        Vec3<double> p;
-        c.SegAt(k % m)->CalcStartPos(p);
-        return p;
-    };
+st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
+    // Segment k runs from corner k to corner k + 1; the corners in the order
+    // the end records list them (start, end of each segment).
     st_CURPNT best{0, 0};
-    double bx = PlaneVec(corner(0)).x;
+    double bx = PlaneVec(corner[0]).x;
     for (int i = 0; i < m; ++i)
         for (int e = 0; e < 2; ++e) {
-            const double x = PlaneVec(corner(i + e)).x;
+            const double x = PlaneVec(corner[(i + e) % m]).x;
             if (x > bx) {
                 bx = x;
                 best = st_CURPNT{i, e};
@@ -388,13 +382,11 @@ st_CURPNT CurGroup::LoneStart(const Cur& c) const {
         }
     // A line's end record: the ray into the line, no bend.
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
-        const BaseSeg<double>& s = *c.SegAt(ce.cur);
-        BRay3<double> r;
-        Vec3<double> q;
-        s.CalcCp(r.o, ce.end == 0 ? 0 : 1);
-        s.CalcCp(q, ce.end == 0 ? 1 : 0);
-        r.d.AllocNorm(r.o, q);
-        StartKeys(Unit2d(PlaneVec(r.d)), Vec2<double>(0, 0), ray, bend);
+        const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
+        const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
+        Vec3<double> d;
+        d.AllocNorm(a, b);
+        StartKeys(Unit2d(PlaneVec(d)), Vec2<double>(0, 0), ray, bend);
     };
     // The one end meeting the best: the neighbouring segment's.
     const st_CURPNT other =
