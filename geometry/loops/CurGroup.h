@@ -147,9 +147,6 @@ private:
     // The loops of a seed that IsLonePlain, its index removed; false,
     // nothing done, for any other seed.
     bool AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist);
-    // Input k as gathering, joining and exploding the lone curve c make it,
-    // appended to inputs.
-    Cur* LoneInput(const Cur& c, int k);
     // The end of a lone curve's segments the outline walk starts from;
     // segment k runs from corner[k] to corner[(k + 1) % m].
     st_CURPNT LoneStart(const Vec3<double>* corner, int m) const;

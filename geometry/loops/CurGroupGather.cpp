@@ -180,9 +180,7 @@ void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis
     KeptPnts<InlinePntsUse>::Take(inlines.PntStore->pnts);
     KeptPnts<OpenPntsUse>::Take(openCurs.PntStore->pnts);
     if (lone && AllocLone(indices, curves, dist)) {
-        // The one input made on the way goes with its table.
-        inputs.CurList.Reset();
-        inputs.PntStore->Reset();
+        // No inputs: their table goes back unused.
         KeptPnts<InputPntsUse>::Give(inputs.PntStore->pnts, kGroupKeptBytes);
         allocated = 1;
         return;

@@ -91,24 +91,6 @@ bool CurGroup::IsLonePlain(const Cur& c, double dist) {
     return IsPlain(c, dist, corner.At(2 * m), sorted.At(m));
 }
 
-Cur* CurGroup::LoneInput(const Cur& c, int k) {
-    if (k == 0) {
-        // The gathered copy, trimmed to its first segment.
-        Cur* in = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, 1));
-        in->RefreshBox();
-        Container<BaseSeg<double>>& chain = in->SegM();
-        while (chain.Count() > 1)
-            chain.DeleteLast();
-        in->closed = 0;
-        in->RefreshBox();
-        return in;
-    }
-    // A new curve of the copy's sketch colour (a copy has no host element).
-    const int nc = inputs.AddEmptyCur(c.sketch, -1, 1);
-    inputs.AddCurSeg(nc, c, *c.points, k, false, 1);
-    return inputs.CurAt(nc);
-}
-
 bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
     const int seedI = indices.Count() > 0 ? indices[0] : -1;
     const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
@@ -125,14 +107,26 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
     // from an end, m segments round.
     const int step = start.end == 0 ? 1 : m - 1;
     const bool rev = start.end == 1;
-    const Cur* in = LoneInput(c, start.cur);
+    // The walk's loops take their fields from the exploded input they
+    // start on: the gathered copy (the source's element fields) for the
+    // first segment, a new curve of none for the others; the inner loop is
+    // that input's copy, turned when walked backwards.
+    const bool head = start.cur == 0;
+    const int sketch = head ? c.sketch : -1;
     ReservePnts(*outline.PntStore, m + 1);
     ReservePnts(*inlines.PntStore, m + 1);
-    outline.AddEmptyCur(in->sketch, -1, 1);
-    const int first = inlines.AddCurEx(*inlines.PntStore, *in, CurGroupGrowStep(m));
+    outline.AddEmptyCur(sketch, -1, 1);
+    const int first = inlines.AddEmptyCur(sketch, -1, 1);
+    Cur& in = *inlines.CurAt(first);
+    if (head) {
+        in.hostPol = c.hostPol;
+        in.mat = c.mat;
+        in.sketch = c.sketch;
+        in.elemIndex = c.elemIndex;
+    }
+    inlines.AddCurSeg(first, c, *c.points, start.cur, false, CurGroupGrowStep(m));
     if (rev)
-        inlines.CurAt(first)->Reverse();
-    inlines.CurAt(first)->SegM().ReAllocMem(m);
+        in.Reverse();
     for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
         outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
         if (s > 0)
