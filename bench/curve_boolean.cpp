@@ -89,8 +89,7 @@ const CSys<double> kUcs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
 // The layer read into obj and its groups' inner loops into loops.
 void ReadLayer(GObj& obj, Curs& loops) {
     obj.Alloc(f_ObjAlloc_Curs | f_ObjAlloc_Sel);
-    CGroups groups(obj.Geom()->curs, e_PAxis_Front, kTol);
-    groups.ExportIloops(loops);
+    CGroups::ExportIloops(obj.Geom()->curs, e_PAxis_Front, kTol, loops);
 }
 
 // The new rectangle added; false when nothing was written.

@@ -61,6 +61,10 @@ public:
     // Copies of every group's inner loops (the closed regions the curves
     // bound) appended to out, group after group, on out's points.
     void ExportIloops(Curs& out) const;
+    // The same as CGroups(set, axis, dist, lone).ExportIloops(out) (set's
+    // segment IDs renumbered too), each group exported as it is made: no
+    // groups kept.
+    static void ExportIloops(Curs& set, e_PAxis axis, double dist, Curs& out, bool lone = true);
 
     // Appends a curve pick (no parameter) for every segment of each inner
     // loop holding the picked segment. False for a missing pick or one
@@ -80,6 +84,10 @@ private:
     // segment IDs renumbered; the plane axis to group along, or one that is
     // no view axis when there is nothing to group.
     e_PAxis Restart(e_PAxis axis);
-    // One group after another until every index of curves is taken.
-    void Build(Container<Cur>& curves, e_PAxis axis, double dist);
+    // One group after another until every index of curves is taken; with
+    // exportTo each group's inner loops go there as it is made, and no
+    // group is kept.
+    void Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo = nullptr);
+    // A group's inner loops appended to out.
+    static void ExportGroupIloops(const CurGroup& grp, Curs& out);
 };

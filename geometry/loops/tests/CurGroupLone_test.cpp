@@ -1,6 +1,7 @@
 // Lone closed polylines made into their loops directly: the same groups,
-// loops and exported inner loops as the general walk, on random sets drawn
-// from the hard cases, and the shortcut taken where it may be.
+// loops and exported inner loops as the general walk (and the export of
+// groups as they are made), on random sets drawn from the hard cases, and
+// the shortcut taken where it may be.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,11 @@ int ExpectSameGroups(Curs& set, e_PAxis axis, double dist, const std::string& at
     g.ExportIloops(ge);
     l.ExportIloops(le);
     ExpectSameCurs(ge, le, at + " export");
+    // Exported group by group as they are made, the set renumbered alike.
+    Curs streamed(set), se;
+    CGroups::ExportIloops(streamed, axis, dist, se);
+    ExpectSameCurs(ge, se, at + " streamed export");
+    ExpectSameCurs(general, streamed, at + " streamed set");
     return shortcut;
 }
 
