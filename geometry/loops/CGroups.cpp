@@ -51,6 +51,7 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         // One group made again and again: its tables stay, and only one
         // group's copies are alive at a time.
         CurGroup one;
+        one.loopsOnly = true;
         while (left.Count() > 0) {
             one.Alloc(left, curves, axis, dist, m_lone, &shared);
             ExportGroupIloops(one, *exportTo);

@@ -122,6 +122,9 @@ public:
     Curs outline;   // at most one curve: the outline loop
     Curs inlines;   // one curve per inner loop
     uint8_t allocated = 0;
+    // Only the inner loops are wanted: a lone outline (IsLonePlain) then
+    // makes no outline curve.
+    bool loopsOnly = false;
     e_PAxis axis = e_PAxis_None;
     Box3<double> box;
     Curs inputs;                  // copies of the gathered curves; one segment each once walked

@@ -113,9 +113,11 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
     // that input's copy, turned when walked backwards.
     const bool head = start.cur == 0;
     const int sketch = head ? c.sketch : -1;
-    ReservePnts(*outline.PntStore, m + 1);
+    if (!loopsOnly) {
+        ReservePnts(*outline.PntStore, m + 1);
+        outline.AddEmptyCur(sketch, -1, 1);
+    }
     ReservePnts(*inlines.PntStore, m + 1);
-    outline.AddEmptyCur(sketch, -1, 1);
     const int first = inlines.AddEmptyCur(sketch, -1, 1);
     Cur& in = *inlines.CurAt(first);
     if (head) {
@@ -128,11 +130,13 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
     if (rev)
         in.Reverse();
     for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
-        outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
+        if (!loopsOnly)
+            outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
         if (s > 0)
             inlines.AddCurSeg(first, c, *c.points, k, rev, 8);
     }
-    outline.CurAt(0)->LockCurve();
+    if (!loopsOnly)
+        outline.CurAt(0)->LockCurve();
     inlines.CurAt(first)->LockCurve();
     // The gathered copy's box, as its segments' boxes make it.
     Box3<double> cb = c.SegAt(0)->box;
