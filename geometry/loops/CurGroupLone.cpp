@@ -36,26 +36,27 @@ private:
 // of segment k.
 bool IsPlainChain(const Cur& c, Vec3<double>* corner) {
     const Points<double>& store = *c.points;
-    const int m = c.SegCount();
+    const Container<BaseSeg<double>>& chain = c.Seg();
+    const int m = chain.Count();
     for (int k = 0; k < m; ++k) {
-        const BaseSeg<double>* s = c.SegAt(k);
-        if (!s || typeid(*s) != typeid(LineSegment<double>) || s->Count() != 2 || s->closed)
+        const BaseSeg<double>* s = chain[k];
+        if (!s || typeid(*s) != typeid(LineSegment<double>))
             return false;
-        Vec3<double> p[2];
-        for (int i = 0; i < 2; ++i) {
-            s->CalcCp(p[i], i);
-            const int q = s->Pnt(i);
-            if (!store.IsPnt(q) || !(store.Pos(q) == p[i]) || !p[i].IsFinite())
+        // A line: its two ends read directly.
+        const auto& l = static_cast<const LineSegment<double>&>(*s);
+        if (l.closed)
+            return false;
+        for (const PntPos<double>* r : {&l.a, &l.b})
+            if (!store.IsPnt(r->PntI()) || !(store.Pos(r->PntI()) == r->pos) || !r->pos.IsFinite())
                 return false;
-        }
         Box3<double> b;
-        b.Set2Pnt(p[0], p[1]);
-        if (!s->box.set || !(s->box.min == b.min) || !(s->box.max == b.max))
+        b.Set2Pnt(l.a.pos, l.b.pos);
+        if (!l.box.set || !(l.box.min == b.min) || !(l.box.max == b.max))
             return false;
-        corner[k] = p[0];
+        corner[k] = l.a.pos;
         if (k > 0 && !(corner[k] == corner[k - 1 + m]))
             return false;
-        corner[k + m] = p[1];
+        corner[k + m] = l.b.pos;
     }
     return corner[0] == corner[2 * m - 1];
 }
