@@ -89,8 +89,7 @@ const CSys<double> kUcs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
 // The layer read into obj and its groups' inner loops into loops.
 void ReadLayer(GObj& obj, Curs& loops) {
     obj.Alloc(f_ObjAlloc_Curs | f_ObjAlloc_Sel);
-    CGroups groups(obj.Geom()->curs, e_PAxis_Front, kTol);
-    groups.ExportIloops(loops);
+    CGroups::ExportIloops(obj.Geom()->curs, e_PAxis_Front, kTol, loops);
 }
 
 // The new rectangle added; false when nothing was written.
@@ -105,7 +104,9 @@ bool AddNew(GObj& obj, Curs& loops, Layer& layer) {
     return obj.AddCurs(loops, add, e_RTBOOL_Add, kUcs, 0, kTol, nullptr) && layer.written > 0;
 }
 
-// Every drag: the layer read and grouped, then the rectangle added.
+// Every drag: the layer read and grouped, then the rectangle added. The
+// layer's curves are the input; each iteration reads them as a drag does,
+// with no copy of its own (Clipper's side adds the same outlines, built once).
 void BM_CurveBooleanAddRect_Ours(benchmark::State& st) {
     Layer layer;
     for (auto _ : st) {
@@ -147,6 +148,8 @@ ClipperLib::Path ClipperRect(const Rect& r) {
     return ClipperLib::Path{at(r.x0, r.y0), at(r.x1, r.y0), at(r.x1, r.y1), at(r.x0, r.y1)};
 }
 
+// The outlines are made once; each iteration adds them to a fresh Clipper
+// (its read of them) and unites, as our side reads the layer.
 void BM_CurveBooleanAddRect_Clipper(benchmark::State& st) {
     ClipperLib::Paths outlines;
     for (int i = 0; i < kCols * kRows; ++i)

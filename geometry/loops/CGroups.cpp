@@ -3,11 +3,18 @@
 
 #include "geometry/loops/CGroups.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstdint>
 
 #include "geometry/curve/CurPick.h"
 
 CGroups::CGroups(Curs& set, e_PAxis axis, double dist) : curs(set) {
+    Alloc(axis, dist);
+}
+
+CGroups::CGroups(Curs& set, e_PAxis axis, double dist, bool lone) : curs(set), m_lone(lone) {
     Alloc(axis, dist);
 }
 
@@ -30,15 +37,31 @@ e_PAxis CGroups::Restart(e_PAxis axis) {
     return GroupAxis(axis);
 }
 
-void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
+void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo) {
     DynamicArray<int> left;
     left.ReAlloc(curves.Count());
     for (int i = 0; i < left.Count(); ++i)
         left[i] = i;
+    // One set of blocks for all groups: most groups make a few copies, and
+    // blocks of their own would be a heap call or two each.
+    CurBlocks shared;
+    shared.bound = 4 * int64_t(left.Count()) + 16;
+    shared.keep = true;
+    if (exportTo) {
+        // One group made again and again: its tables stay, and only one
+        // group's copies are alive at a time.
+        CurGroup one;
+        one.loopsOnly = true;
+        while (left.Count() > 0) {
+            one.Alloc(left, curves, axis, dist, m_lone, &shared);
+            ExportGroupIloops(one, *exportTo);
+        }
+        return;
+    }
     // Every group takes at least its seed's index, so the loop ends.
     while (left.Count() > 0) {
         auto* g = new CurGroup;
-        g->Alloc(left, curves, axis, dist);
+        g->Alloc(left, curves, axis, dist, m_lone, &shared);
         groups.Add(g, 16);
     }
 }
@@ -62,16 +85,79 @@ void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double di
     Build(runs, a, dist);
 }
 
-void CGroups::ExportIloops(Curs& out) const {
-    for (int g = 0; g < groups.Count(); ++g) {
-        const CurGroup* grp = groups[g];
-        if (!grp || grp->inlines.CurCount() == 0)
-            continue;
-        Remap<double> remap(*out.PntStore, *grp->inlines.PntStore, e_RemapMode_Leg);
-        for (int l = 0; l < grp->inlines.CurCount(); ++l)
-            if (const Cur* loop = grp->inlines.CurAt(l))
-                out.AddCurEx(remap, *loop, grp->inlines.CurCount());
+namespace {
+
+// Grows n items of room to at least need, at least doubling.
+int RoomFor(int64_t need, int n) {
+    return int(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t(n)), INT32_MAX / 2));
+}
+
+// While alive, out's copies are made in blocks, unless the caller's
+// operation already makes them in its own.
+class ExportBlocks {
+public:
+    explicit ExportBlocks(Curs& out) : m_out(out), m_own(!out.blocks) {
+        // Loops exported drag after drag: their blocks' memory stays with
+        // the thread that frees them.
+        m_maker.keep = true;
+        if (m_own)
+            out.blocks = &m_maker;
     }
+    ExportBlocks(const ExportBlocks&) = delete;
+    ExportBlocks& operator=(const ExportBlocks&) = delete;
+    ~ExportBlocks() {
+        if (m_own)
+            m_out.blocks = nullptr;
+    }
+
+private:
+    CurBlocks m_maker;
+    Curs& m_out;
+    const bool m_own;
+};
+
+}  // namespace
+
+void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
+    const int n = grp.inlines.CurCount();
+    if (n == 0)
+        return;
+    // The remap takes room for the group's points alone: growing by that
+    // much group after group would copy the table over and over.
+    const int64_t need = int64_t(out.PntStore->Count()) + grp.inlines.PntStore->Count();
+    if (need > out.PntStore->pnts.Capacity())
+        out.PntStore->ReAllocMem(RoomFor(need, out.PntStore->pnts.Capacity()));
+    if (int64_t(out.CurCount()) + n > out.CurList.Capacity())
+        out.CurList.ReAllocMem(RoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
+    Remap<double> remap(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
+    for (int l = 0; l < n; ++l)
+        if (const Cur* loop = grp.inlines.CurAt(l))
+            out.AddCurEx(remap, *loop, n);
+}
+
+void CGroups::ExportIloops(Curs& out) const {
+    // Room for every group's loops at once.
+    int64_t pnts = out.PntStore->Count(), curves = out.CurCount();
+    for (int g = 0; g < groups.Count(); ++g)
+        if (const CurGroup* grp = groups[g]) {
+            pnts += grp->inlines.PntStore->Count();
+            curves += grp->inlines.CurCount();
+        }
+    out.PntStore->ReAllocMem(int(std::min<int64_t>(pnts, INT32_MAX / 2)));
+    out.CurList.ReAllocMem(int(std::min<int64_t>(curves, INT32_MAX / 2)));
+    const ExportBlocks blocks(out);
+    for (int g = 0; g < groups.Count(); ++g)
+        if (const CurGroup* grp = groups[g])
+            ExportGroupIloops(*grp, out);
+}
+
+void CGroups::ExportIloops(Curs& set, e_PAxis axis, double dist, Curs& out, bool lone) {
+    CGroups g(set, e_PAxis_None, dist, lone);
+    const e_PAxis a = g.Restart(axis);
+    if (!IsPAxisView(a))
+        return;
+    const ExportBlocks blocks(out);
+    g.Build(set.CurList, a, dist, &out);
 }
 
 bool CGroups::CalculateHoleLoop(Container<GeomPick<double>>& picks, const GeomPick<double>* pick) const {

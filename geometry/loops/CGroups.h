@@ -32,6 +32,8 @@ public:
     // Groups all curves of curs (which must outlive this) seen along axis,
     // curve ends meeting within dist.
     CGroups(Curs& curs, e_PAxis axis, double dist);
+    // With lone false every group takes the general walk (CurGroup::Alloc).
+    CGroups(Curs& curs, e_PAxis axis, double dist, bool lone);
     CGroups(const CGroups&) = delete;
     CGroups& operator=(const CGroups&) = delete;
     ~CGroups();
@@ -59,6 +61,10 @@ public:
     // Copies of every group's inner loops (the closed regions the curves
     // bound) appended to out, group after group, on out's points.
     void ExportIloops(Curs& out) const;
+    // The same as CGroups(set, axis, dist, lone).ExportIloops(out) (set's
+    // segment IDs renumbered too), each group exported as it is made: no
+    // groups kept.
+    static void ExportIloops(Curs& set, e_PAxis axis, double dist, Curs& out, bool lone = true);
 
     // Appends a curve pick (no parameter) for every segment of each inner
     // loop holding the picked segment. False for a missing pick or one
@@ -71,12 +77,17 @@ public:
     Container<CurGroup> groups;
 
 private:
+    bool m_lone = true;
     // The plane axis for grouping: 3D views take the set's thinnest axis.
     e_PAxis GroupAxis(e_PAxis axis) const;
     // The start of a grouping: no groups, and for an axis other than -1 the
     // segment IDs renumbered; the plane axis to group along, or one that is
     // no view axis when there is nothing to group.
     e_PAxis Restart(e_PAxis axis);
-    // One group after another until every index of curves is taken.
-    void Build(Container<Cur>& curves, e_PAxis axis, double dist);
+    // One group after another until every index of curves is taken; with
+    // exportTo each group's inner loops go there as it is made, and no
+    // group is kept.
+    void Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo = nullptr);
+    // A group's inner loops appended to out.
+    static void ExportGroupIloops(const CurGroup& grp, Curs& out);
 };

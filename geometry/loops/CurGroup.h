@@ -76,7 +76,17 @@ public:
     // it end to end within dist is copied in and its index removed from
     // indices (the last index takes its place). A seed that is not a valid
     // curve is removed and leaves the group empty. Always allocated after.
-    void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist);
+    // With lone set, a seed that is a closed polyline alone (IsLonePlain)
+    // has its loops made directly, the same as the general walk makes them,
+    // and leaves the working records empty. The copies are made in shared's
+    // blocks when given (one grouping's groups), else in the group's own.
+    void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist,
+               bool lone = true, CurBlocks* shared = nullptr);
+    // A closed chain of three or more lines, each starting exactly where the
+    // one before ends, on its stored points, boxes current, no two corners
+    // within dist (dist above 0): joining it changes nothing, and every end
+    // meets one other.
+    static bool IsLonePlain(const Cur& c, double dist);
 
     // ---- the steps, in the order Alloc runs them on one-segment inputs
 
@@ -112,6 +122,9 @@ public:
     Curs outline;   // at most one curve: the outline loop
     Curs inlines;   // one curve per inner loop
     uint8_t allocated = 0;
+    // Only the inner loops are wanted: a lone outline (IsLonePlain) then
+    // makes no outline curve.
+    bool loopsOnly = false;
     e_PAxis axis = e_PAxis_None;
     Box3<double> box;
     Curs inputs;                  // copies of the gathered curves; one segment each once walked
@@ -134,6 +147,12 @@ private:
     // The meets of ends pi[0..1] of input i and pk[0..1] of input k (i == k:
     // the input's own two ends).
     void MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist);
+    // The loops of a seed that IsLonePlain, its index removed; false,
+    // nothing done, for any other seed.
+    bool AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist);
+    // The end of a lone curve's segments the outline walk starts from;
+    // segment k runs from corner[k] to corner[(k + 1) % m].
+    st_CURPNT LoneStart(const Vec3<double>* corner, int m) const;
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.
     void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);

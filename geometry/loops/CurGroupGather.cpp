@@ -142,13 +142,14 @@ namespace {
 // runs; the copies keep the blocks after.
 class GroupBlocks {
 public:
-    GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound) : m_sets{a, b, c, d} {
+    // In shared when given (the blocks of all groups of one grouping).
+    GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound, CurBlocks* shared) : m_sets{a, b, c, d} {
         m_maker.bound = bound;
         // Groups come one after another: their blocks' memory stays with
         // the thread instead of going back to the heap with each group.
         m_maker.keep = true;
         for (Curs* s : m_sets)
-            s->blocks = &m_maker;
+            s->blocks = shared ? shared : &m_maker;
     }
     GroupBlocks(const GroupBlocks&) = delete;
     GroupBlocks& operator=(const GroupBlocks&) = delete;
@@ -164,11 +165,13 @@ private:
 
 }  // namespace
 
-void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist) {
+void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist, bool lone,
+                     CurBlocks* shared) {
     if (allocated)
         Reset();
     // Each curve gathered is copied in and walked out about twice.
-    const GroupBlocks blocks(&inputs, &outline, &inlines, &openCurs, 2 * int64_t(indices.Count()) + 16);
+    const GroupBlocks blocks(&inputs, &outline, &inlines, &openCurs, 2 * int64_t(indices.Count()) + 16,
+                             shared);
     axis = ax;
     box.SetInverted();
     start = st_CURPNT{-1, 0};
@@ -176,6 +179,12 @@ void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis
     KeptPnts<OutlinePntsUse>::Take(outline.PntStore->pnts);
     KeptPnts<InlinePntsUse>::Take(inlines.PntStore->pnts);
     KeptPnts<OpenPntsUse>::Take(openCurs.PntStore->pnts);
+    if (lone && AllocLone(indices, curves, dist)) {
+        // No inputs: their table goes back unused.
+        KeptPnts<InputPntsUse>::Give(inputs.PntStore->pnts, kGroupKeptBytes);
+        allocated = 1;
+        return;
+    }
     ThreadKeptArray<st_CGCUR, EndsUse>::Take(ends);
     ThreadKeptArray<Vec3<double>, EndAtUse>::Take(endAt);
     if (indices.Count() > 0 && curves.Count() > 0)

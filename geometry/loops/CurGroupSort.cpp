@@ -299,6 +299,30 @@ void CurGroup::sortSEGnormsACW(bool byJunction) {
         }
 }
 
+namespace {
+
+// The outline's start keys of an end: its tangent's angle from the first
+// plane axis (infinite without a direction) and its bend's (the tangent's
+// without a bend).
+void StartKeys(const Vec2<double>& dir, const Vec2<double>& bend, double& ray, double& bendKey) {
+    const Vec2<double> ref(1, 0);
+    ray = CalcAcwAngle2d(ref, dir);
+    bendKey = CalcAcwAngle2d(ref, bend);
+    if (ray == -1)
+        ray = std::numeric_limits<double>::infinity();
+    if (bendKey == -1)
+        bendKey = ray;
+}
+
+// Of the ends at the outline's corner, c goes before s: tangents decide,
+// bends break ties within a degree.
+bool IsBeforeStart(double cRay, double cBend, double sRay, double sBend) {
+    const bool tie = std::abs(cRay - sRay) <= kOneDegree;
+    return (!tie && cRay < sRay) || (tie && cBend < sBend);
+}
+
+}  // namespace
+
 void CurGroup::findStartSegPnt() {
     const int n = InputCount();
     start = st_CURPNT{-1, 0};
@@ -319,18 +343,11 @@ void CurGroup::findStartSegPnt() {
             }
         }
     // Of the ends there, the first anticlockwise from the first plane axis:
-    // leaving along it walks the outer boundary anticlockwise. Tangents
-    // decide, bends break ties within a degree; a line end's tangent is its
-    // direction, so lines alone cannot start the walk clockwise.
-    const Vec2<double> ref(1, 0);
+    // leaving along it walks the outer boundary anticlockwise. A line end's
+    // tangent is its direction, so lines alone cannot start the walk
+    // clockwise.
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
-        const st_CGCUR& r = ends[ce.cur];
-        ray = CalcAcwAngle2d(ref, EndDir(ce.cur, ce.end));
-        bend = CalcAcwAngle2d(ref, PlaneVec(r.Bend(ce.end)));
-        if (ray == -1)
-            ray = std::numeric_limits<double>::infinity();
-        if (bend == -1)
-            bend = ray;
+        StartKeys(EndDir(ce.cur, ce.end), PlaneVec(ends[ce.cur].Bend(ce.end)), ray, bend);
     };
     start = best;
     double sRay, sBend;
@@ -342,11 +359,40 @@ void CurGroup::findStartSegPnt() {
             continue;
         double cRay, cBend;
         keys(ce, cRay, cBend);
-        const bool tie = std::abs(cRay - sRay) <= kOneDegree;
-        if ((!tie && cRay < sRay) || (tie && cBend < sBend)) {
+        if (IsBeforeStart(cRay, cBend, sRay, sBend)) {
             start = ce;
             sRay = cRay;
             sBend = cBend;
         }
     }
+}
+
+st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
+    // Segment k runs from corner k to corner k + 1; the corners in the order
+    // the end records list them (start, end of each segment).
+    st_CURPNT best{0, 0};
+    double bx = PlaneVec(corner[0]).x;
+    for (int i = 0; i < m; ++i)
+        for (int e = 0; e < 2; ++e) {
+            const double x = PlaneVec(corner[(i + e) % m]).x;
+            if (x > bx) {
+                bx = x;
+                best = st_CURPNT{i, e};
+            }
+        }
+    // A line's end record: the ray into the line, no bend.
+    auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
+        const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
+        const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
+        Vec3<double> d;
+        d.AllocNorm(a, b);
+        StartKeys(Unit2d(PlaneVec(d)), Vec2<double>(0, 0), ray, bend);
+    };
+    // The one end meeting the best: the neighbouring segment's.
+    const st_CURPNT other =
+        best.end == 0 ? st_CURPNT{(best.cur + m - 1) % m, 1} : st_CURPNT{(best.cur + 1) % m, 0};
+    double sRay, sBend, cRay, cBend;
+    keys(best, sRay, sBend);
+    keys(other, cRay, cBend);
+    return IsBeforeStart(cRay, cBend, sRay, sBend) ? other : best;
 }

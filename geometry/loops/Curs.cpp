@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <typeinfo>
 
 // ---- construction
 
@@ -149,6 +150,14 @@ Cur* Curs::AddEmptyCurM(int grow) {
 
 int Curs::AddCurEx(Remap<double>& remap, const Cur& cur, int grow) {
     Touch();
+    if (blocks && typeid(cur) == typeid(Cur)) {
+        // The same copy as CloneDirtyPnt's, made in the blocks.
+        std::unique_ptr<Cur> c(cur.Clone(*PntStore, blocks));
+        c->DirtyPnt();
+        c->RemapPntLegacy(remap);
+        CurList.Add(c.release(), Grow(grow));
+        return CurList.Count() - 1;
+    }
     std::unique_ptr<Element<double>> e(cur.CloneDirtyPnt(*PntStore));
     auto* c = dynamic_cast<Cur*>(e.get());
     if (!c)

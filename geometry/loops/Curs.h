@@ -160,6 +160,8 @@ public:
     // A copy of segment seg of curve srcCur of src (reversed when asked) on
     // new points of this table.
     int AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow);
+    // The same from curve sc on table srcPnts (the table sc's references name).
+    int AddCurSeg(int cur, const Cur& sc, const Points<double>& srcPnts, int seg, bool reverse, int grow);
 
     // ---- plane axis and shape normalisation (CursShape.cpp)
 
@@ -380,8 +382,8 @@ public:
     Points<double> OwnPnts;
     Container<Cur> CurList;
     // Where set (for one operation, not owned), the curves AddEmptyCur,
-    // AddCurEx on a table, AddCurs and AddCurSeg from another set make, and
-    // their lines, are made in these blocks.
+    // AddCurEx (through a remap: of a plain Cur), AddCurs and AddCurSeg from
+    // another set make, and their lines, are made in these blocks.
     CurBlocks* blocks = nullptr;
 
 protected:

@@ -339,17 +339,25 @@ int Curs::AddCurSeg(int cur, int srcCur, int seg, int grow) {
 }
 
 int Curs::AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow) {
+    const Cur* sc = src.CurAt(srcCur);
+    if (!sc) {
+        Touch();
+        return -1;
+    }
+    return AddCurSeg(cur, *sc, *src.PntStore, seg, reverse, grow);
+}
+
+int Curs::AddCurSeg(int cur, const Cur& sc, const Points<double>& srcPnts, int seg, bool reverse, int grow) {
     Touch();
     Cur* c = CurAt(cur);
-    const Cur* sc = src.CurAt(srcCur);
-    const BaseSeg<double>* ss = sc ? sc->SegAt(seg) : nullptr;
+    const BaseSeg<double>* ss = sc.SegAt(seg);
     if (!c || !ss || ss->Count() < 1)
         return -1;
     std::unique_ptr<BaseSeg<double>> k(Cur::CopySeg(*ss, blocks));
     if (reverse)
         k->Reverse();
-    // Positions as src's table holds them.
-    k->RefreshP(*src.PntStore);
+    // Positions as the source's table holds them.
+    k->RefreshP(srcPnts);
     const int last = LastPnt(*c);
     for (int i = 0; i < k->Count(); ++i)
         k->PM(i).ResetId();

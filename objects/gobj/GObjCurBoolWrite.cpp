@@ -80,10 +80,7 @@ bool GObj::BoolCurs(const GeomPick<double>& pick, e_RTBOOL mode, double tol, con
         }
     }
     Curs loops;
-    {
-        CGroups groups(others, axis, tol);
-        groups.ExportIloops(loops);
-    }
+    CGroups::ExportIloops(others, axis, tol, loops);
     Curs result;
     DynamicArray<int> affected;
     plane.RT_CURS_bool(result, &affected, loops, cutter, mode, tol, ucs, nullptr);

@@ -49,8 +49,7 @@ void ReadDrawnLoops(Curs& loops, GObj& obj, double tol) {
     GObjGeom* g = obj.Geom();
     if (!g || g->curs.CurCount() == 0)
         return;
-    CGroups groups(g->curs, e_PAxis(g->curs.CheckAxis()), tol);
-    groups.ExportIloops(loops);
+    CGroups::ExportIloops(g->curs, e_PAxis(g->curs.CheckAxis()), tol, loops);
 }
 
 bool WriteDrawnCurs(Elements& es, GObj& obj, Curs& loops, Curs& curs, const DrawnWrite& w,

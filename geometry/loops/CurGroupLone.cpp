@@ -1,0 +1,151 @@
+// Curve groups: a lone closed polyline whose joining would change nothing
+// (the sketch's rectangles and outlines) made into its loops directly, as
+// the general walk over its exploded copies makes them.
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "foundation/VecNear.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/loops/CurGroup.h"
+
+namespace {
+
+// Room for a lone curve's corners: on the stack for the few lines of most
+// outlines.
+class CornerRoom {
+public:
+    Vec3<double>* At(int n) {
+        if (n <= kFew)
+            return m_few;
+        m_many.ReAlloc(n);
+        return m_many.Data();
+    }
+
+private:
+    static constexpr int kFew = 16;
+    Vec3<double> m_few[kFew];
+    DynamicArray<Vec3<double>> m_many;
+};
+
+// Every segment a line whose cached ends are its stored points and whose
+// box is theirs, each starting exactly where the one before ends (the last
+// closing onto the first): the copies then share those joints and read the
+// same positions whichever table they come from. corner[k] gets the start
+// of segment k.
+bool IsPlainChain(const Cur& c, Vec3<double>* corner) {
+    const Points<double>& store = *c.points;
+    const Container<BaseSeg<double>>& chain = c.Seg();
+    const int m = chain.Count();
+    for (int k = 0; k < m; ++k) {
+        const BaseSeg<double>* s = chain[k];
+        if (!s || typeid(*s) != typeid(LineSegment<double>))
+            return false;
+        // A line: its two ends read directly.
+        const auto& l = static_cast<const LineSegment<double>&>(*s);
+        if (l.closed)
+            return false;
+        for (const PntPos<double>* r : {&l.a, &l.b})
+            if (!store.IsPnt(r->PntI()) || !(store.Pos(r->PntI()) == r->pos) || !r->pos.IsFinite())
+                return false;
+        Box3<double> b;
+        b.Set2Pnt(l.a.pos, l.b.pos);
+        if (!l.box.set || !(l.box.min == b.min) || !(l.box.max == b.max))
+            return false;
+        corner[k] = l.a.pos;
+        if (k > 0 && !(corner[k] == corner[k - 1 + m]))
+            return false;
+        corner[k + m] = l.b.pos;
+    }
+    return corner[0] == corner[2 * m - 1];
+}
+
+// Two of the m corners within dist; sorted by first coordinate (in
+// sorted), only neighbours in that order can be.
+bool HasNearCorners(const Vec3<double>* corner, int m, double dist, Vec3<double>* sorted) {
+    std::copy(corner, corner + m, sorted);
+    std::sort(sorted, sorted + m, [](const Vec3<double>& a, const Vec3<double>& b) { return a.x < b.x; });
+    for (int k = 0; k < m; ++k)
+        for (int j = k + 1; j < m && sorted[j].x - sorted[k].x < dist; ++j)
+            if (IsNearEach(sorted[k], sorted[j], dist))
+                return true;
+    return false;
+}
+
+// IsLonePlain with room for 2 m corners in corner (the starts, then the
+// ends of the segments) and m in sorted.
+bool IsPlain(const Cur& c, double dist, Vec3<double>* corner, Vec3<double>* sorted) {
+    // Ends meet only within a positive distance; fewer than three corners
+    // fold back on themselves.
+    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3 ||
+        !c.IsValidCount_leg())
+        return false;
+    return IsPlainChain(c, corner) && !HasNearCorners(corner, c.SegCount(), dist, sorted);
+}
+
+}  // namespace
+
+bool CurGroup::IsLonePlain(const Cur& c, double dist) {
+    CornerRoom corner, sorted;
+    const int m = c.SegCount();
+    return IsPlain(c, dist, corner.At(2 * m), sorted.At(m));
+}
+
+bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
+    const int seedI = indices.Count() > 0 ? indices[0] : -1;
+    const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
+    if (!seed)
+        return false;
+    const Cur& c = *seed;
+    const int m = c.SegCount();
+    CornerRoom cornerRoom, sortedRoom;
+    Vec3<double>* corner = cornerRoom.At(2 * m);
+    if (!IsPlain(c, dist, corner, sortedRoom.At(m)))
+        return false;
+    start = LoneStart(corner, m);
+    // The walk from the start's segment: forwards from a start, backwards
+    // from an end, m segments round.
+    const int step = start.end == 0 ? 1 : m - 1;
+    const bool rev = start.end == 1;
+    // The walk's loops take their fields from the exploded input they
+    // start on: the gathered copy (the source's element fields) for the
+    // first segment, a new curve of none for the others; the inner loop is
+    // that input's copy, turned when walked backwards.
+    const bool head = start.cur == 0;
+    const int sketch = head ? c.sketch : -1;
+    if (!loopsOnly) {
+        ReservePnts(*outline.PntStore, m + 1);
+        outline.AddEmptyCur(sketch, -1, 1);
+    }
+    ReservePnts(*inlines.PntStore, m + 1);
+    const int first = inlines.AddEmptyCur(sketch, -1, 1);
+    Cur& in = *inlines.CurAt(first);
+    if (head) {
+        in.hostPol = c.hostPol;
+        in.mat = c.mat;
+        in.sketch = c.sketch;
+        in.elemIndex = c.elemIndex;
+    }
+    inlines.AddCurSeg(first, c, *c.points, start.cur, false, CurGroupGrowStep(m));
+    if (rev)
+        in.Reverse();
+    for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
+        if (!loopsOnly)
+            outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
+        if (s > 0)
+            inlines.AddCurSeg(first, c, *c.points, k, rev, 8);
+    }
+    if (!loopsOnly)
+        outline.CurAt(0)->LockCurve();
+    inlines.CurAt(first)->LockCurve();
+    // The gathered copy's box, as its segments' boxes make it.
+    Box3<double> cb = c.SegAt(0)->box;
+    for (int k = 1; k < m; ++k)
+        cb.AddBoxFast(c.SegAt(k)->box);
+    if (cb.set)
+        box.AddBoxFast(cb);
+    indices[0] = indices.Last();
+    indices.ReAlloc(indices.Count() - 1);
+    return true;
+}
