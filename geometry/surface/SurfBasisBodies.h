@@ -310,6 +310,45 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     return true;
 }
 
+namespace surfbasis_detail {
+
+// CalcSurfPnt's point of degree q in both directions from the paired basis
+// N (u's in the first lane) at spans kU, kV, checked against the net by the
+// caller.
+template <int q, class CP>
+[[gnu::always_inline]] inline bool PntFromPairedBasis(Vec3<double>& out, int kU, int kV, const lanes::D2* N,
+                                                      const ObjectGrid<CP>& net) {
+    double Nu[q + 1], Nv[q + 1];
+    for (int j = 0; j <= q; ++j) {
+        Nu[j] = N[j][0];
+        Nv[j] = N[j][1];
+    }
+    if constexpr (std::is_same_v<CP, PntPw4<double>>) {
+        const lanes::H4 h = surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(
+            kU - q, kV - q, Nu, Nv, net);
+        const double w = h.hi[1];
+        // Each lane is the scalar quotient. No test of the weight
+        // ahead: a zero (or not a number) makes the quotients
+        // not finite, which fails as the record's test does, and
+        // with that test first the x, y sums were put off past
+        // it, their loads spilled to the stack meanwhile.
+        const lanes::D2 xy = h.lo / lanes::Splat2(w);
+        const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
+        if (!surfderivs_detail::IsFiniteV3<double>(c))
+            return false;
+        out = c;
+        return true;
+    } else {
+        const Vec3<double> c = surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
+        if (!surfderivs_detail::IsFiniteV3<double>(c))
+            return false;
+        out = c;
+        return true;
+    }
+}
+
+}  // namespace surfbasis_detail
+
 template <class T, class CP>
 bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v, const ObjectGrid<CP>& net) {
     out = Vec3<T>();
@@ -325,35 +364,7 @@ bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v,
                 lanes::D2 kn[2 * q], N[q + 1];
                 surfbasis_detail::PairKnots<q>(kn, ku.data, kU, kv.data, kV);
                 basis_detail::BasisFromKnots<q>(N, kn, lanes::D2{u, v});
-                double Nu[q + 1], Nv[q + 1];
-                for (int j = 0; j <= q; ++j) {
-                    Nu[j] = N[j][0];
-                    Nv[j] = N[j][1];
-                }
-                if constexpr (std::is_same_v<CP, PntPw4<double>>) {
-                    const lanes::H4 h =
-                        surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(kU - q, kV - q,
-                                                                                               Nu, Nv, net);
-                    const double w = h.hi[1];
-                    // Each lane is the scalar quotient. No test of the weight
-                    // ahead: a zero (or not a number) makes the quotients
-                    // not finite, which fails as the record's test does, and
-                    // with that test first the x, y sums were put off past
-                    // it, their loads spilled to the stack meanwhile.
-                    const lanes::D2 xy = h.lo / lanes::Splat2(w);
-                    const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
-                    if (!surfderivs_detail::IsFiniteV3<double>(c))
-                        return false;
-                    out = c;
-                    return true;
-                } else {
-                    const Vec3<double> c =
-                        surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
-                    if (!surfderivs_detail::IsFiniteV3<double>(c))
-                        return false;
-                    out = c;
-                    return true;
-                }
+                return surfbasis_detail::PntFromPairedBasis<q>(out, kU, kV, N, net);
             };
             if (p == 1)
                 return eval(std::integral_constant<int, 1>{});
