@@ -611,14 +611,10 @@ bool SurfDerN<T, V, K>::CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<P
             const T w0 = H[0][0].w;
             if (!(std::abs(w0) > T(0)))
                 return false;
-            T iw;
-            V S00;
-            if constexpr (std::is_same_v<T, double>) {
-                lanes::DivByWeight(H[0][0].x, H[0][0].y, H[0][0].z, w0, S00, iw);
-            } else {
-                iw = T(1) / w0;
-                S00 = H[0][0].Xyz() / w0;
-            }
+            // Four scalar divisions: paired in lanes (x, y and z, 1) they
+            // cost more in packing than the divider saved.
+            const T iw = T(1) / w0;
+            const V S00 = H[0][0].Xyz() / w0;
             const V S10 = (H[1][0].Xyz() - S00 * H[1][0].w) * iw;
             const V S01 = (H[0][1].Xyz() - S00 * H[0][1].w) * iw;
             if (!surfderivs_detail::AreFiniteV3<T>(S00, S10, S01))
