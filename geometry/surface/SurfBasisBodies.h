@@ -25,13 +25,12 @@ inline void PairKnots(lanes::D2* kn, const double* U, int kU, const double* V, i
 
 // Calls f with a degree of 1 .. 3 (above 3 as 3) as a compile-time constant.
 template <class F>
-inline void WithPositiveDegree(int p, F&& f) {
+inline decltype(auto) WithPositiveDegree(int p, F&& f) {
     if (p == 1)
-        f(std::integral_constant<int, 1>{});
-    else if (p == 2)
-        f(std::integral_constant<int, 2>{});
-    else
-        f(std::integral_constant<int, 3>{});
+        return f(std::integral_constant<int, 1>{});
+    if (p == 2)
+        return f(std::integral_constant<int, 2>{});
+    return f(std::integral_constant<int, 3>{});
 }
 
 }  // namespace surfbasis_detail
@@ -366,11 +365,7 @@ bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v,
                 basis_detail::BasisFromKnots<q>(N, kn, lanes::D2{u, v});
                 return surfbasis_detail::PntFromPairedBasis<q>(out, kU, kV, N, net);
             };
-            if (p == 1)
-                return eval(std::integral_constant<int, 1>{});
-            if (p == 2)
-                return eval(std::integral_constant<int, 2>{});
-            return eval(std::integral_constant<int, 3>{});
+            return surfbasis_detail::WithPositiveDegree(p, eval);
         }
     }
     SurfN<T> n;

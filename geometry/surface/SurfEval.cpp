@@ -64,11 +64,7 @@ bool SurfEval<T>::Pnt(V3& out, T u, T v, const ObjectGrid<CP>& net) const {
                 basis_detail::BasisFromInv<q>(N, kn, inv, lanes::D2{u, v});
                 return surfbasis_detail::PntFromPairedBasis<q>(out, kU, kV, N, net);
             };
-            if (p == 1)
-                return eval(std::integral_constant<int, 1>{});
-            if (p == 2)
-                return eval(std::integral_constant<int, 2>{});
-            return eval(std::integral_constant<int, 3>{});
+            return surfbasis_detail::WithPositiveDegree(p, eval);
         }
     }
     SurfN<T> n;
