@@ -1,7 +1,7 @@
 #pragma once
 // A segment prepared for evaluating many parameters: its knot vector as
-// KnotSpans (the span's reciprocals formed once, the span found by a bucket
-// table) and its control points in one dense run. CalcPnt and CalcVel answer
+// KnotSpans (every span's reciprocals formed once) and its control points
+// in one dense run. CalcPnt and CalcVel answer
 // what the segment's own do, bit for bit; the segment itself stays as it is.
 //
 // Spline kinds are copied: the evaluator does not see later edits of the
