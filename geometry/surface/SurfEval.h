@@ -1,9 +1,11 @@
 #pragma once
 // A grid surface's knot vectors prepared for evaluating many parameter
-// pairs (KnotSpans: each span's reciprocals formed once). CalcPnt answers what SurfN's Alloc and CalcPnt
-// answer, CalcVel what SurfDerN<T, Vec3<T>, 2>'s Alloc and CalcDerivPw (CalcDerivP for a plain net) answer,
-// false and zeros included, bit for bit. The net is passed per call and read as it is then; the knots are
-// copies (build again after a knot edit). Read only after building: threads may share it.
+// pairs (KnotSpans: each span's reciprocals formed once). CalcPnt answers
+// what SurfN's Alloc and CalcPnt answer, CalcVel what SurfDerN<T, Vec3<T>,
+// 2>'s Alloc and CalcDerivPw (CalcDerivP for a plain net) answer, false and
+// zeros included, bit for bit. The net is passed per call and read as it is
+// then; the knots are copies (build again after a knot edit). Read only
+// after building: threads may share it.
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A segment prepared for evaluating many parameters: its knot vector as
 // KnotSpans (every span's reciprocals formed once) and its control points
-// in one dense run. CalcPnt and CalcVel answer
-// what the segment's own do, bit for bit; the segment itself stays as it is.
+// in one dense run. CalcPnt and CalcVel answer what the segment's own do,
+// bit for bit; the segment itself stays as it is.
 //
 // Spline kinds are copied: the evaluator does not see later edits of the
 // segment (build it again). Other kinds are evaluated through the segment,
