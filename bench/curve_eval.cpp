@@ -4,7 +4,9 @@
 // the build finds OpenCASCADE, the same curves (control points, weights,
 // knots) are evaluated with Geom_BSplineCurve D0 and D1 in the same run and
 // the time ratios are printed at the end (ours / theirs; below 1 is
-// faster).
+// faster). Our rows evaluate through SplineEval, built once from the segment
+// outside the timing as the other side's curve is (the same bits as the
+// segment's own calls, which the _Seg rows time).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include "bench/WavyCubic.h"
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SplineEval.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineCurve.hxx>
@@ -75,7 +78,8 @@ const Curves& Data() {
     return c;
 }
 
-void Ours_D0(benchmark::State& st, const BaseSeg<double>& seg) {
+template <class E>
+void Ours_D0(benchmark::State& st, const E& seg) {
     const std::vector<double>& ts = Data().ts;
     V3 p;
     for (auto _ : st) {
@@ -87,7 +91,8 @@ void Ours_D0(benchmark::State& st, const BaseSeg<double>& seg) {
     st.SetItemsProcessed(st.iterations() * kParams);
 }
 
-void Ours_D1(benchmark::State& st, const BaseSeg<double>& seg) {
+template <class E>
+void Ours_D1(benchmark::State& st, const E& seg) {
     const std::vector<double>& ts = Data().ts;
     BRay3<double> r;
     for (auto _ : st) {
@@ -100,21 +105,44 @@ void Ours_D1(benchmark::State& st, const BaseSeg<double>& seg) {
 }
 
 void BM_Cubic_D0_Ours(benchmark::State& st) {
-    Ours_D0(st, Data().cubic);
+    const SplineEval<double> e(Data().cubic);
+    Ours_D0(st, e);
 }
 void BM_Cubic_D1_Ours(benchmark::State& st) {
-    Ours_D1(st, Data().cubic);
+    const SplineEval<double> e(Data().cubic);
+    Ours_D1(st, e);
 }
 void BM_Circle_D0_Ours(benchmark::State& st) {
-    Ours_D0(st, Data().circle);
+    const SplineEval<double> e(Data().circle);
+    Ours_D0(st, e);
 }
 void BM_Circle_D1_Ours(benchmark::State& st) {
-    Ours_D1(st, Data().circle);
+    const SplineEval<double> e(Data().circle);
+    Ours_D1(st, e);
 }
 BENCHMARK(BM_Cubic_D0_Ours);
 BENCHMARK(BM_Cubic_D1_Ours);
 BENCHMARK(BM_Circle_D0_Ours);
 BENCHMARK(BM_Circle_D1_Ours);
+
+// The segments' own calls (a virtual call, the halving span search and the
+// span's divisions per point).
+void BM_Cubic_D0_Seg(benchmark::State& st) {
+    Ours_D0<BaseSeg<double>>(st, Data().cubic);
+}
+void BM_Cubic_D1_Seg(benchmark::State& st) {
+    Ours_D1<BaseSeg<double>>(st, Data().cubic);
+}
+void BM_Circle_D0_Seg(benchmark::State& st) {
+    Ours_D0<BaseSeg<double>>(st, Data().circle);
+}
+void BM_Circle_D1_Seg(benchmark::State& st) {
+    Ours_D1<BaseSeg<double>>(st, Data().circle);
+}
+BENCHMARK(BM_Cubic_D0_Seg);
+BENCHMARK(BM_Cubic_D1_Seg);
+BENCHMARK(BM_Circle_D0_Seg);
+BENCHMARK(BM_Circle_D1_Seg);
 
 #if STAVORA_HAVE_OCCT
 

@@ -3,7 +3,10 @@
 // parameter pairs in a scrambled order. When the build finds OpenCASCADE,
 // the same surface (poles, weights, knots) is evaluated with
 // Geom_BSplineSurface D0 and D1 in the same run and the time ratios are
-// printed at the end (ours / theirs; below 1 is faster).
+// printed at the end (ours / theirs; below 1 is faster). Our rows evaluate
+// through SurfEval, built once from the knot vectors outside the timing as
+// the other side's surface is (the same bits as the records SurfN and
+// SurfDerN, which the _Rec rows time).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +17,7 @@
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
 #include "geometry/surface/SurfBasis.h"
+#include "geometry/surface/SurfEval.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>
@@ -64,6 +68,34 @@ const Surface& Data() {
 
 void BM_Surface_D0_Ours(benchmark::State& st) {
     const Surface& s = Data();
+    const SurfEval<double> e(s.ku, s.kv);
+    V3 p;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            e.CalcPnt(p, s.us[i], s.vs[i], s.net);
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void BM_Surface_D1_Ours(benchmark::State& st) {
+    const Surface& s = Data();
+    const SurfEval<double> e(s.ku, s.kv);
+    StaticGrid<V3, 2> out;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            e.CalcVel(out, s.us[i], s.vs[i], s.net);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+BENCHMARK(BM_Surface_D0_Ours);
+BENCHMARK(BM_Surface_D1_Ours);
+
+void BM_Surface_D0_Rec(benchmark::State& st) {
+    const Surface& s = Data();
     SurfN<double> n;
     V3 p;
     for (auto _ : st) {
@@ -76,7 +108,7 @@ void BM_Surface_D0_Ours(benchmark::State& st) {
     st.SetItemsProcessed(st.iterations() * kParams);
 }
 
-void BM_Surface_D1_Ours(benchmark::State& st) {
+void BM_Surface_D1_Rec(benchmark::State& st) {
     const Surface& s = Data();
     SurfDerN<double, V3, 2> d;
     StaticGrid<V3, 2> out;
@@ -89,8 +121,8 @@ void BM_Surface_D1_Ours(benchmark::State& st) {
     }
     st.SetItemsProcessed(st.iterations() * kParams);
 }
-BENCHMARK(BM_Surface_D0_Ours);
-BENCHMARK(BM_Surface_D1_Ours);
+BENCHMARK(BM_Surface_D0_Rec);
+BENCHMARK(BM_Surface_D1_Rec);
 
 #if STAVORA_HAVE_OCCT
 

@@ -53,8 +53,9 @@ inline void SpanDistances(T* left, T* right, const T* kn, T u) {
 // distances and reciprocals above. The first level's product by N = 1 and
 // each level's first sum with 0 are left out (the same values, shorter
 // chains).
-template <int P, int L, class T>
-inline void BasisLevels(T* N, const T* left, const T* right, const T (&inv)[P + 1][P + 1]) {
+// inv is read as inv[j][r] (a local table, or a prepared span's).
+template <int P, int L, class T, class Inv>
+inline void BasisLevels(T* N, const T* left, const T* right, const Inv& inv) {
     if constexpr (L == 0) {
         N[0] = Fill<T>(1);
     } else {
@@ -77,15 +78,26 @@ inline void BasisLevels(T* N, const T* left, const T* right, const T (&inv)[P + 
 // The triangular scheme of the non-zero basis functions for a fixed degree
 // from the knots about the span (kn as above); with P known at compile time
 // the loops unroll.
+// The same with the span's reciprocals formed ahead (KnotSpans.h keeps them
+// per span): the operations after SpanReciprocals, so the same values.
+template <int P, class T, class Inv>
+inline void BasisFromInv(T* N, const T* kn, const Inv& inv, T u) {
+    if constexpr (P == 0) {
+        N[0] = Fill<T>(1);
+    } else {
+        T left[P + 1], right[P + 1];
+        SpanDistances<P>(left, right, kn, u);
+        BasisLevels<P, P>(N, left, right, inv);
+    }
+}
 template <int P, class T>
 inline void BasisFromKnots(T* N, const T* kn, T u) {
     if constexpr (P == 0) {
         N[0] = Fill<T>(1);
     } else {
-        T inv[P + 1][P + 1], left[P + 1], right[P + 1];
+        T inv[P + 1][P + 1];
         SpanReciprocals<P>(inv, kn);
-        SpanDistances<P>(left, right, kn, u);
-        BasisLevels<P, P>(N, left, right, inv);
+        BasisFromInv<P>(N, kn, inv, u);
     }
 }
 template <int P, class T>
@@ -97,14 +109,13 @@ inline void BasisFunsP(T* N, int k, T u, const T* U) {
 // from the knots about the span: the last level's quotients N(r, P - 1) /
 // (U[k + r + 1] - U[k + r + 1 - P]) give the derivatives P x (quotient r - 1
 // - quotient r) with no division of their own.
-template <int P, class T>
-inline void BasisDer1FromKnots(T* N, T* dN, const T* kn, T u) {
+template <int P, class T, class Inv>
+inline void BasisDer1FromInv(T* N, T* dN, const T* kn, const Inv& inv, T u) {
     if constexpr (P == 0) {
         N[0] = Fill<T>(1);
         dN[0] = Fill<T>(0);
     } else {
-        T inv[P + 1][P + 1], left[P + 1], right[P + 1];
-        SpanReciprocals<P>(inv, kn);
+        T left[P + 1], right[P + 1];
         SpanDistances<P>(left, right, kn, u);
         BasisLevels<P, P - 1>(N, left, right, inv);
         const T deg = Fill<T>(P);
@@ -121,6 +132,17 @@ inline void BasisDer1FromKnots(T* N, T* dN, const T* kn, T u) {
         }
         N[P] = saved;
         dN[P] = deg * prev;
+    }
+}
+template <int P, class T>
+inline void BasisDer1FromKnots(T* N, T* dN, const T* kn, T u) {
+    if constexpr (P == 0) {
+        N[0] = Fill<T>(1);
+        dN[0] = Fill<T>(0);
+    } else {
+        T inv[P + 1][P + 1];
+        SpanReciprocals<P>(inv, kn);
+        BasisDer1FromInv<P>(N, dN, kn, inv, u);
     }
 }
 template <int P, class T>

@@ -25,13 +25,12 @@ inline void PairKnots(lanes::D2* kn, const double* U, int kU, const double* V, i
 
 // Calls f with a degree of 1 .. 3 (above 3 as 3) as a compile-time constant.
 template <class F>
-inline void WithPositiveDegree(int p, F&& f) {
+inline decltype(auto) WithPositiveDegree(int p, F&& f) {
     if (p == 1)
-        f(std::integral_constant<int, 1>{});
-    else if (p == 2)
-        f(std::integral_constant<int, 2>{});
-    else
-        f(std::integral_constant<int, 3>{});
+        return f(std::integral_constant<int, 1>{});
+    if (p == 2)
+        return f(std::integral_constant<int, 2>{});
+    return f(std::integral_constant<int, 3>{});
 }
 
 }  // namespace surfbasis_detail
@@ -310,6 +309,45 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     return true;
 }
 
+namespace surfbasis_detail {
+
+// CalcSurfPnt's point of degree q in both directions from the paired basis
+// N (u's in the first lane) at spans kU, kV, checked against the net by the
+// caller.
+template <int q, class CP>
+[[gnu::always_inline]] inline bool PntFromPairedBasis(Vec3<double>& out, int kU, int kV, const lanes::D2* N,
+                                                      const ObjectGrid<CP>& net) {
+    double Nu[q + 1], Nv[q + 1];
+    for (int j = 0; j <= q; ++j) {
+        Nu[j] = N[j][0];
+        Nv[j] = N[j][1];
+    }
+    if constexpr (std::is_same_v<CP, PntPw4<double>>) {
+        const lanes::H4 h = surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(
+            kU - q, kV - q, Nu, Nv, net);
+        const double w = h.hi[1];
+        // Each lane is the scalar quotient. No test of the weight
+        // ahead: a zero (or not a number) makes the quotients
+        // not finite, which fails as the record's test does, and
+        // with that test first the x, y sums were put off past
+        // it, their loads spilled to the stack meanwhile.
+        const lanes::D2 xy = h.lo / lanes::Splat2(w);
+        const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
+        if (!surfderivs_detail::IsFiniteV3<double>(c))
+            return false;
+        out = c;
+        return true;
+    } else {
+        const Vec3<double> c = surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
+        if (!surfderivs_detail::IsFiniteV3<double>(c))
+            return false;
+        out = c;
+        return true;
+    }
+}
+
+}  // namespace surfbasis_detail
+
 template <class T, class CP>
 bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v, const ObjectGrid<CP>& net) {
     out = Vec3<T>();
@@ -325,41 +363,9 @@ bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v,
                 lanes::D2 kn[2 * q], N[q + 1];
                 surfbasis_detail::PairKnots<q>(kn, ku.data, kU, kv.data, kV);
                 basis_detail::BasisFromKnots<q>(N, kn, lanes::D2{u, v});
-                double Nu[q + 1], Nv[q + 1];
-                for (int j = 0; j <= q; ++j) {
-                    Nu[j] = N[j][0];
-                    Nv[j] = N[j][1];
-                }
-                if constexpr (std::is_same_v<CP, PntPw4<double>>) {
-                    const lanes::H4 h =
-                        surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(kU - q, kV - q,
-                                                                                               Nu, Nv, net);
-                    const double w = h.hi[1];
-                    // Each lane is the scalar quotient. No test of the weight
-                    // ahead: a zero (or not a number) makes the quotients
-                    // not finite, which fails as the record's test does, and
-                    // with that test first the x, y sums were put off past
-                    // it, their loads spilled to the stack meanwhile.
-                    const lanes::D2 xy = h.lo / lanes::Splat2(w);
-                    const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
-                    if (!surfderivs_detail::IsFiniteV3<double>(c))
-                        return false;
-                    out = c;
-                    return true;
-                } else {
-                    const Vec3<double> c =
-                        surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
-                    if (!surfderivs_detail::IsFiniteV3<double>(c))
-                        return false;
-                    out = c;
-                    return true;
-                }
+                return surfbasis_detail::PntFromPairedBasis<q>(out, kU, kV, N, net);
             };
-            if (p == 1)
-                return eval(std::integral_constant<int, 1>{});
-            if (p == 2)
-                return eval(std::integral_constant<int, 2>{});
-            return eval(std::integral_constant<int, 3>{});
+            return surfbasis_detail::WithPositiveDegree(p, eval);
         }
     }
     SurfN<T> n;
@@ -600,14 +606,10 @@ bool SurfDerN<T, V, K>::CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<P
             const T w0 = H[0][0].w;
             if (!(std::abs(w0) > T(0)))
                 return false;
-            T iw;
-            V S00;
-            if constexpr (std::is_same_v<T, double>) {
-                lanes::DivByWeight(H[0][0].x, H[0][0].y, H[0][0].z, w0, S00, iw);
-            } else {
-                iw = T(1) / w0;
-                S00 = H[0][0].Xyz() / w0;
-            }
+            // Four scalar divisions: paired in lanes (x, y and z, 1) they
+            // cost more in packing than the divider saved.
+            const T iw = T(1) / w0;
+            const V S00 = H[0][0].Xyz() / w0;
             const V S10 = (H[1][0].Xyz() - S00 * H[1][0].w) * iw;
             const V S01 = (H[0][1].Xyz() - S00 * H[0][1].w) * iw;
             if (!surfderivs_detail::AreFiniteV3<T>(S00, S10, S01))

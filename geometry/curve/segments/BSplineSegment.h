@@ -37,6 +37,7 @@
 #include "geometry/curve/segments/SegElevate.h"
 #include "geometry/curve/segments/SegFoot.h"
 #include "geometry/curve/segments/SegLength.h"
+#include "geometry/curve/segments/SplineSums.h"
 
 template <class T>
 class LineSegment;
@@ -945,19 +946,7 @@ protected:
         const int k = knot.FindSpan(t);
         T N[P + 1];
         basis_detail::BasisFunsP<P>(N, k, t, knot.data);
-        const CP* c = cp.data + (k - P);
-        // Sums from the first term: no addition of zero on the chain.
-        if constexpr (kRational) {
-            Vec4<T> s = c[0].pw * N[0];
-            for (int j = 1; j <= P; ++j)
-                s += c[j].pw * N[j];
-            out = s.Xyz() / s.w;
-        } else {
-            V3 s = c[0].pos * N[0];
-            for (int j = 1; j <= P; ++j)
-                s += c[j].pos * N[j];
-            out = s;
-        }
+        spline_sums::Pnt<P>(out, CpAt(cp.data + (k - P)), N);
     }
 
     // Two points of one span for degree P >= 1 (double only): one lane per
@@ -1012,34 +1001,18 @@ protected:
         const int k = knot.FindSpan(t);
         T N[D + 1], dN[D + 1];
         basis_detail::BasisFunsDer1P<D>(N, dN, k, t, knot.data);
-        const CP* c = cp.data + (k - p);
-        if constexpr (kRational) {
-            Vec4<T> a = c[0].pw * N[0], d = c[0].pw * dN[0];
-            for (int j = 1; j <= p; ++j) {
-                a += c[j].pw * N[j];
-                d += c[j].pw * dN[j];
-            }
-            // The point by division, as the control points' own positions
-            // are formed; the derivative through the reciprocal.
-            T iw;
-            V3 P;
-            if constexpr (std::is_same_v<T, double>) {
-                lanes::DivByWeight(a.x, a.y, a.z, a.w, P, iw);
-            } else {
-                iw = T(1) / a.w;
-                P = a.Xyz() / a.w;
-            }
-            r[0] = P;
-            r[1] = (d.Xyz() - P * d.w) * iw;
-        } else {
-            V3 a = c[0].pos * N[0], d = c[0].pos * dN[0];
-            for (int j = 1; j <= p; ++j) {
-                a += c[j].pos * N[j];
-                d += c[j].pos * dN[j];
-            }
-            r[0] = a;
-            r[1] = d;
-        }
+        spline_sums::Vel<p>(r, CpAt(cp.data + (k - p)), N, dN);
+    }
+
+    // The span sums' reading of the references from c: the homogeneous
+    // point or the position, in place.
+    static auto CpAt(const CP* c) {
+        return [c](int j) -> const auto& {
+            if constexpr (kRational)
+                return c[j].pw;
+            else
+                return c[j].pos;
+        };
     }
 };
 
