@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Lanes.h"
@@ -265,8 +266,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
         return 0;
     const int n0 = src.Count();
+    // Lines themselves are read through their members (no virtual calls).
+    auto isLine = [](const Seg& b) { return typeid(b) == typeid(LineSegment<T>); };
     for (int i = 0; i < n0; ++i)
-        if (src[i] != nullptr && src[i]->Count() > 2)
+        if (src[i] != nullptr && !isLine(*src[i]) && src[i]->Count() > 2)
             return 0;
 
     ThreadScratch<connectoseglines_detail::Work<T>> kept;
@@ -279,12 +282,19 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     pc.ReAllocMem(3 * n0 + 1);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
-        if (!b || b->Count() < 2)
+        if (!b)
+            continue;
+        const bool line = isLine(*b);
+        if (!line && b->Count() < 2)
             continue;
         V3 S, E;
-        OffsetEnds(S, E, *b, p, cs);
+        // (IsOffsetParam above held the side to the two OffsetLineEnds takes.)
+        if (line)
+            OffsetLineEnds(S, E, static_cast<const LineSegment<T>&>(*b), p, cs);
+        else
+            OffsetEnds(S, E, *b, p, cs);
         // A line's control points and parameters read directly.
-        if (b->IsLSEG()) {
+        if (line || b->IsLSEG()) {
             const auto& l = static_cast<const LineSegment<T>&>(*b);
             V3 a0 = l.a.pos, a1 = l.b.pos;
             if (cs) {
