@@ -12,7 +12,12 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Lanes.h"
@@ -47,15 +52,17 @@ struct Circle {
     T x, y, r, z;
 };
 
-// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
-// ends gathered by AddPntFast from inverted extents), in the same operations
+// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a
+// piece's box (its two ends gathered by AddPntFast from inverted extents),
+// in the same operations
 // on scalars: a box filled on the stack by calls and read back as pairs
 // stalls every load. On x and y the start's coordinate is taken as finite
 // (the inverted extents then never win); where it is not, the circle's
 // square is not finite either, and the crossing test takes the plain way
-// without reading it.
+// without reading it. CircleSquareOfEnds gives r's square, its root left
+// to the caller (to take many at once).
 template <class T>
-Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+Circle<T> CircleSquareOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
     const T big = std::numeric_limits<T>::max();
     const T x0 = (e.x < s.x) ? e.x : s.x, y0 = (e.y < s.y) ? e.y : s.y;
@@ -64,7 +71,29 @@ Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     const T z0 = (e.z < zm) ? e.z : zm, z1 = (e.z > zM) ? e.z : zM;
     const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
     const T dx = cx - x0, dy = cy - y0;
-    return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};
+    return Circle<T>{cx, cy, dx * dx + dy * dy, cz};
+}
+
+template <class T>
+Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+    Circle<T> c = CircleSquareOfEnds(s, e);
+    c.r = std::sqrt(c.r);
+    return c;
+}
+
+// The square root of each of v[0] to v[n - 1] in place, two in one packed
+// root where the target has them (each correctly rounded, as one alone):
+// the roots' throughput bounds the circles' pass.
+template <class T>
+void SqrtInPlace(T* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, double>)
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#endif
+    for (; i < n; ++i)
+        v[i] = std::sqrt(v[i]);
 }
 
 // Chunks of piece numbers in one list, each a stretch of it; pieces are
@@ -500,19 +529,24 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             for (int r = 0; r < m; ++r) {
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
-                const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
+                const connectoseglines_detail::Circle<T> b =
+                    connectoseglines_detail::CircleSquareOfEnds(q.s, q.e);
                 cx[r] = b.x;
                 cy[r] = b.y;
                 cz[r] = b.z;
                 cr[r] = b.r;
-                far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
                 const int nx = r + 1 < m ? order[r + 1] : -1;
                 jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
                                at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
-                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : b.r;
+            }
+            // The radii from their squares, then what reads them.
+            connectoseglines_detail::SqrtInPlace(cr.Data(), m);
+            for (int r = 0; r < m; ++r) {
+                far = std::max({far, std::fabs(cx[r]) + cr[r], std::fabs(cy[r]) + cr[r]});
+                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : cr[r];
             }
         }
         // The circles' squares under the tree of runs, with room for rounding
