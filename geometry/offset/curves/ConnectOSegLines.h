@@ -229,7 +229,9 @@ Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T le
                    const AngleLimit<T>& limit, T tol) {
     Joint<T> j;
     const Vec3<T>&Pe = a.e, &Ps = b.s;
-    j.near = (std::abs(Pe.x - Ps.x) < tol) & (std::abs(Pe.y - Ps.y) < tol) & (std::abs(Pe.z - Ps.z) < tol);
+    const bool nearX = std::abs(Pe.x - Ps.x) < tol, nearY = std::abs(Pe.y - Ps.y) < tol,
+               nearZ = std::abs(Pe.z - Ps.z) < tol;
+    j.near = nearX & nearY & nearZ;
     j.par = ParallelJointBand(Ts, Te, lenS, lenE, limit);
     j.turn = int8_t(connectoseg_detail::Turn(Te, Ts));
     T tE = 0, tS = 0;
