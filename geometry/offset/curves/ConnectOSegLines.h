@@ -12,6 +12,12 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <type_traits>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Lanes.h"
@@ -46,15 +52,17 @@ struct Circle {
     T x, y, r, z;
 };
 
-// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
-// ends gathered by AddPntFast from inverted extents), in the same operations
+// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a
+// piece's box (its two ends gathered by AddPntFast from inverted extents),
+// in the same operations
 // on scalars: a box filled on the stack by calls and read back as pairs
 // stalls every load. On x and y the start's coordinate is taken as finite
 // (the inverted extents then never win); where it is not, the circle's
 // square is not finite either, and the crossing test takes the plain way
-// without reading it.
+// without reading it. CircleSquareOfEnds gives r's square, its root left
+// to the caller (to take many at once).
 template <class T>
-Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+Circle<T> CircleSquareOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
     const T big = std::numeric_limits<T>::max();
     const T x0 = (e.x < s.x) ? e.x : s.x, y0 = (e.y < s.y) ? e.y : s.y;
@@ -63,7 +71,29 @@ Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     const T z0 = (e.z < zm) ? e.z : zm, z1 = (e.z > zM) ? e.z : zM;
     const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
     const T dx = cx - x0, dy = cy - y0;
-    return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};
+    return Circle<T>{cx, cy, dx * dx + dy * dy, cz};
+}
+
+template <class T>
+Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+    Circle<T> c = CircleSquareOfEnds(s, e);
+    c.r = std::sqrt(c.r);
+    return c;
+}
+
+// The square root of each of v[0] to v[n - 1] in place, two in one packed
+// root where the target has them (each correctly rounded, as one alone):
+// the roots' throughput bounds the circles' pass.
+template <class T>
+void SqrtInPlace(T* v, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<T, double>)
+        for (; i + 2 <= n; i += 2)
+            _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#endif
+    for (; i < n; ++i)
+        v[i] = std::sqrt(v[i]);
 }
 
 // Chunks of piece numbers in one list, each a stretch of it; pieces are
@@ -108,6 +138,9 @@ struct ChunkLists {
     }
 };
 
+template <class T>
+struct Joint;
+
 // The flat records of one offset, kept by the thread for the next (freed,
 // the large arrays leave the heap's top free and the C library trims it and
 // faults its pages in again on every offset).
@@ -124,6 +157,7 @@ struct Work {
     ChunkLists ch;
     DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
     DynamicArray<T> tanLen;
+    DynamicArray<Joint<T>> joint;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -149,24 +183,63 @@ bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) 
     return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
 }
 
-// IsNearlyParallel(a, b, la, lb, limit), the arc cosine taken only where
-// the cosine's size lies within the cosines of the limit widened or
-// narrowed by a 64th (as IsAcosBelow): the joints of a finely divided
-// outline turn by little more than the limit, where the cosines of twice
-// it cannot tell.
+// IsNearlyParallel(a, b, la, lb, limit) where the cosine's size settles
+// it (1 or 0), kJointBand where it lies within the cosines of the limit
+// widened or narrowed by a 64th (as IsAcosBelow) and the arc cosine
+// decides: the joints of a finely divided outline turn by little more than
+// the limit, where the cosines of twice it cannot tell. No branch.
+inline constexpr uint8_t kJointBand = 2;
 template <class T>
-bool IsParallelJoint(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& limit) {
+uint8_t ParallelJointBand(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& limit) {
     const T l = la * lb;
-    if (l == 0)
-        return true;
-    T c = a.Dot(b) / l;
+    // (No length: parallel; the quotient is not read.)
+    T c = a.Dot(b) / (l == 0 ? T(1) : l);
     c = c < T(-1) ? T(-1) : (c > T(1) ? T(1) : c);
     const T size = std::abs(c);
-    if (size > limit.below)
-        return true;
-    if (size < limit.above)
-        return false;
-    return IsNearlyParallel(a, b, la, lb, limit);
+    return ((l == 0) | (size > limit.below)) ? 1 : (size < limit.above ? 0 : kJointBand);
+}
+
+template <class T>
+bool IsParallelJoint(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& limit) {
+    const uint8_t band = ParallelJointBand(a, b, la, lb, limit);
+    return band == kJointBand ? IsNearlyParallel(a, b, la, lb, limit) : band != 0;
+}
+
+// What the joint's tests read of a piece's end and the next piece's start
+// (Pe, Ps, their tangents Te, Ts and lengths), each as the test takes it:
+// whether the ends lie within tol (IsNearEach), ParallelJointBand, the
+// turn, and where the tangent rays (Pe along Te, Ps back along Ts) cross.
+enum JointMeet : uint8_t {
+    kMeetNone = 0,   // the rays do not cross in the view
+    kMeetAhead = 1,  // both run ahead to X
+    kMeetEdge = 2,   // one runs back: an edge to a base point decides
+};
+template <class T>
+struct Joint {
+    Vec3<T> X;
+    uint8_t near, par;
+    int8_t turn;
+    uint8_t meet;
+};
+
+// The joint's reads in the same operations as its tests; few branches, so
+// that the divisions of many joints overlap.
+template <class T>
+Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T lenE, const Vec3<T>& Ts, T lenS,
+                   const AngleLimit<T>& limit, T tol) {
+    Joint<T> j;
+    const Vec3<T>&Pe = a.e, &Ps = b.s;
+    const bool nearX = std::abs(Pe.x - Ps.x) < tol, nearY = std::abs(Pe.y - Ps.y) < tol,
+               nearZ = std::abs(Pe.z - Ps.z) < tol;
+    j.near = nearX & nearY & nearZ;
+    j.par = ParallelJointBand(Ts, Te, lenS, lenE, limit);
+    j.turn = int8_t(connectoseg_detail::Turn(Te, Ts));
+    T tE = 0, tS = 0;
+    const bool cross =
+        BRay3<T>::IntersectRayRayAxis(tE, tS, BRay3<T>(Pe, Te), BRay3<T>(Ps, -Ts), connectoseg_detail::kAxis);
+    j.X = Pe + Te * tE;
+    j.meet = !cross ? kMeetNone : ((tE >= 0 && tS >= 0) ? kMeetAhead : kMeetEdge);
+    return j;
 }
 
 // The places the window tests at a time: a block with a pair whose
@@ -224,8 +297,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
         return 0;
     const int n0 = src.Count();
+    // Lines themselves are read through their members (no virtual calls).
+    auto isLine = [](const Seg& b) { return typeid(b) == typeid(LineSegment<T>); };
     for (int i = 0; i < n0; ++i)
-        if (src[i] != nullptr && src[i]->Count() > 2)
+        if (src[i] != nullptr && !isLine(*src[i]) && src[i]->Count() > 2)
             return 0;
 
     ThreadScratch<connectoseglines_detail::Work<T>> kept;
@@ -238,12 +313,19 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     pc.ReAllocMem(3 * n0 + 1);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
-        if (!b || b->Count() < 2)
+        if (!b)
+            continue;
+        const bool line = isLine(*b);
+        if (!line && b->Count() < 2)
             continue;
         V3 S, E;
-        OffsetEnds(S, E, *b, p, cs);
+        // (IsOffsetParam above held the side to the two OffsetLineEnds takes.)
+        if (line)
+            OffsetLineEnds(S, E, static_cast<const LineSegment<T>&>(*b), p, cs);
+        else
+            OffsetEnds(S, E, *b, p, cs);
         // A line's control points and parameters read directly.
-        if (b->IsLSEG()) {
+        if (line || b->IsLSEG()) {
             const auto& l = static_cast<const LineSegment<T>&>(*b);
             V3 a0 = l.a.pos, a1 = l.b.pos;
             if (cs) {
@@ -269,10 +351,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     ch.Start(0);
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
-    // Each joint's first piece is the last joint's next one, unchanged.
-    V3 nextTan;
-    T nextLen = 0;
-    bool haveNext = false;
     // The offsets' tangents in one pass ahead (their divisions overlap
     // there; in the joints each waits for the last).
     DynamicArray<V3>& tan = work.tan;
@@ -283,15 +361,18 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         tan[i] = LineTan(pc[i]);
         tanLen[i] = tan[i].Length();
     }
-    auto tangent = [&](int i, T& len) {
-        if (i < n) {
-            len = tanLen[i];
-            return tan[i];
-        }
-        const V3 t = LineTan(pc[i]);
-        len = t.Length();
-        return t;
-    };
+    // Joint j meets piece j, the last the chunks hold when it comes (each
+    // joint ends on its next piece or starts a chunk with it), with the next
+    // piece, the first at the closing joint: what it reads of the two is
+    // worked out for every joint in one more pass ahead, so that the
+    // divisions of many joints overlap, and the pass after it only decides.
+    DynamicArray<connectoseglines_detail::Joint<T>>& joint = work.joint;
+    joint.ReAlloc(n);
+    for (int j = 0; j < n; ++j) {
+        const int nx = j + 1 < n ? j + 1 : 0;
+        joint[j] = connectoseglines_detail::ReadJoint(pc[j], pc[nx], tan[j], tanLen[j], tan[nx], tanLen[nx],
+                                                      parallel, tol);
+    }
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
@@ -300,7 +381,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const bool closing = j == n - 1;
         if (closing && !closed)
             break;
-        const int e = ch.Last();
+        const int e = j;
         const int nx = closing ? ch.At(0, 0) : j + 1;
         auto startChunk = [&]() {
             if (!closing)
@@ -312,48 +393,43 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             else if (ch.Count() > 1)
                 ch.FirstOntoLast();
         };
+        const connectoseglines_detail::Joint<T>& at = joint[j];
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
-        V3 Te = nextTan;
-        T lenE = nextLen;
-        if (!haveNext)
-            Te = tangent(e, lenE);
-        T lenS;
-        const V3 Ts = tangent(nx, lenS);
-        nextTan = Ts;
-        nextLen = lenS;
-        haveNext = true;
-        if (e != nx && IsNearEach(Pe, Ps, tol)) {
+        if (e != nx && at.near) {
             join();
             continue;
         }
-        if (connectoseglines_detail::IsParallelJoint(Ts, Te, lenS, lenE, parallel)) {
-            if (!IsNearEach(Pe, Ps, tol))
+        const bool par = at.par == connectoseglines_detail::kJointBand
+                             ? IsNearlyParallel(tan[nx], tan[e], tanLen[nx], tanLen[e], parallel)
+                             : at.par != 0;
+        if (par) {
+            if (!at.near)
                 ch.Push(connection(e, kStep, Pe, Ps, pc[e].t1));
             join();
             continue;
         }
-        const int turn = Turn(Te, Ts);
         const T te = pc[e].t1, ts = pc[nx].t0;
-        const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
         // An inner corner of equal offsets starts a chunk.
-        if (turn == o) {
+        if (at.turn == o) {
             startChunk();
             continue;
         }
         // The base points at the joint, only where an edge to them is met.
-        V3 X;
-        const bool found = OuterCornerMeet(
-            X, rayE, rayS,
-            [&] {
-                Vec3<T> Be;
-                pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
-                return Be;
-            },
-            [&] {
-                Vec3<T> Bs;
-                pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
-                return Bs;
-            });
+        V3 X = at.X;
+        bool found = at.meet == connectoseglines_detail::kMeetAhead;
+        if (at.meet == connectoseglines_detail::kMeetEdge)
+            found = OuterCornerMeet(
+                X, BRay3<T>(Pe, tan[e]), BRay3<T>(Ps, -tan[nx]),
+                [&] {
+                    Vec3<T> Be;
+                    pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
+                    return Be;
+                },
+                [&] {
+                    Vec3<T> Bs;
+                    pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
+                    return Bs;
+                });
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
             startChunk();
@@ -455,19 +531,24 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             for (int r = 0; r < m; ++r) {
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
-                const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
+                const connectoseglines_detail::Circle<T> b =
+                    connectoseglines_detail::CircleSquareOfEnds(q.s, q.e);
                 cx[r] = b.x;
                 cy[r] = b.y;
                 cz[r] = b.z;
                 cr[r] = b.r;
-                far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
                 const int nx = r + 1 < m ? order[r + 1] : -1;
                 jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
                                at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
-                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : b.r;
+            }
+            // The radii from their squares, then what reads them.
+            connectoseglines_detail::SqrtInPlace(cr.Data(), m);
+            for (int r = 0; r < m; ++r) {
+                far = std::max({far, std::fabs(cx[r]) + cr[r], std::fabs(cy[r]) + cr[r]});
+                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : cr[r];
             }
         }
         // The circles' squares under the tree of runs, with room for rounding

@@ -62,14 +62,10 @@ inline bool IsOffsetParam(const NOffsetParam* p) {
 
 // The offset points at the start and the end of b. A line's are those of
 // BaseSeg::CalcPerpOffsetCS with its tangent and perpendicular taken once.
+// OffsetEnds of a line whose side p holds to clockwise or anticlockwise.
 template <class T>
-void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam& p, const CSys<T>* cs) {
-    if (!b.IsLSEG() || (p.side != e_CwAcw_Cw && p.side != e_CwAcw_Acw)) {
-        b.CalcPerpOffsetCS(S, b.StartT(), T(p.dist), p.side, cs);
-        b.CalcPerpOffsetCS(E, b.EndT(), T(p.dist), p.side, cs);
-        return;
-    }
-    const auto& l = static_cast<const LineSegment<T>&>(b);
+void OffsetLineEnds(Vec3<T>& S, Vec3<T>& E, const LineSegment<T>& l, const NOffsetParam& p,
+                    const CSys<T>* cs) {
     const Vec3<T> dir = l.Dir();
     Vec3<T> o0 = l.a.pos + dir * T(0), o1 = l.a.pos + dir * T(1), tan = UnitOf(dir);
     if (cs) {
@@ -87,6 +83,16 @@ void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam&
     const T d = T(p.dist);
     S = o0 + perp * d;
     E = o1 + perp * d;
+}
+
+template <class T>
+void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam& p, const CSys<T>* cs) {
+    if (!b.IsLSEG() || (p.side != e_CwAcw_Cw && p.side != e_CwAcw_Acw)) {
+        b.CalcPerpOffsetCS(S, b.StartT(), T(p.dist), p.side, cs);
+        b.CalcPerpOffsetCS(E, b.EndT(), T(p.dist), p.side, cs);
+        return;
+    }
+    OffsetLineEnds(S, E, static_cast<const LineSegment<T>&>(b), p, cs);
 }
 
 // LengthXY(v) > lim (lim well inside the normal range), from the squares

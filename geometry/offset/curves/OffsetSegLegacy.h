@@ -74,6 +74,13 @@ private:
         this->knot.Borrow(ownKnots, kOwnKnots);
         this->cp.Borrow(reinterpret_cast<PntPw4<T>*>(ownCp), kOwnCp);
     }
+    // A point of weight 1 at v, written field by field.
+    static void SetPw(PntPw4<T>& c, const Vec3<T>& v) {
+        c.pw.x = v.x;
+        c.pw.y = v.y;
+        c.pw.z = v.z;
+        c.pw.w = T(1);
+    }
 
 public:
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
@@ -101,8 +108,10 @@ public:
             params.Add(t1, 2);
             return;
         }
-        this->cp.Add(PntPw4<T>(Vec4<T>(s, T(1))), kOwnCp);
-        this->cp.Add(PntPw4<T>(Vec4<T>(e, T(1))), kOwnCp);
+        // Made in place: a point copied from one built on the stack reads its
+        // halves back before their stores land (a stall per point).
+        SetPw(this->cp.AddEmptyM(kOwnCp), s);
+        SetPw(this->cp.AddEmptyM(kOwnCp), e);
         this->knot.p = 1;
         this->knot.ReAlloc(4);
         T* k = this->knot.data;

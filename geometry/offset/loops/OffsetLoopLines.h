@@ -115,6 +115,17 @@ private:
 
 using offset_detail::UnitOf;
 
+// PntPos::AllocCp(v), the position written coordinate by coordinate: a
+// point built on the stack and copied as a block is read back in halves
+// before its stores land (a stall per end).
+template <class T>
+void AllocCpAt(PntPos<T>& r, const Vec3<T>& v) {
+    r.pos.x = v.x;
+    r.pos.y = v.y;
+    r.pos.z = v.z;
+    r.ResetId();
+}
+
 // JoinOffsetEndsWith of two offset lines (a's end, b's start, their bases'
 // ends be and bs), its common joints made here from the lines' members: the
 // shared end, the weld, the run-on to the tangents' crossing, the crossing
@@ -300,8 +311,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // AllocLine without the box: the lines' boxes are made once, in the
         // world, before the export.
         Line& o = offs.Add(m - bases.Count() + 1);
-        o.a.PntPos<T>::AllocCp(perp(T(0)));
-        o.b.PntPos<T>::AllocCp(perp(T(1)));
+        olines_detail::AllocCpAt(o.a, perp(T(0)));
+        olines_detail::AllocCpAt(o.b, perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
         // In room reserved for all (no value held aside for a move).

@@ -872,7 +872,8 @@ TEST(ConnectOSegJoints, ParallelTestFromTheBandMatchesTheArcCosine) {
 // its two ends, to the bit, wherever the start lies at finite x and y (the
 // end anywhere, not a number or infinite too; z anything); where the start
 // does not, the circle's square is not finite, so the crossing test never
-// reads it.
+// reads it. The radii taken from the squares in one pass of packed roots
+// are the same roots, an odd count leaving one alone.
 TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> u(-1, 1);
@@ -884,6 +885,7 @@ TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
         return how < 5 ? odd[how] : u(rng) * scale;
     };
     int finite = 0;
+    std::vector<double> squares, radii;
     for (const double scale : {1e-300, 1e-6, 1.0, 1e9, 1e300})
         for (int it = 0; it < 3000; ++it) {
             V3 s(u(rng) * scale, u(rng) * scale, u(rng) * scale);
@@ -896,6 +898,8 @@ TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
             if (startOff)
                 (it % 2 ? s.x : s.y) = odd[it % 3];
             const connectoseglines_detail::Circle<double> c = connectoseglines_detail::CircleOfEnds(s, e);
+            squares.push_back(connectoseglines_detail::CircleSquareOfEnds(s, e).r);
+            radii.push_back(c.r);
             if (startOff) {
                 const double sq[4] = {c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
                 EXPECT_FALSE(std::isfinite(sq[0]) && std::isfinite(sq[1]) && std::isfinite(sq[2]) &&
@@ -916,6 +920,18 @@ TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
             finite += std::isfinite(c.x + c.y + c.r);
         }
     EXPECT_GT(finite, 5000);
+    if (squares.size() % 2 == 0) {
+        squares.pop_back();
+        radii.pop_back();
+    }
+    connectoseglines_detail::SqrtInPlace(squares.data(), int(squares.size()));
+    for (size_t i = 0; i < squares.size(); ++i) {
+        if (std::isnan(radii[i])) {
+            EXPECT_TRUE(std::isnan(squares[i])) << i;
+            continue;
+        }
+        ASSERT_EQ(std::memcmp(&squares[i], &radii[i], sizeof(double)), 0) << i;
+    }
 }
 
 // The fold's angle test from the squares of the cosine answers as the one
