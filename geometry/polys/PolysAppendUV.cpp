@@ -3,15 +3,29 @@
 
 #include "geometry/polys/Polys.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "geometry/mesh/pol/PolsReadAhead.h"
 
 namespace {
+
+// The room a table of count items and capacity slots needs for add more:
+// the capacity when they fit, else the sum and at least half again, so a
+// set that takes many small sets in turn (a fence's repeats) copies its
+// tables a logarithmic number of times rather than at every append.
+int AppendRoom(int count, int capacity, int add) {
+    const long long want = (long long)count + add;
+    if (want <= capacity)
+        return capacity;
+    return int(std::min<long long>(INT_MAX, std::max(want, count + count / 2LL)));
+}
 
 // Copies of src's point records appended to dst: corner runs name src's
 // corner table and are dropped, UV runs are copied along.
 void AppendUvPntCopies(Points<double>& dst, const Points<double>& src) {
     const int n = src.Count();
-    dst.ReAllocMem(dst.Count() + n);
+    dst.ReAllocMem(AppendRoom(dst.Count(), dst.pnts.Capacity(), n));
     for (int i = 0; i < n; ++i) {
         Pnt<double> p = src[i];
         p.topo = Interval();
@@ -42,14 +56,16 @@ void Polys::AddPolysNurbsUV(const Polys& other, bool faces, bool surfaces, bool 
     const bool built = polTopo.IsBuilt();
     AppendUvPntCopies(pnts, other.pnts);
     // The new points get empty lists, so a built table stays built.
-    if (built && pnts.Count() > n)
+    if (built && pnts.Count() > n) {
+        polTopo.pntPolI.ReAllocMem(pnts.pnts.Capacity(), 0);
         polTopo.pntPolI.ReAlloc(pnts.Count());
+    }
     surfTopo.Reset();
     if (faces) {
         const int before = pols.Count();
         DynamicArray<int> list;
         const bool whole = PolysFilledSlots(list, other.pols);
-        pols.ReAllocMem(before + list.Count());
+        pols.ReAllocMem(AppendRoom(before, pols.Capacity(), list.Count()));
         for (int j = 0; j < list.Count(); ++j) {
             Pol* f = new Pol(pnts, *other.pols[list[j]]);
             for (int k = 0; k < f->Count(); ++k)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -150,6 +151,7 @@ std::vector<int> ScanPersp(const std::vector<Leaf>& ls, const BRay3<double>& ray
     return out;
 }
 
+// Sorted as they come: the leaves of both lists are in index order.
 std::vector<std::pair<int, int>> ScanPairs(const std::vector<Leaf>& a, const std::vector<Leaf>& b,
                                            double tol) {
     std::vector<std::pair<int, int>> out;
@@ -157,15 +159,24 @@ std::vector<std::pair<int, int>> ScanPairs(const std::vector<Leaf>& a, const std
         for (const Leaf& q : b)
             if (!(p.bub.rad + q.bub.rad + tol < p.bub.cent.Dist(q.bub.cent)))
                 out.emplace_back(p.index, q.index);
-    std::sort(out.begin(), out.end());
+    EXPECT_TRUE(std::is_sorted(out.begin(), out.end()));
     return out;
 }
 
+// Sorted by one 64-bit key a pair, each half with its sign bit flipped so
+// that the keys sort as the pairs do: the unoptimised pair compare made
+// this sort a third of the scene test.
 std::vector<std::pair<int, int>> SortedPairs(const DynamicArray<Vec2<int>>& a) {
-    std::vector<std::pair<int, int>> v;
+    constexpr uint32_t kSign = 0x80000000u;
+    std::vector<uint64_t> keys;
+    keys.reserve(size_t(a.Count()));
     for (const Vec2<int>& p : a)
-        v.emplace_back(p.x, p.y);
-    std::sort(v.begin(), v.end());
+        keys.push_back(uint64_t(uint32_t(p.x) ^ kSign) << 32 | (uint32_t(p.y) ^ kSign));
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::pair<int, int>> v;
+    v.reserve(keys.size());
+    for (const uint64_t k : keys)
+        v.emplace_back(int(uint32_t(k >> 32) ^ kSign), int(uint32_t(k) ^ kSign));
     return v;
 }
 

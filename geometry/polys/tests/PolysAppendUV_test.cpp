@@ -57,6 +57,37 @@ TEST(PolysAppendUV, NurbsAppendAlignsMapsAndRaisesIndices) {
     }
 }
 
+// A set taking a small set many times in turn: its point and face tables
+// grow by at least half each time they grow, so they are resized a few
+// dozen times, not at every append (a fence's repeats were quadratic).
+TEST(PolysAppendUV, ManyAppendsGrowTheTablesGeometrically) {
+    GridSet mine(1, 1), other(2, 1);
+    mine.AddAllCells();
+    other.AddAllCells();
+    mine.set.polTopo.AllocPntPolI();
+    int pntGrows = 0, polGrows = 0;
+    int pntRoom = mine.set.pnts.pnts.Capacity(), polRoom = mine.set.pols.Capacity();
+    const int appends = 2000;
+    for (int r = 0; r < appends; ++r) {
+        mine.set.AddPolysNurbsUV(other.set, true, false, false);
+        pntGrows += mine.set.pnts.pnts.Capacity() != pntRoom ? 1 : 0;
+        polGrows += mine.set.pols.Capacity() != polRoom ? 1 : 0;
+        pntRoom = mine.set.pnts.pnts.Capacity();
+        polRoom = mine.set.pols.Capacity();
+    }
+    ASSERT_EQ(mine.set.pnts.Count(), 4 + 6 * appends);
+    ASSERT_EQ(mine.set.pols.Count(), 1 + 2 * appends);
+    EXPECT_LT(pntGrows, 40);
+    EXPECT_LT(polGrows, 40);
+    EXPECT_LE(pntRoom, 2 * mine.set.pnts.Count());
+    EXPECT_LE(polRoom, 2 * mine.set.pols.Count());
+    const int base = 4 + 6 * (appends - 1);
+    EXPECT_EQ(Vec(mine.set.pols[mine.set.pols.Count() - 1]->corners),
+              std::vector<int>({base + 1, base + 2, base + 5, base + 4}));
+    EXPECT_TRUE(mine.set.polTopo.IsBuilt());
+    CheckTopo(mine.set);
+}
+
 TEST(PolysAppendUV, NurbsAppendWithoutFacesOrFromAnEmptySet) {
     GridSet mine(1, 1), other(1, 1);
     mine.AddAllCells();

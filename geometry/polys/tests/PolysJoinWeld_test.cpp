@@ -172,14 +172,16 @@ struct Scene {
     std::vector<char> noBox, empty, staleBox;
     bool sheet = false;
 
+    // Room for every point and face at once: grown by small steps, the
+    // large sheet's tables were copied over a thousand times.
     void Fill(Polys& s) const {
         for (const V& p : pnts)
-            s.pnts.AddPoint(p, 64);
+            s.pnts.AddPoint(p, int(pnts.size()));
         for (size_t f = 0; f < faces.size(); ++f) {
             DynamicArray<int> idx;
             for (int q : faces[f])
                 idx.Add(q, 8);
-            ASSERT_TRUE(s.AddPol(idx, 16));
+            ASSERT_TRUE(s.AddPol(idx, int(faces.size())));
             if (noBox[f])
                 s.pols[int(f)]->box.set = false;
             // A box left behind by points that moved after it was set.
