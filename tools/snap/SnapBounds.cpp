@@ -13,23 +13,13 @@ namespace {
 
 constexpr int kBoundGrowth = 1024;
 
-// A node's box as a bound: the axis views' test on it passes every box
-// that lies inside.
-SnapBound NodeBound(const double lo[3], const double hi[3]) {
-    Box3<double> b;
-    b.min = Vec3<double>(lo[0], lo[1], lo[2]);
-    b.max = Vec3<double>(hi[0], hi[1], hi[2]);
-    b.set = true;
-    return SnapBound::Of(b);
-}
-
 // Axis views: items by their own bounds, nodes by the plain test on their
-// box.
+// box (which passes every box inside).
 struct AxisBoundQuery {
     SnapNearTest near;
     const DynamicArray<SnapBound>& bounds;
     bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
-    bool Prunes(const double lo[3], const double hi[3]) const { return !near(NodeBound(lo, hi)); }
+    bool Prunes(const double lo[3], const double hi[3]) const { return !near.NearCorners(lo, hi); }
 };
 
 // 3D views: an item is near when its sphere comes within the radius t of
@@ -37,28 +27,39 @@ struct AxisBoundQuery {
 // sphere below a node lies in the node's box (the tree holds each item by
 // its box joined with its sphere's), so a line that misses that box grown
 // by the largest t in it misses them all; a node is dropped only then, by
-// more than rounding. A NaN never drops one.
+// more than rounding. A NaN never drops one. An item's own tree box is
+// tested so before its bound is read (the bounds lie in curve order, apart
+// from the tree's).
 struct PerspBoundQuery {
     SnapNearTest near;
     const DynamicArray<SnapBound>& bounds;
-    Vec3<double> o, d, cam;
-    double thresh = 0, e = 0, mag = 0;
+    Vec3<double> o, d, cam, inv;
+    double thresh = 0, te = 0, mag = 0;
+    bool grows = false;  // the radius grows with the distance from the camera
 
     PerspBoundQuery(const BEvent& ev, int pix, const DynamicArray<SnapBound>& b)
         : near(ev, pix), bounds(b), o(ev.EventRay().o), d(ev.EventRay().d), cam(ev.CamPnt()) {
         thresh = double(pix) * ev.ScrPixSizeUnits();
-        e = (cam - o).Length();
+        const double e = (cam - o).Length();
+        grows = e > 0;
+        te = grows ? thresh / e : 0;
         mag = MaxAbs(o) + MaxAbs(cam);
+        for (int k = 0; k < 3; ++k)
+            inv[k] = d[k] == 0 ? 0 : 1 / d[k];
     }
     static double MaxAbs(const Vec3<double>& a) {
         return std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
     }
-    bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
+    bool Hits(const double lo[3], const double hi[3], int tag) const {
+        return !Prunes(lo, hi) && near(bounds[tag]);
+    }
     bool Prunes(const double lo[3], const double hi[3]) const {
         const Vec3<double> a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
         const Vec3<double> c = (a + b) * 0.5;
         const double r = (b - a).Length() * 0.5;
-        const double t = e > 0 ? thresh * ((c - cam).Length() + r) / e : thresh;
+        const double t = grows ? te * ((c - cam).Length() + r) : thresh;
+        // The reciprocals' rounding is a part in 10^16 of the line's reach:
+        // within the slack.
         const double m =
             std::fabs(t) * (1 + 1e-9) + 1e-9 * r + 64 * 2.2204460492503131e-16 * (mag + MaxAbs(c));
         if (!(m >= 0))
@@ -72,7 +73,7 @@ struct PerspBoundQuery {
                     return true;
                 continue;
             }
-            double u = (l - o[k]) / d[k], v = (h - o[k]) / d[k];
+            double u = (l - o[k]) * inv[k], v = (h - o[k]) * inv[k];
             if (u > v)
                 std::swap(u, v);
             t0 = std::max(t0, u);
@@ -121,6 +122,13 @@ SnapNearTest::SnapNearTest(const BEvent& ev, int pix) : m_axis(IsPAxisView(ev.ax
     m_cam = ev.CamPnt();
     m_thresh = pix * ev.ScrPixSizeUnits();
     m_camDist = (m_cam - m_ray.o).Length();
+}
+
+bool SnapNearTest::NearCorners(const double lo[3], const double hi[3]) const {
+    const Vec3<double>& e = m_at;
+    const int h = m_h, v = m_v;
+    const double m = m_m;
+    return lo[h] <= e[h] + 2 * m && hi[h] >= e[h] - 2 * m && lo[v] <= e[v] + 2 * m && hi[v] >= e[v] - 2 * m;
 }
 
 bool SnapNearTest::operator()(const SnapBound& b) const {
