@@ -16,6 +16,7 @@
 // orthonormal, a ray without direction or a box across the camera's plane
 // drops nothing.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
