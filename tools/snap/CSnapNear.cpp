@@ -154,10 +154,11 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
         // its curve's record is read (the records of many small curves lie
         // apart in memory).
         if (!m_everySeg) {
+            const SnapRes::StoreTest may(m_res, ev);
             int kept = 0;
             for (int k = 0; k < found.Count(); ++k) {
                 const SnapBound& b = bs.SegAt(found[k]);
-                if (!b.set || m_res.MayStore(ev, b.lo, b.hi))
+                if (!b.set || may(b.lo, b.hi))
                     found[kept++] = found[k];
             }
             found.ReAlloc(kept);

@@ -13,23 +13,13 @@ namespace {
 
 constexpr int kBoundGrowth = 1024;
 
-// A node's box as a bound: the axis views' test on it passes every box
-// that lies inside.
-SnapBound NodeBound(const double lo[3], const double hi[3]) {
-    Box3<double> b;
-    b.min = Vec3<double>(lo[0], lo[1], lo[2]);
-    b.max = Vec3<double>(hi[0], hi[1], hi[2]);
-    b.set = true;
-    return SnapBound::Of(b);
-}
-
 // Axis views: items by their own bounds, nodes by the plain test on their
-// box.
+// box (which passes every box inside).
 struct AxisBoundQuery {
     SnapNearTest near;
     const DynamicArray<SnapBound>& bounds;
     bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
-    bool Prunes(const double lo[3], const double hi[3]) const { return !near(NodeBound(lo, hi)); }
+    bool Prunes(const double lo[3], const double hi[3]) const { return !near.NearCorners(lo, hi); }
 };
 
 // 3D views: an item is near when its sphere comes within the radius t of
@@ -37,48 +27,78 @@ struct AxisBoundQuery {
 // sphere below a node lies in the node's box (the tree holds each item by
 // its box joined with its sphere's), so a line that misses that box grown
 // by the largest t in it misses them all; a node is dropped only then, by
-// more than rounding. A NaN never drops one.
+// more than rounding. A NaN never drops one. An item's own tree box is
+// tested so before its bound is read (the bounds lie in curve order, apart
+// from the tree's).
 struct PerspBoundQuery {
     SnapNearTest near;
     const DynamicArray<SnapBound>& bounds;
-    Vec3<double> o, d, cam;
-    double thresh = 0, e = 0, mag = 0;
+    Vec3<double> o, d, cam, da;  // da: the direction's absolute values
+    double thresh = 0, te = 0, mag = 0, dd = 0;
+    bool grows = false;  // the radius grows with the distance from the camera
 
     PerspBoundQuery(const BEvent& ev, int pix, const DynamicArray<SnapBound>& b)
         : near(ev, pix), bounds(b), o(ev.EventRay().o), d(ev.EventRay().d), cam(ev.CamPnt()) {
         thresh = double(pix) * ev.ScrPixSizeUnits();
-        e = (cam - o).Length();
+        const double e = (cam - o).Length();
+        grows = e > 0;
+        te = grows ? thresh / e : 0;
         mag = MaxAbs(o) + MaxAbs(cam);
+        da = Vec3<double>(std::fabs(d.x), std::fabs(d.y), std::fabs(d.z));
+        dd = d.Dot(d);
     }
     static double MaxAbs(const Vec3<double>& a) {
         return std::max(std::max(std::fabs(a.x), std::fabs(a.y)), std::fabs(a.z));
     }
-    bool Hits(const double*, const double*, int tag) const { return near(bounds[tag]); }
-    bool Prunes(const double lo[3], const double hi[3]) const {
+    bool Hits(const double lo[3], const double hi[3], int tag) const {
+        return MayHit(lo, hi) && near(bounds[tag]);
+    }
+    // An item's tree box is the cube round its sphere, to rounding: the
+    // sphere's test on the cube's centre and half side, loosened by more
+    // than that rounding and the test's own, keeps every item it keeps.
+    bool MayHit(const double lo[3], const double hi[3]) const {
         const Vec3<double> a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
         const Vec3<double> c = (a + b) * 0.5;
-        const double r = (b - a).Length() * 0.5;
-        const double t = e > 0 ? thresh * ((c - cam).Length() + r) / e : thresh;
-        const double m =
-            std::fabs(t) * (1 + 1e-9) + 1e-9 * r + 64 * 2.2204460492503131e-16 * (mag + MaxAbs(c));
-        if (!(m >= 0))
+        const double rad = std::max(std::max(b.x - a.x, b.y - a.y), b.z - a.z) * 0.5;
+        const Vec3<double> w = c - o;
+        const Vec3<double> off = dd > 0 ? w - d * (w.Dot(d) / dd) : w;
+        const double off2 = off.Dot(off);
+        // A line through the sphere needs no radius (nor its root); NaN
+        // keeps the item.
+        if (!(off2 > rad * rad))
+            return true;
+        const double s = 1e-9 * rad + 64 * 2.2204460492503131e-16 * (mag + MaxAbs(c) + rad);
+        const double t = grows ? te * ((c - cam).Length() + s) : thresh;
+        const double reach = rad + std::fabs(t) * (1 + 1e-9) + 2 * s;
+        return !(off2 > reach * reach);
+    }
+    bool Prunes(const double lo[3], const double hi[3]) const {
+        const Vec3<double> a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
+        const Vec3<double> c = (a + b) * 0.5, h = (b - a) * 0.5;
+        const Vec3<double> u = c - o;
+        // A ray without direction is its origin.
+        if (dd == 0)
+            return Margin(c, h) <
+                   std::max(std::max(std::fabs(u.x) - h.x, std::fabs(u.y) - h.y), std::fabs(u.z) - h.z);
+        // The line against the box grown by the margin: apart along d x e_i
+        // for some axis by more than the margin times the axis' weight.
+        const double e0 = std::fabs(d.y * u.z - d.z * u.y) - (da.z * h.y + da.y * h.z);
+        const double e1 = std::fabs(d.z * u.x - d.x * u.z) - (da.z * h.x + da.x * h.z);
+        const double e2 = std::fabs(d.x * u.y - d.y * u.x) - (da.y * h.x + da.x * h.y);
+        // The margin is never negative: a line that meets the box itself
+        // keeps it without the margin's root.
+        if (!(e0 > 0 || e1 > 0 || e2 > 0))
             return false;
-        // The line against the grown box, slab by slab.
-        double t0 = -HUGE_VAL, t1 = HUGE_VAL;
-        for (int k = 0; k < 3; ++k) {
-            const double l = a[k] - m, h = b[k] + m;
-            if (d[k] == 0) {
-                if (o[k] < l || o[k] > h)
-                    return true;
-                continue;
-            }
-            double u = (l - o[k]) / d[k], v = (h - o[k]) / d[k];
-            if (u > v)
-                std::swap(u, v);
-            t0 = std::max(t0, u);
-            t1 = std::min(t1, v);
-        }
-        return t0 > t1;
+        const double m = Margin(c, h);
+        return e0 > m * (da.y + da.z) || e1 > m * (da.x + da.z) || e2 > m * (da.x + da.y);
+    }
+    // The largest radius over the box (the half sizes' sum bounds its half
+    // diagonal) with the slack for rounding; NaN for corners that are not
+    // numbers, which then prune nothing.
+    double Margin(const Vec3<double>& c, const Vec3<double>& h) const {
+        const double r = h.x + h.y + h.z;
+        const double t = grows ? te * ((c - cam).Length() + r) : thresh;
+        return std::fabs(t) * (1 + 1e-9) + 1e-9 * r + 64 * 2.2204460492503131e-16 * (mag + MaxAbs(c));
     }
 };
 
@@ -121,6 +141,13 @@ SnapNearTest::SnapNearTest(const BEvent& ev, int pix) : m_axis(IsPAxisView(ev.ax
     m_cam = ev.CamPnt();
     m_thresh = pix * ev.ScrPixSizeUnits();
     m_camDist = (m_cam - m_ray.o).Length();
+}
+
+bool SnapNearTest::NearCorners(const double lo[3], const double hi[3]) const {
+    const Vec3<double>& e = m_at;
+    const int h = m_h, v = m_v;
+    const double m = m_m;
+    return lo[h] <= e[h] + 2 * m && hi[h] >= e[h] - 2 * m && lo[v] <= e[v] + 2 * m && hi[v] >= e[v] - 2 * m;
 }
 
 bool SnapNearTest::operator()(const SnapBound& b) const {

@@ -37,6 +37,9 @@ public:
     SnapNearTest(const BEvent& ev, int pix);
     bool operator()(const SnapBound& b) const;
     bool operator()(const Box3<double>& b) const { return (*this)(SnapBound::Of(b)); }
+    // An axis view's answer for a set box of these corners, without the
+    // sphere it does not read.
+    bool NearCorners(const double lo[3], const double hi[3]) const;
 
 private:
     bool m_axis;

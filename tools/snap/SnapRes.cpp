@@ -184,29 +184,52 @@ bool LineMeetsGrownBox(const Vec3<double>& o, const Vec3<double>& d, const Vec3<
 // and where the test's own degenerate answers could keep a point (a camera on
 // the plane, e within r of the origin), nothing is skipped.
 bool SnapRes::MayStore(const BEvent& ev, const Vec3<double>& lo, const Vec3<double>& hi) const {
-    const double r = ev.ScrPixSizeUnits() * double(m_options.SNAP_PIXELS);
-    if (IsPAxisView(ev.axis)) {
-        const Vec3<double>& e = ev.snapOutLeg;
-        const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
-        const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), MaxAbsOf(e));
+    return StoreTest(*this, ev)(lo, hi);
+}
+
+SnapRes::StoreTest::StoreTest(const SnapRes& res, const BEvent& ev)
+    : m_r(ev.ScrPixSizeUnits() * double(res.m_options.SNAP_PIXELS)), m_axis(IsPAxisView(ev.axis)) {
+    if (m_axis) {
+        m_e = ev.snapOutLeg;
+        m_h = s_xpaxis[ev.axis];
+        m_v = s_ypaxis[ev.axis];
+        m_eAbs = MaxAbsOf(m_e);
+        return;
+    }
+    m_c = ev.CamRay().o;
+    const Vec3<double> n = ev.RCSysC().K;
+    m_e = ev.EventRay().o;
+    m_ec = m_e - m_c;
+    if (!(m_e.LengthSq() > 4 * m_r * m_r)) {
+        m_all = true;
+        return;
+    }
+    const double nn = n.Length();
+    m_height = nn > 0 ? std::fabs(n.Dot(m_e - m_c)) / nn : 0;
+    m_all = !(m_height > 0);
+    m_ceAbs = std::fmax(MaxAbsOf(m_c), MaxAbsOf(m_e));
+}
+
+bool SnapRes::StoreTest::operator()(const Vec3<double>& lo, const Vec3<double>& hi) const {
+    const double r = m_r;
+    if (m_axis) {
+        const Vec3<double>& e = m_e;
+        const int h = m_h, v = m_v;
+        const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), m_eAbs);
         const double g = r * (1 + 1e-6) + 1e-9 * m;
         return !(lo[h] - e[h] > g || e[h] - hi[h] > g || lo[v] - e[v] > g || e[v] - hi[v] > g);
     }
-    const Vec3<double> c = ev.CamRay().o;
-    const Vec3<double> n = ev.RCSysC().K;
-    const Vec3<double> e = ev.EventRay().o;
-    if (!(e.LengthSq() > 4 * r * r))
+    if (m_all)
         return true;
-    const double nn = n.Length();
-    const double h = nn > 0 ? std::fabs(n.Dot(e - c)) / nn : 0;
+    const double h = m_height;
     const Vec3<double> cent = (lo + hi) * 0.5;
-    const double far = (cent - c).Length() + (hi - lo).Length() * 0.5;
-    if (!(h > 0) || !(far <= 1e3 * h))
+    const double far = (cent - m_c).Length() + (hi - lo).Length() * 0.5;
+    if (!(far <= 1e3 * h))
         return true;
-    const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), std::fmax(MaxAbsOf(c), MaxAbsOf(e)));
+    const double m = std::fmax(std::fmax(MaxAbsOf(lo), MaxAbsOf(hi)), m_ceAbs);
     const double slack = 1e-9 * m;
     const double g = (r * (1 + 1e-6) + slack * (1 + far / h)) * (far / h) * (1 + 1e-6) + slack;
-    return LineMeetsGrownBox(c, e - c, lo, hi, g);
+    return LineMeetsGrownBox(m_c, m_ec, lo, hi, g);
 }
 
 void SnapRes::ClearPoints() {

@@ -124,6 +124,21 @@ public:
     // [lo, hi] and every point rounding may put just outside it: the modes
     // skip the work on a segment whose points could never be stored.
     bool MayStore(const BEvent& ev, const Vec3<double>& lo, const Vec3<double>& hi) const;
+    // MayStore with what it reads of the event and the options taken once,
+    // for the many boxes of one query: the same answers, bit for bit.
+    class StoreTest {
+    public:
+        StoreTest(const SnapRes& res, const BEvent& ev);
+        bool operator()(const Vec3<double>& lo, const Vec3<double>& hi) const;
+
+    private:
+        double m_r;
+        bool m_axis;
+        bool m_all = false;  // keeps every box
+        int m_h = 0, m_v = 0;
+        Vec3<double> m_e, m_c, m_ec;
+        double m_eAbs = 0, m_ceAbs = 0, m_height = 0;
+    };
 
     int BestIndex() const { return m_best; }
     int Count() const { return m_points.Count(); }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "foundation/PAxis.h"
 #include "geometry/base/PntPick.h"
 #include "geometry/curve/CurPick.h"
+#include "geometry/mesh/nurbs/SnapSight.h"
 #include "view/PolPick.h"
 
 template <class T>
@@ -48,92 +48,16 @@ struct BoxNodes {
     bool Prunes(const double lo[3], const double hi[3]) const { return !Hits(lo, hi); }
 };
 
-// A single pick in a 3D view tests spheres inside the node's box: one holds
-// the cursor's line when its centre comes within its radius, and each
-// radius and centre offset is at most the box's half diagonal R, so a node
-// whose centre lies more than 2R off the line holds none such. Else the
-// sphere's point q nearest the line must be seen within thresh of the
-// cursor: in perspective q then lies within thresh z / zE of the line from
-// the camera through the cursor's point on the view plane (z, zE: depths of
-// q and of the plane along the view's normal), in a parallel view within
-// thresh of the normal through that point. q lies in the box, so the box's
-// centre lies within R more of it. A node is dropped only when both fail by
-// more than rounding, and never for a view frame that is not orthonormal
-// (its pictures are no distances) or a box not wholly before the camera.
+// A single pick in a 3D view tests spheres, each inside the box its item
+// has in the tree and so inside every node's box above it: a box the sight
+// of the pick misses (SnapSight) holds none that passes.
 template <class T>
 struct SightNodes {
-    T thresh;
-    bool persp = false;
-    bool frame = false;  // orthonormal: the picture's distances are lengths
-    Vec3<T> rayO, rayD;  // the cursor's line, its direction made unit
-    Vec3<T> cam, axisO, axisD, axisK;
-    T zE = T(0);
-    T mag = T(0);  // the size of the coordinates met, for their rounding
+    SnapSight<T> sight;
 
-    SightNodes(const Event<T>& ev, T t) : thresh(std::abs(t)) {
-        const CSys<T>& rc = ev.RCSysC();
-        const T tol = T(1e-9);
-        frame = std::abs(rc.I.Length() - 1) < tol && std::abs(rc.J.Length() - 1) < tol &&
-                std::abs(rc.K.Length() - 1) < tol && std::abs(rc.I.Dot(rc.J)) < tol &&
-                std::abs(rc.I.Dot(rc.K)) < tol && std::abs(rc.J.Dot(rc.K)) < tol;
-        persp = ev.axis == e_PAxis_Persp;
-        rayO = ev.EventRay().o;
-        rayD = ev.EventRay().d;
-        const T dd = rayD.Length();
-        // A ray without direction is its origin: any node may hold it.
-        frame = frame && dd > 0;
-        if (dd > 0)
-            rayD = rayD * (T(1) / dd);
-        const Vec2<T>& v = ev.EventVpt();
-        const Vec3<T> onPlane = rc.O + rc.I * v.x + rc.J * v.y;
-        cam = ev.CamPnt();
-        if (persp) {
-            const T z = rc.K.Dot(onPlane - cam);
-            axisO = cam;
-            axisD = (onPlane - cam).Normalized();
-            // The normal's sign makes the plane's depth positive.
-            axisK = z < 0 ? rc.K * T(-1) : rc.K;
-            zE = std::abs(z);
-        } else {
-            axisO = onPlane;
-            axisD = rc.K.Normalized();
-        }
-        frame = frame && ev.axis <= e_PAxis_3D && (!persp || zE > 0) && std::isfinite(thresh) &&
-                axisD.IsFinite() && axisO.IsFinite() && rayO.IsFinite() && rayD.IsFinite();
-        mag = MaxAbs(rayO) + MaxAbs(axisO) + MaxAbs(cam);
-    }
-    static T MaxAbs(const Vec3<T>& a) {
-        return std::max(std::max(std::abs(a.x), std::abs(a.y)), std::abs(a.z));
-    }
-
+    SightNodes(const Event<T>& ev, T t) : sight(ev, t) {}
     bool Hits(const double lo[3], const double hi[3]) const { return !Prunes(lo, hi); }
-    bool Prunes(const double lo[3], const double hi[3]) const {
-        if (!frame)
-            return false;
-        const Vec3<T> a{T(lo[0]), T(lo[1]), T(lo[2])}, b{T(hi[0]), T(hi[1]), T(hi[2])};
-        const Vec3<T> c = (a + b) * T(0.5);
-        const T R = (b - a).Length() * T(0.5);
-        // NaN and infinite corners fail every comparison below: kept.
-        const T slack = T(1e-9) * R + T(64) * std::numeric_limits<T>::epsilon() * (mag + MaxAbs(c));
-        const Vec3<T> w = c - rayO;
-        const Vec3<T> pl = w - rayD * w.Dot(rayD);
-        const T dl2 = pl.Dot(pl);
-        const T needA = 2 * R + slack;
-        if (!(dl2 > needA * needA))
-            return false;
-        const Vec3<T> u = c - axisO;
-        const Vec3<T> pa = u - axisD * u.Dot(axisD);
-        const T da2 = pa.Dot(pa);
-        T reach = thresh;
-        if (persp) {
-            const T z = axisK.Dot(c - cam);
-            if (!(z - R > 0))
-                return false;
-            reach = thresh * (z + R) / zE;
-        }
-        const T needB = R + reach * (1 + T(1e-9)) + slack;
-        return da2 > needB * needB;
-    }
+    bool Prunes(const double lo[3], const double hi[3]) const { return sight.Prunes(lo, hi); }
 };
 
 }  // namespace

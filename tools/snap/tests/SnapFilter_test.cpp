@@ -153,6 +153,68 @@ TEST(SnapFilter, TreeListsEqualThePlainScan) {
     EXPECT_GT(skipped, 0);
 }
 
+// Segments and faces whose spheres a hair inside or outside the snap radius
+// of a perspective pick (near and far from the origin, tiny and huge pixel
+// sizes, a camera looking straight down an axis, rays off the camera's
+// line): the trees drop none that the plain scan keeps.
+TEST(SnapFilter, TreeListsKeepSpheresAtTheEdge) {
+    std::mt19937 rng(6113);
+    std::uniform_real_distribution<double> u(0, 1), s(-1, 1);
+    int compared = 0, nonEmpty = 0;
+    for (int scene = 0; scene < 24; ++scene) {
+        const double scale = std::pow(10.0, -3 + 8 * u(rng));
+        const V3 far = scene % 2 ? V3(3e6, -1e6, 2e5) : V3();
+        SnapFix f;
+        const V3 look = scene % 3 == 0 ? V3(0, 0, -1) : V3(0.4 * s(rng), 0.4 * s(rng), -1).Normalized();
+        const BRay3<double> cam(far - look * (scale * (2 + 10 * u(rng))), look);
+        const double pix = scale * std::pow(10.0, -8 + 7 * u(rng));
+        f.vpt.SetView(e_PAxis_Persp, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), far), &cam);
+        f.ev.axis = e_PAxis_Persp;
+        f.ev.ChangeViewport(f.vpt);
+        const V3 at = far + V3(s(rng), s(rng), 0) * scale;
+        f.At(at);
+        if (scene % 4 == 1)
+            f.ev.eventRay = BRay3<double>(at, (look + V3(s(rng), s(rng), s(rng)) * 0.3).Normalized());
+        const BRay3<double>& ray = f.ev.EventRay();
+        const double thresh = pix * f.O().SNAP_PIXELS;
+        const double e = (cam.o - ray.o).Length();
+        const V3 away(s(rng), s(rng), s(rng));
+        for (int i = 0; i < 300; ++i) {
+            // A box of random half sizes, its sphere's radius the half
+            // diagonal, its centre that radius plus the snap radius there
+            // off the ray's line, a hair more or less.
+            V3 h;
+            for (int k = 0; k < 3; ++k) {
+                const double g = u(rng);
+                h[k] = scale * 0.1 * g * g * g * (i % 5 == 0 && k == 2 ? 0 : 1);
+            }
+            const double rad = h.Length();
+            const V3 foot = ray.o + ray.d * (scale * 4 * s(rng));
+            // Most on one side of the line, so that a node's box does not
+            // hold the line between its items.
+            V3 side =
+                ray.d.Cross(i % 8 ? away + V3(s(rng), s(rng), s(rng)) * 0.2 : V3(s(rng), s(rng), s(rng)));
+            side.Normalize();
+            const double hair = 1 + (i % 3 - 1) * 1e-12 * u(rng);
+            V3 c = foot + side * rad;
+            for (int pass = 0; pass < 3; ++pass)
+                c = foot + side * (rad + thresh * (cam.o - c).Length() / e * hair);
+            if (i % 2)
+                f.C().AddLine(c - h, c + h, -1, 16);
+            else
+                f.AddFace({c - h, c + h, c + V3(h.x, -h.y, 0)});
+        }
+        f.snap->AllocBHScan(f.ev, true, true, true);
+        const Lists plain = Read(*f.snap);
+        f.snap->SetEverySeg(true);
+        f.snap->AllocBH(f.ev, true, true, true);
+        ASSERT_TRUE(plain == Read(*f.snap)) << "scene " << scene;
+        ++compared;
+        nonEmpty += !plain.curs.empty() && !plain.pols.empty();
+    }
+    EXPECT_GT(nonEmpty, compared * 3 / 4);
+}
+
 // What a query left: every candidate (position, distance, flags, the kind
 // and item of its pick), the best one and the label.
 struct Result {
