@@ -754,6 +754,8 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
     constexpr int kMaxSeeds = 8;
     Vec2<T> seeds[kMaxSeeds];
     int nSeeds = 0;
+    // Once per search: a failed evaluation must not send every patch to Newton.
+    bool triedEarly = false;
     // The corners of every patch made are surface points and lower the best
     // distance as they come.
     const auto offer = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh) {
@@ -820,7 +822,8 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
         // With the convex bound, the first patch of plain weights gets
         // Newton whether flat or not: its foot is the seed the bound
         // starts from once the halves show the distance convex.
-        const bool early = useConvex && nSeeds == 0 && !n.flat && !covered && IsPlainPatch(n.b);
+        const bool early = useConvex && !triedEarly && !n.flat && !covered && IsPlainPatch(n.b);
+        triedEarly = triedEarly || early;
         if ((n.flat && !covered) || early) {
             // Newton from the nearest corner, once per flat patch and its halves.
             Vec2<T> start = n.b.lo;
