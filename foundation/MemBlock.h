@@ -100,6 +100,24 @@ public:
         return WriteSlow(static_cast<const unsigned char*>(bytes), n);
     }
 
+    // Appends one record of N bytes that pack(unsigned char*) writes: straight
+    // into the block when it has room (one bounds check per record, and no
+    // copy through a buffer), else through a buffer across the blocks. The
+    // stored bytes are those of WriteNextRaw of the packed buffer.
+    template <uint64_t N, class Pack>
+    bool WriteRecord(Pack&& pack) {
+        static_assert(N > 0);
+        MemBlock& s = m_stream;
+        if (N <= uint64_t(s.m_wend - s.m_wptr)) {
+            pack(s.m_wptr);
+            s.m_wptr += N;
+            return true;
+        }
+        unsigned char b[N];
+        pack(b);
+        return WriteSlow(b, N);
+    }
+
     // Absolute position of the next byte written: the stream's length.
     uint64_t GetPos() const { return m_stream.GetSize(); }
 

@@ -305,6 +305,45 @@ TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks) {
     EXPECT_EQ(Bytes(s), before);
 }
 
+// Records packed in place give the bytes of WriteNextRaw of the same
+// records, whether they fit the block, end at its end or cross into the
+// next (block sizes 1, 7, 24 and the default), the first record included.
+TEST(MemBlock, RecordsPackedInPlaceKeepTheRawBytes) {
+    const std::vector<unsigned char> src = Pattern(2000);
+    for (const uint64_t size : {uint64_t(1), uint64_t(7), uint64_t(24), MemBlock::kDefaultBlockSize}) {
+        MemBlock raw(size), packed(size);
+        MemBlockW wr(raw), wp(packed);
+        size_t at = 0;
+        for (int k = 0; at + 40 <= src.size(); ++k) {
+            const unsigned char* from = src.data() + at;
+            const auto pack = [from](uint64_t n) {
+                return [from, n](unsigned char* o) { std::memcpy(o, from, n); };
+            };
+            bool ok = false;
+            uint64_t n = 0;
+            switch (k % 3) {
+                case 0:
+                    n = 20;
+                    ok = wp.WriteRecord<20>(pack(20));
+                    break;
+                case 1:
+                    n = 24;
+                    ok = wp.WriteRecord<24>(pack(24));
+                    break;
+                default:
+                    n = 40;
+                    ok = wp.WriteRecord<40>(pack(40));
+                    break;
+            }
+            ASSERT_TRUE(ok);
+            ASSERT_TRUE(wr.WriteNextRaw(from, n));
+            at += n;
+        }
+        EXPECT_EQ(packed.GetSize(), raw.GetSize()) << size;
+        EXPECT_EQ(Bytes(packed), Bytes(raw)) << size;
+    }
+}
+
 TEST(MemBlock, ReaderSeeks) {
     const auto p = Pattern(2048);  // two full blocks
     MemBlock s(p.data(), p.size());

@@ -84,9 +84,7 @@ struct Pnt {
         std::memcpy(&uv.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
     }
     bool Export(MemBlockW& w) const {
-        unsigned char b[kExportSize];
-        Pack(b);
-        return w.WriteNextRaw(b, kExportSize);
+        return w.WriteRecord<kExportSize>([this](unsigned char* b) { Pack(b); });
     }
     bool Import(MemBlockR& r, double /*version*/) {
         ResetLinks();
@@ -148,11 +146,11 @@ struct PntUv {
     // Stored as u, v, map.
     static constexpr uint64_t kExportSize = 2 * sizeof(T) + sizeof(int32_t);
     bool Export(MemBlockW& w) const {
-        unsigned char b[kExportSize];
-        std::memcpy(b, &u, sizeof(T));
-        std::memcpy(b + sizeof(T), &v, sizeof(T));
-        std::memcpy(b + 2 * sizeof(T), &map, sizeof(int32_t));
-        return w.WriteNextRaw(b, kExportSize);
+        return w.WriteRecord<kExportSize>([this](unsigned char* b) {
+            std::memcpy(b, &u, sizeof(T));
+            std::memcpy(b + sizeof(T), &v, sizeof(T));
+            std::memcpy(b + 2 * sizeof(T), &map, sizeof(int32_t));
+        });
     }
     bool Import(MemBlockR& r, double /*version*/) {
         unsigned char b[kExportSize];
@@ -525,17 +523,10 @@ public:
         const int32_t n = pnts.Count();
         if (!w.WriteNextRaw(&n, sizeof(n)))
             return false;
-        // Records go out in runs through one buffer: one write call per run.
-        constexpr int kRun = 128;
-        constexpr uint64_t kSize = Pnt<T>::kExportSize;
-        unsigned char run[kRun * kSize];
-        for (int i = 0; i < n; i += kRun) {
-            const int c = n - i < kRun ? n - i : kRun;
-            for (int j = 0; j < c; ++j)
-                pnts[i + j].Pack(run + uint64_t(j) * kSize);
-            if (!w.WriteNextRaw(run, uint64_t(c) * kSize))
+        // Each record packed in place: no copy through a buffer.
+        for (int i = 0; i < n; ++i)
+            if (!pnts[i].Export(w))
                 return false;
-        }
         const int32_t m = uvs.Count();
         if (!w.WriteNextRaw(&m, sizeof(m)))
             return false;

@@ -499,6 +499,11 @@ bool BaseCurve<T>::Export(MemBlockW& w) const {
         const SegT* s = Seg()[i];
         if (!s)
             return false;
+        // The segments lie apart in memory: the one after next is asked
+        // for while this one is written.
+        if (i + 2 < n && Seg()[i + 2])
+            for (int k = 0; k < 4; ++k)
+                __builtin_prefetch(reinterpret_cast<const char*>(Seg()[i + 2]) + 64 * k);
         const int32_t kind = s->SegType();
         if (!w.WriteNextRaw(&kind, sizeof(kind)) || !s->Export(w))
             return false;

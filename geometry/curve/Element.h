@@ -7,6 +7,7 @@
 // is the behaviour a kind gets when it does not replace it.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -726,7 +727,10 @@ bool Element<T>::Import(MemBlockR& r, double version) {
 
 template <class T>
 bool Element<T>::Export(MemBlockW& w) const {
-    return w.WriteNextRaw(&mat, sizeof(mat)) && w.WriteNextRaw(&sketch, sizeof(sketch));
+    return w.WriteRecord<sizeof(mat) + sizeof(sketch)>([this](unsigned char* o) {
+        std::memcpy(o, &mat, sizeof(mat));
+        std::memcpy(o + sizeof(mat), &sketch, sizeof(sketch));
+    });
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "geometry/base/SegCutLeg.h"
@@ -411,7 +412,10 @@ public:
     }
     bool Export(MemBlockW& w) const override {
         const int32_t v[6] = {a.pnt, a.uv.start, a.uv.count, b.pnt, b.uv.start, b.uv.count};
-        return w.WriteNextRaw(v, sizeof(v));
+        return w.WriteRecord<sizeof(v)>([&](unsigned char* o) {
+            for (int k = 0; k < 6; ++k)
+                std::memcpy(o + k * sizeof(int32_t), &v[k], sizeof(int32_t));
+        });
     }
     // The debug text is written by the Windows build only.
     void Log(const char*, int) const override {}

@@ -4,9 +4,11 @@
 // Bezier patches of the span pairs (SurfBezierPatch.h), halved while their
 // control points cannot decide: a patch whose hull cannot hold a hit, or a
 // foot nearer than the best so far, is dropped; a flat one gets Newton's
-// iteration on the kind's own evaluation. So every hit of an oblique ray
-// and the nearest of several minima in one patch are found. Included only
-// by GridSurface.cpp.
+// iteration on the kind's own evaluation (the point search's first plain
+// patch too, whatever its shape, as the seed of the convex bound). So every
+// hit of an oblique ray and the nearest of several minima in one patch are
+// found. Included by GridSurface.cpp (and GridSurfaceFloat.cpp) and by the
+// tests that hold the point search to its plain form.
 
 #include <algorithm>
 #include <cmath>
@@ -458,11 +460,12 @@ T OutsideSq(const Vec3<T>& lo, const Vec3<T>& hi, const Vec3<T>& x) {
 // Least distance from pos to the patch: the larger of the distances to the
 // control box and to the box of the points in the corners' frame; 0 when
 // the hull bounds nothing.
+// boxSq is OutsideSq of the control box, which the caller has made.
 template <class T>
-T PntLowerBound(const SurfBezShape<T>& sh, const Vec3<T>& pos) {
+T PntLowerBound(const SurfBezShape<T>& sh, const Vec3<T>& pos, T boxSq) {
     if (!sh.bounded)
         return T(0);
-    T s = OutsideSq(sh.box.min, sh.box.max, pos);
+    T s = boxSq;
     if (sh.n.LengthSq() > T(0)) {
         const Vec3<T> r = pos - sh.c[0][0];
         s = std::max(s, OutsideSq(sh.lowF, sh.highF, Vec3<T>(sh.t1.Dot(r), sh.t2.Dot(r), sh.n.Dot(r))));
@@ -476,12 +479,19 @@ template <class T>
 struct PntBest {
     Vec2<T> uv;
     T dist = std::numeric_limits<T>::infinity();
+    T distSq = std::numeric_limits<T>::infinity();  // the square dist was rooted from
     T low, high;
 
     void Offer(const Vec3<T>& p, const Vec2<T>& at, const Vec3<T>& pos) {
-        const T d = p.Dist(pos);
+        // The root is monotone: a square not below distSq cannot give a
+        // distance below dist, so most offers take no root.
+        const T sq = (p - pos).LengthSq();
+        if (!(sq < distSq))
+            return;
+        const T d = std::sqrt(sq);
         if (d >= low && d <= high && d < dist) {
             dist = d;
+            distSq = sq;
             uv = at;
         }
     }
@@ -531,6 +541,155 @@ bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
     return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
 }
 
+// Whether every weight of the patch is 1.
+template <class T>
+bool IsPlainPatch(const SurfBezPatch<T>& b) {
+    for (int i = 0; i <= b.p; ++i)
+        for (int j = 0; j <= b.q; ++j)
+            if (b.h[i][j].w != T(1))
+                return false;
+    return true;
+}
+
+// The point and first derivatives of a plain patch (weights 1) at (s, t)
+// of its window's own parameters (0 to 1): one-sided at the window's edges
+// as the patch is, where the surface's own derivatives at a knot may come
+// from the next span.
+template <class T>
+void PlainPatchVel(Vec3<T>& at, Vec3<T>& ds, Vec3<T>& dt, const Vec3<T> (&c)[4][4], int p, int q, T s, T t) {
+    // Bernstein values and derivatives of degree n (1 to 3) at x.
+    const auto basis = [](T(&b)[4], T(&d)[4], int n, T x) {
+        const T y = T(1) - x;
+        T lower[3] = {T(1), T(0), T(0)};  // degree n - 1
+        for (int k = 1; k < n; ++k) {
+            T next[3] = {T(0), T(0), T(0)};
+            for (int i = 0; i <= k; ++i)
+                next[i] = (i < k ? lower[i] * y : T(0)) + (i > 0 ? lower[i - 1] * x : T(0));
+            for (int i = 0; i <= k; ++i)
+                lower[i] = next[i];
+        }
+        for (int i = 0; i <= n; ++i) {
+            b[i] = (i < n ? lower[i] * y : T(0)) + (i > 0 ? lower[i - 1] * x : T(0));
+            d[i] = T(n) * ((i > 0 ? lower[i - 1] : T(0)) - (i < n ? lower[i] : T(0)));
+        }
+    };
+    T bs[4], es[4], bt[4], et[4];
+    basis(bs, es, p, s);
+    basis(bt, et, q, t);
+    at = ds = dt = Vec3<T>();
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            at = at + c[i][j] * (bs[i] * bt[j]);
+            ds = ds + c[i][j] * (es[i] * bt[j]);
+            dt = dt + c[i][j] * (bs[i] * et[j]);
+        }
+}
+
+// A second lower bound of the distance from pos to a plain patch (weights
+// 1) whose window holds a seed (a point where Newton settled) or lies
+// beside one: where the squared distance is convex over the patch, it lies
+// above its tangent plane at any point of the window (the seed, or the
+// window's point nearest it; the patch's own derivatives there), so no
+// point of the patch comes nearer than that plane's least value over it.
+// Convex: in the window's parameters scaled by the least lengths of the
+// first derivatives, their Gram matrix's least eigenvalue (the derivative
+// patches' hulls bound lengths and products) passes the distance times the
+// second derivatives' bound. 0 when nothing is shown. Without it a patch
+// holding the foot is halved until its hull lies within the search's
+// accuracy of the foot, some sixteen levels.
+template <class T>
+T PntConvexBound(const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, const Vec3<T>& pos,
+                 const Vec2<T>* seeds, int nSeeds) {
+    const int p = b.p, q = b.q;
+    if (!sh.bounded || p < 1 || q < 1)
+        return T(0);
+    const T wu = b.hi.x - b.lo.x, wv = b.hi.y - b.lo.y;
+    const auto inside = [&b](const Vec2<T>& uv) {
+        return uv.x >= b.lo.x && uv.x <= b.hi.x && uv.y >= b.lo.y && uv.y <= b.hi.y;
+    };
+    // A seed within a window's width of it (the foot beside the patch).
+    const auto near = [&](const Vec2<T>& uv) {
+        return uv.x >= b.lo.x - wu && uv.x <= b.hi.x + wu && uv.y >= b.lo.y - wv && uv.y <= b.hi.y + wv;
+    };
+    bool any = false, beside = false;
+    for (int k = 0; k < nSeeds; ++k) {
+        any = any || inside(seeds[k]);
+        beside = beside || near(seeds[k]);
+    }
+    if (!any && !beside)
+        return T(0);
+    if (!IsPlainPatch(b))
+        return T(0);
+    const Vec3<T>(&c)[4][4] = sh.c;
+    // The derivative patches' points in the window's parameters (0 to 1).
+    Vec3<T> du[12], dv[12];
+    int nu = 0, nv = 0;
+    T mss = 0, mst = 0, mtt = 0, reach = 0;
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            reach = std::max(reach, (c[i][j] - pos).LengthSq());
+            if (i < p)
+                du[nu++] = (c[i + 1][j] - c[i][j]) * T(p);
+            if (j < q)
+                dv[nv++] = (c[i][j + 1] - c[i][j]) * T(q);
+            if (i + 2 <= p)
+                mss =
+                    std::max(mss, ((c[i + 2][j] - c[i + 1][j] * T(2) + c[i][j]) * T(p * (p - 1))).LengthSq());
+            if (j + 2 <= q)
+                mtt =
+                    std::max(mtt, ((c[i][j + 2] - c[i][j + 1] * T(2) + c[i][j]) * T(q * (q - 1))).LengthSq());
+            if (i < p && j < q)
+                mst = std::max(
+                    mst, ((c[i + 1][j + 1] - c[i + 1][j] - c[i][j + 1] + c[i][j]) * T(p * q)).LengthSq());
+        }
+    Vec3<T> loA = du[0], hiA = du[0], loB = dv[0], hiB = dv[0];
+    for (int k = 1; k < nu; ++k)
+        for (int a = 0; a < 3; ++a) {
+            loA[a] = std::min(loA[a], du[k][a]);
+            hiA[a] = std::max(hiA[a], du[k][a]);
+        }
+    for (int k = 1; k < nv; ++k)
+        for (int a = 0; a < 3; ++a) {
+            loB[a] = std::min(loB[a], dv[k][a]);
+            hiB[a] = std::max(hiB[a], dv[k][a]);
+        }
+    // Least squared lengths of the first derivatives (their hulls' boxes
+    // keep off the origin by that much), and the largest product of the two:
+    // a product over two hulls is largest at a pair of their points.
+    const Vec3<T> zero;
+    const T aLo = OutsideSq(loA, hiA, zero), cLo = OutsideSq(loB, hiB, zero);
+    if (!(aLo > T(0)) || !(cLo > T(0)))
+        return T(0);
+    T bHi = 0;
+    for (int k = 0; k < nu; ++k)
+        for (int l = 0; l < nv; ++l)
+            bHi = std::max(bHi, std::abs(du[k].Dot(dv[l])));
+    const T least = T(1) - bHi / std::sqrt(aLo * cLo);
+    const T bend =
+        std::sqrt(reach) * std::sqrt(mss / (aLo * aLo) + T(2) * mst / (aLo * cLo) + mtt / (cLo * cLo));
+    // A margin for the rounding of the bounds themselves.
+    const T eps = std::numeric_limits<T>::epsilon() * T(64);
+    if (!(least > bend * T(1.01) + eps) || !std::isfinite(bend))
+        return T(0);
+    // The tangent plane's least value over the window at a seed in it, or
+    // at the window's point nearest a seed beside it.
+    T l2 = 0;
+    for (int k = 0; k < nSeeds; ++k) {
+        if (any ? !inside(seeds[k]) : !near(seeds[k]))
+            continue;
+        const T s0 = std::clamp((seeds[k].x - b.lo.x) / wu, T(0), T(1));
+        const T t0 = std::clamp((seeds[k].y - b.lo.y) / wv, T(0), T(1));
+        Vec3<T> at, ds, dt;
+        PlainPatchVel(at, ds, dt, c, p, q, s0, t0);
+        const Vec3<T> r = at - pos;
+        const T gs = T(2) * ds.Dot(r), gt = T(2) * dt.Dot(r);
+        l2 = std::max(
+            l2, r.LengthSq() + std::min(-gs * s0, gs * (T(1) - s0)) + std::min(-gt * t0, gt * (T(1) - t0)));
+    }
+    const T low = l2 > T(0) ? std::sqrt(l2) * (T(1) - eps) : T(0);
+    return std::isfinite(low) ? low : T(0);
+}
+
 // A node's place in the search's heap: its bound, then its slot (-1 - i
 // for span pair i of the table, whose patch is not taken yet).
 template <class T>
@@ -569,16 +728,20 @@ DynamicArray<T>& GridSurface<T>::KnotTVBuffM_Reset() {
     return l;
 }
 
+namespace griditer_detail {
+
+// The point search; without useConvex the plain one (hull bounds alone),
+// which the tests hold the other to.
 template <class T>
-bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const {
-    using namespace griditer_detail;
+bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, const Range<T>& range,
+               bool useConvex) {
     foot.Empty();
-    if (isoU.Count() < 2 || isoV.Count() < 2 || !IsKnotCountValid() || CountU() < 1 || CountV() < 1 ||
-        !pos.IsFinite() || !(range.low <= range.high))
+    if (s.isoU.Count() < 2 || s.isoV.Count() < 2 || !s.IsKnotCountValid() || s.CountU() < 1 ||
+        s.CountV() < 1 || !pos.IsFinite() || !(range.low <= range.high))
         return false;
     static thread_local DynamicArray<PntNode<T>> nodes;
     static thread_local DynamicArray<PntKey<T>> heap;
-    const GSurPatches<T>& tab = PatchesDefer();
+    const GSurPatches<T>& tab = s.PatchesDefer();
     if (!tab.valid)
         return false;
     nodes.Reset();
@@ -587,6 +750,12 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     best.low = range.low;
     best.high = range.high;
     const T scale = tab.scale;
+    // Where Newton settled, for the convex bound (the first few).
+    constexpr int kMaxSeeds = 8;
+    Vec2<T> seeds[kMaxSeeds];
+    int nSeeds = 0;
+    // Once per search: a failed evaluation must not send every patch to Newton.
+    bool triedEarly = false;
     // The corners of every patch made are surface points and lower the best
     // distance as they come.
     const auto offer = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh) {
@@ -602,8 +771,10 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     };
     // Patches are taken nearest bound first; one goes in when its bound
     // does not pass the best.
-    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
-        const T low = PntLowerBound(sh, pos);
+    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered, T boxSq) {
+        const T hull = PntLowerBound(sh, pos, boxSq);
+        const T convex = nSeeds > 0 ? PntConvexBound(b, sh, pos, seeds, nSeeds) : T(0);
+        const T low = convex > hull ? convex : hull;
         if (low <= std::min(best.dist, range.high)) {
             heap.Add(PntKey<T>{low, nodes.Count()}, 64);
             // Written in place: the patch is copied once.
@@ -640,15 +811,20 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             break;
         ++looked;
         if (key.slot < 0) {
-            const GSurSpan<T>& sp = tab.Span(-1 - key.slot, *this);
+            const GSurSpan<T>& sp = tab.Span(-1 - key.slot, s);
             offer(sp.b, sp.sh);
-            add(sp.b, sp.sh, false);
+            add(sp.b, sp.sh, false, sp.sh.bounded ? OutsideSq(sp.sh.box.min, sp.sh.box.max, pos) : T(0));
             continue;
         }
         // Read in place: nothing is added before its halves are made.
         const PntNode<T>& n = nodes[key.slot];
         bool covered = n.covered;
-        if (n.flat && !covered) {
+        // With the convex bound, the first patch of plain weights gets
+        // Newton whether flat or not: its foot is the seed the bound
+        // starts from once the halves show the distance convex.
+        const bool early = useConvex && !triedEarly && !n.flat && !covered && IsPlainPatch(n.b);
+        triedEarly = triedEarly || early;
+        if ((n.flat && !covered) || early) {
             // Newton from the nearest corner, once per flat patch and its halves.
             Vec2<T> start = n.b.lo;
             T near = std::numeric_limits<T>::infinity();
@@ -661,9 +837,12 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
                 }
             }
             Vec3<T> q;
-            if (PntNewton(start, *this, pos) && CalcPnt(q, start.x, start.y) && q.IsFinite())
+            if (PntNewton(start, s, pos) && s.CalcPnt(q, start.x, start.y) && q.IsFinite()) {
                 best.Offer(q, start, pos);
-            covered = true;
+                if (useConvex && nSeeds < kMaxSeeds)
+                    seeds[nSeeds++] = start;
+            }
+            covered = !early;
         }
         if (n.b.depth >= kMaxDepth)
             continue;
@@ -676,11 +855,11 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             offer(h, hs);
             // The box alone may keep a half out; its frame is made only
             // for one that may go in (the bound only grows with it).
-            if (hs.bounded &&
-                std::sqrt(OutsideSq(hs.box.min, hs.box.max, pos)) > std::min(best.dist, range.high))
+            const T boxSq = hs.bounded ? OutsideSq(hs.box.min, hs.box.max, pos) : T(0);
+            if (hs.bounded && std::sqrt(boxSq) > std::min(best.dist, range.high))
                 continue;
             hs.AllocFrame(h);
-            add(h, hs, covered);
+            add(h, hs, covered, boxSq);
         }
     }
     if (!std::isfinite(best.dist))
@@ -688,9 +867,9 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     // The best point is polished by Newton over the whole domain.
     Vec2<T> uv = best.uv;
     Vec3<T> q;
-    if (PntNewton(uv, *this, pos) && CalcPnt(q, uv.x, uv.y) && q.IsFinite())
+    if (PntNewton(uv, s, pos) && s.CalcPnt(q, uv.x, uv.y) && q.IsFinite())
         best.Offer(q, uv, pos);
-    if (!CalcPnt(q, best.uv.x, best.uv.y) || !q.IsFinite())
+    if (!s.CalcPnt(q, best.uv.x, best.uv.y) || !q.IsFinite())
         return false;
     const T d = q.Dist(pos);
     if (!(d >= range.low && d <= range.high))
@@ -699,6 +878,13 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     foot.pnt = q;
     foot.dist = d;
     return true;
+}
+
+}  // namespace griditer_detail
+
+template <class T>
+bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const {
+    return griditer_detail::PntSearch(foot, *this, pos, range, true);
 }
 
 template <class T>

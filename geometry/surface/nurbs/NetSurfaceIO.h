@@ -22,24 +22,24 @@ bool NetSurface<T, Item, Kind>::Export(MemBlockW& w) const {
     const int32_t nu = net.CountU(), nv = net.CountV();
     if (!w.WriteNextRaw(&nu, sizeof(nu)) || !w.WriteNextRaw(&nv, sizeof(nv)))
         return false;
-    // One write call per control point.
+    // One record per control point, packed in place.
     constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const Item& r = net[u][v];
             const int32_t pnt = r.pnt, start = r.uv.start, count = r.uv.count;
-            unsigned char b[kCp];
-            unsigned char* o = b;
-            std::memcpy(o, &pnt, sizeof(pnt));
-            o += sizeof(pnt);
-            if constexpr (kRational) {
-                const double wt = double(r.Weight());
-                std::memcpy(o, &wt, sizeof(wt));
-                o += sizeof(wt);
-            }
-            std::memcpy(o, &start, sizeof(start));
-            std::memcpy(o + sizeof(start), &count, sizeof(count));
-            if (!w.WriteNextRaw(b, kCp))
+            const auto pack = [&](unsigned char* o) {
+                std::memcpy(o, &pnt, sizeof(pnt));
+                o += sizeof(pnt);
+                if constexpr (kRational) {
+                    const double wt = double(r.Weight());
+                    std::memcpy(o, &wt, sizeof(wt));
+                    o += sizeof(wt);
+                }
+                std::memcpy(o, &start, sizeof(start));
+                std::memcpy(o + sizeof(start), &count, sizeof(count));
+            };
+            if (!w.WriteRecord<kCp>(pack))
                 return false;
         }
     return this->knotU.Export(w) && this->knotV.Export(w);

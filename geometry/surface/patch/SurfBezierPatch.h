@@ -143,11 +143,14 @@ struct SurfBezShape {
         splitU = (b.depth % 2) == 0;
         if (!bounded)
             return;
-        box = Box3<T>(c[0][0], c[0][0]);
+        // The extents grow in a local box: in the member, every point
+        // waited on the store of the one before.
+        Box3<T> grown(c[0][0], c[0][0]);
         for (int i = 0; i <= p; ++i)
             for (int j = 0; j <= q; ++j)
-                box.AddPntFast(c[i][j]);
-        size = box.min.Dist(box.max);
+                grown.AddPntFast(c[i][j]);
+        box = grown;
+        size = grown.min.Dist(grown.max);
     }
     void AllocFrame(const SurfBezPatch<T>& b) {
         const int p = b.p, q = b.q;
@@ -177,16 +180,20 @@ struct SurfBezShape {
         }
         t1 = u / lu;
         t2 = n.Cross(t1);
-        lowF = highF = Vec3<T>();
+        // In locals, as the box.
+        const Vec3<T> a = t1, e = t2, o = n, c0 = c[0][0];
+        Vec3<T> lo, hi;
         for (int i = 0; i <= p; ++i)
             for (int j = 0; j <= q; ++j) {
-                const Vec3<T> r = c[i][j] - c[0][0];
-                const Vec3<T> f(t1.Dot(r), t2.Dot(r), n.Dot(r));
+                const Vec3<T> r = c[i][j] - c0;
+                const Vec3<T> f(a.Dot(r), e.Dot(r), o.Dot(r));
                 for (int k = 0; k < 3; ++k) {
-                    lowF[k] = std::min(lowF[k], f[k]);
-                    highF[k] = std::max(highF[k], f[k]);
+                    lo[k] = std::min(lo[k], f[k]);
+                    hi[k] = std::max(hi[k], f[k]);
                 }
             }
+        lowF = lo;
+        highF = hi;
         bend = size > T(0) ? (highF.z - lowF.z) / size : T(1);
         flat = bend <= kFlat;
     }

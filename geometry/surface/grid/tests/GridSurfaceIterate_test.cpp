@@ -1,11 +1,13 @@
 // Feet of points and rays on grid surfaces: hand-made patches with known
-// hits, the seed cells of the projection tree, UV at a point, and random
-// surfaces against a dense brute-force search.
+// hits, the seed cells of the projection tree, UV at a point, random
+// surfaces against a dense brute-force search, and the point search against
+// its plain form (hull bounds alone).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -15,6 +17,7 @@
 
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/grid/GSurTree.h"
+#include "geometry/surface/grid/GridSurfaceIterate.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
@@ -925,5 +928,68 @@ TEST(GridSurfaceIterate, FeetFollowEveryEditAsAFreshSurface) {
 }
 
 }  // namespace
+
+// The point search with the convex bound against the plain one (hull bounds
+// alone) over random nets of degrees 1 to 3 each way, plain (where the bound
+// applies) and weighted (where it must change nothing, to the bit), open or
+// closed, some with double inner knots, at sizes from 1e-6 to 1e6 and far
+// from the origin, for points on the surface, near it and up to 1.2 sizes
+// off (several minima): the same foot within the search's accuracy, nearly
+// always within rounding.
+TEST(GridSurfaceIterate, ConvexBoundKeepsThePlainSearchsFeet) {
+    std::mt19937 g(77);
+    std::uniform_real_distribution<double> t(0, 1), unit(-1, 1);
+    const double scales[] = {1e-6, 1.0, 1e6};
+    const double shifts[] = {0.0, 1e5};
+    const double offs[] = {0.0, 0.05, 0.4, 1.2};
+    int compared = 0, bitSame = 0, close = 0;
+    for (int trial = 0; trial < 96; ++trial) {
+        const bool rational = trial % 4 == 3, cu = trial % 5 == 1, cv = trial % 7 == 2;
+        const int p = 1 + int(g() % 3), q = 1 + int(g() % 3);
+        const double scale = scales[trial % 3], shift = shifts[(trial / 3) % 2] * scale;
+        surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
+        for (int u = 0; u < n.rat.CountU(); ++u)
+            for (int v = 0; v < n.rat.CountV(); ++v) {
+                Vec4<double>& h = n.rat[u][v].pw;
+                const double w = h.w;
+                h = Vec4<double>((h.Xyz() / w * scale + V(shift, -shift, shift)) * w, w);
+            }
+        Fixture f(n.ku, n.kv, n.rat);
+        const K &ku = f.sur->knotU, &kv = f.sur->knotV;
+        for (int k = 0; k < 12; ++k) {
+            const double a = t(g), b = t(g);
+            const V on = f.At(ku.StartT() + a * (ku.EndT() - ku.StartT()),
+                              kv.StartT() + b * (kv.EndT() - kv.StartT()));
+            const double ox = unit(g), oy = unit(g), oz = unit(g);
+            const V pos = on + V(ox, oy, oz) * (offs[k % 4] * scale);
+            Foot fast, plain;
+            const bool hasFast =
+                griditer_detail::PntSearch(fast, *f.sur, pos, Range<double>(0, 1e3 * scale), true);
+            const bool hasPlain =
+                griditer_detail::PntSearch(plain, *f.sur, pos, Range<double>(0, 1e3 * scale), false);
+            ASSERT_EQ(hasFast, hasPlain) << trial << " " << k;
+            if (!hasPlain)
+                continue;
+            ++compared;
+            const bool same = std::memcmp(&fast.uv, &plain.uv, sizeof(fast.uv)) == 0 &&
+                              std::memcmp(&fast.dist, &plain.dist, sizeof(double)) == 0;
+            bitSame += same;
+            if (rational) {
+                EXPECT_TRUE(same) << trial << " " << k;
+            }
+            // Both settle to a millionth of the distance plus the surface's
+            // size; nearly all agree to rounding.
+            const double accuracy = 1e-6 * (plain.dist + scale);
+            const double rounding = 1e-9 * (plain.dist + scale + shift);
+            EXPECT_LE(fast.dist, plain.dist + accuracy) << trial << " " << k;
+            EXPECT_GE(fast.dist, plain.dist - accuracy) << trial << " " << k;
+            EXPECT_NEAR(fast.pnt.Dist(pos), fast.dist, rounding);
+            close += std::abs(fast.dist - plain.dist) <= rounding;
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(bitSame, 0);
+    EXPECT_GE(close, compared - compared / 50);
+}
 
 }  // namespace GridSurfaceIterateTest

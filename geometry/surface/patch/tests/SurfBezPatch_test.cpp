@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -84,6 +86,59 @@ void ExpectPlainCartesian(const P& b) {
         }
 }
 
+// The shape's box and frame as first written: the box and the frame's
+// extents grown in the members themselves.
+void PlainShape(SurfBezShape<double>& sh, const P& b) {
+    const int p = b.p, q = b.q;
+    sh.bounded = b.Cartesian(sh.c);
+    sh.n = V3();
+    sh.flat = false;
+    sh.bend = 1;
+    sh.splitU = (b.depth % 2) == 0;
+    if (!sh.bounded)
+        return;
+    sh.box = Box3<double>(sh.c[0][0], sh.c[0][0]);
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j)
+            sh.box.AddPntFast(sh.c[i][j]);
+    sh.size = sh.box.min.Dist(sh.box.max);
+    double lenU = 0, lenV = 0;
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            if (i > 0)
+                lenU = std::max(lenU, SurfBezShape<double>::MaxNorm(sh.c[i][j] - sh.c[i - 1][j]));
+            if (j > 0)
+                lenV = std::max(lenV, SurfBezShape<double>::MaxNorm(sh.c[i][j] - sh.c[i][j - 1]));
+        }
+    sh.splitU = lenU * double(p > 0 ? p : 1) >= lenV * double(q > 0 ? q : 1);
+    const V3 m = (sh.c[p][q] - sh.c[0][0]).Cross(sh.c[0][q] - sh.c[p][0]);
+    const double l = m.Length();
+    if (!(l > 0) || !std::isfinite(l))
+        return;
+    sh.n = m / l;
+    V3 u = (sh.c[p][0] - sh.c[0][0]) + (sh.c[p][q] - sh.c[0][q]);
+    u = u - sh.n * sh.n.Dot(u);
+    const double lu = u.Length();
+    if (!(lu > 0) || !std::isfinite(lu)) {
+        sh.n = V3();
+        return;
+    }
+    sh.t1 = u / lu;
+    sh.t2 = sh.n.Cross(sh.t1);
+    sh.lowF = sh.highF = V3();
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            const V3 r = sh.c[i][j] - sh.c[0][0];
+            const V3 f(sh.t1.Dot(r), sh.t2.Dot(r), sh.n.Dot(r));
+            for (int k = 0; k < 3; ++k) {
+                sh.lowF[k] = std::min(sh.lowF[k], f[k]);
+                sh.highF[k] = std::max(sh.highF[k], f[k]);
+            }
+        }
+    sh.bend = sh.size > 0 ? (sh.highF.z - sh.lowF.z) / sh.size : 1.0;
+    sh.flat = sh.bend <= SurfBezShape<double>::kFlat;
+}
+
 }  // namespace
 
 // Halves of halves in both directions keep the bits of the plain halving,
@@ -117,6 +172,39 @@ TEST(SurfBezPatch, NoCartesianPointsWithoutPositiveWeights) {
         b.h[b.p][0].w = w;
         V3 c[4][4];
         EXPECT_FALSE(b.Cartesian(c)) << w;
+    }
+}
+
+// The box and frame grown in locals keep the plain form's bits, on random
+// patches and their halves at three sizes, weights 1 or not.
+TEST(SurfBezPatch, ShapeKeepsThePlainBits) {
+    std::mt19937 g(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        P b = RandomPatch(g, trial);
+        for (int level = 0; level < 3; ++level) {
+            SurfBezShape<double> fast, plain;
+            fast.Alloc(b);
+            PlainShape(plain, b);
+            ASSERT_EQ(fast.bounded, plain.bounded);
+            EXPECT_EQ(fast.flat, plain.flat);
+            EXPECT_EQ(fast.splitU, plain.splitU);
+            EXPECT_TRUE(SameBits(fast.bend, plain.bend));
+            EXPECT_TRUE(SameBits(fast.n, plain.n));
+            if (fast.bounded) {
+                EXPECT_TRUE(SameBits(fast.box.min, plain.box.min) && SameBits(fast.box.max, plain.box.max));
+                EXPECT_TRUE(SameBits(fast.size, plain.size));
+            }
+            if (fast.n.LengthSq() > 0) {
+                EXPECT_TRUE(SameBits(fast.t1, plain.t1) && SameBits(fast.t2, plain.t2));
+                EXPECT_TRUE(SameBits(fast.lowF, plain.lowF) && SameBits(fast.highF, plain.highF)) << trial;
+            }
+            P x, y;
+            if (level % 2)
+                b.HalveU(x, y);
+            else
+                b.HalveV(x, y);
+            b = g() % 2 ? x : y;
+        }
     }
 }
 
