@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <typeinfo>
 
 #include "geometry/curve/CurPick.h"
 
@@ -54,7 +55,7 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         one.loopsOnly = true;
         while (left.Count() > 0) {
             one.Alloc(left, curves, axis, dist, m_lone, &shared);
-            ExportGroupIloops(one, *exportTo);
+            ExportGroupIloops(one, &one, *exportTo);
         }
         return;
     }
@@ -118,7 +119,41 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A loop the copy would reproduce field for field: a plain curve without
+// empty slots.
+bool IsMovable(const Cur& loop) {
+    if (typeid(loop) != typeid(Cur))
+        return false;
+    for (int k = 0; k < loop.SegCount(); ++k)
+        if (!loop.SegAt(k))
+            return false;
+    return true;
+}
+
+// loop, owned by the caller, made into what AddCurEx(remap, loop) would
+// copy it to (the fields a clone does not carry left as a new curve has
+// them), on out's table: it is moved there instead of copied.
+void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
+    loop.sketchCol = loop.sketch;
+    loop.hostElem = -1;
+    loop.cutCur.ResetObj();
+    loop.bubble = Bubble3<double>();
+    loop.remapUv.ResetObj();
+    loop.DirtyPnt();
+    loop.RemapPntLegacy(remap);
+    loop.points = out.PntStore;
+    out.Touch();
+}
+
+}  // namespace
+
 void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
+    ExportGroupIloops(grp, nullptr, out);
+}
+
+void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& out) {
     const int n = grp.inlines.CurCount();
     if (n == 0)
         return;
@@ -130,9 +165,19 @@ void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
     if (int64_t(out.CurCount()) + n > out.CurList.Capacity())
         out.CurList.ReAllocMem(RoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
     Remap<double> remap(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
-    for (int l = 0; l < n; ++l)
-        if (const Cur* loop = grp.inlines.CurAt(l))
+    for (int l = 0; l < n; ++l) {
+        const Cur* loop = grp.inlines.CurAt(l);
+        if (!loop)
+            continue;
+        if (!movable || !IsMovable(*loop)) {
             out.AddCurEx(remap, *loop, n);
+            continue;
+        }
+        Cur* own = movable->inlines.CurList.items[l];
+        movable->inlines.CurList.items[l] = nullptr;
+        MoveLoop(remap, *own, out);
+        out.CurList.Add(own, n);
+    }
 }
 
 void CGroups::ExportIloops(Curs& out) const {
