@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <typeinfo>
 
 #include "geometry/curve/CurPick.h"
@@ -53,9 +54,12 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         // group's copies are alive at a time.
         CurGroup one;
         one.loopsOnly = true;
+        // From the one group's table to the export's: one translation
+        // table for all groups.
+        Remap<double> remap(*exportTo->PntStore, *one.inlines.PntStore, e_RemapMode_Leg);
         while (left.Count() > 0) {
             one.Alloc(left, curves, axis, dist, m_lone, &shared);
-            ExportGroupIloops(one, &one, *exportTo);
+            ExportGroupIloops(one, &one, *exportTo, &remap);
         }
         return;
     }
@@ -150,10 +154,10 @@ void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
 }  // namespace
 
 void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
-    ExportGroupIloops(grp, nullptr, out);
+    ExportGroupIloops(grp, nullptr, out, nullptr);
 }
 
-void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& out) {
+void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& out, Remap<double>* reuse) {
     const int n = grp.inlines.CurCount();
     if (n == 0)
         return;
@@ -164,7 +168,17 @@ void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& ou
         out.PntStore->ReAllocMem(RoomFor(need, out.PntStore->pnts.Capacity()));
     if (int64_t(out.CurCount()) + n > out.CurList.Capacity())
         out.CurList.ReAllocMem(RoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
-    Remap<double> remap(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
+    std::optional<Remap<double>> made;
+    Remap<double>* use = reuse;
+    if (use) {
+        // As a new legacy remap starts: every source point still to copy.
+        use->table.ReAlloc(grp.inlines.PntStore->Count());
+        for (int i = 0; i < use->table.Count(); ++i)
+            use->table[i] = -1;
+    } else {
+        use = &made.emplace(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
+    }
+    Remap<double>& remap = *use;
     for (int l = 0; l < n; ++l) {
         const Cur* loop = grp.inlines.CurAt(l);
         if (!loop)
