@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <typeinfo>
 
 #include "geometry/curve/CurPick.h"
 
@@ -52,9 +54,12 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         // group's copies are alive at a time.
         CurGroup one;
         one.loopsOnly = true;
+        // From the one group's table to the export's: one translation
+        // table for all groups.
+        Remap<double> remap(*exportTo->PntStore, *one.inlines.PntStore, e_RemapMode_Leg);
         while (left.Count() > 0) {
             one.Alloc(left, curves, axis, dist, m_lone, &shared);
-            ExportGroupIloops(one, *exportTo);
+            ExportGroupIloops(one, &one, *exportTo, &remap);
         }
         return;
     }
@@ -118,7 +123,41 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A loop the copy would reproduce field for field: a plain curve without
+// empty slots.
+bool IsMovable(const Cur& loop) {
+    if (typeid(loop) != typeid(Cur))
+        return false;
+    for (int k = 0; k < loop.SegCount(); ++k)
+        if (!loop.SegAt(k))
+            return false;
+    return true;
+}
+
+// loop, owned by the caller, made into what AddCurEx(remap, loop) would
+// copy it to (the fields a clone does not carry left as a new curve has
+// them), on out's table: it is moved there instead of copied.
+void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
+    loop.sketchCol = loop.sketch;
+    loop.hostElem = -1;
+    loop.cutCur.ResetObj();
+    loop.bubble = Bubble3<double>();
+    loop.remapUv.ResetObj();
+    loop.DirtyPnt();
+    loop.RemapPntLegacy(remap);
+    loop.points = out.PntStore;
+    out.Touch();
+}
+
+}  // namespace
+
 void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
+    ExportGroupIloops(grp, nullptr, out, nullptr);
+}
+
+void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& out, Remap<double>* reuse) {
     const int n = grp.inlines.CurCount();
     if (n == 0)
         return;
@@ -129,10 +168,30 @@ void CGroups::ExportGroupIloops(const CurGroup& grp, Curs& out) {
         out.PntStore->ReAllocMem(RoomFor(need, out.PntStore->pnts.Capacity()));
     if (int64_t(out.CurCount()) + n > out.CurList.Capacity())
         out.CurList.ReAllocMem(RoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
-    Remap<double> remap(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
-    for (int l = 0; l < n; ++l)
-        if (const Cur* loop = grp.inlines.CurAt(l))
+    std::optional<Remap<double>> made;
+    Remap<double>* use = reuse;
+    if (use) {
+        // As a new legacy remap starts: every source point still to copy.
+        use->table.ReAlloc(grp.inlines.PntStore->Count());
+        for (int i = 0; i < use->table.Count(); ++i)
+            use->table[i] = -1;
+    } else {
+        use = &made.emplace(*out.PntStore, *grp.inlines.PntStore, e_RemapMode_Leg);
+    }
+    Remap<double>& remap = *use;
+    for (int l = 0; l < n; ++l) {
+        const Cur* loop = grp.inlines.CurAt(l);
+        if (!loop)
+            continue;
+        if (!movable || !IsMovable(*loop)) {
             out.AddCurEx(remap, *loop, n);
+            continue;
+        }
+        Cur* own = movable->inlines.CurList.items[l];
+        movable->inlines.CurList.items[l] = nullptr;
+        MoveLoop(remap, *own, out);
+        out.CurList.Add(own, n);
+    }
 }
 
 void CGroups::ExportIloops(Curs& out) const {

@@ -90,4 +90,8 @@ private:
     void Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo = nullptr);
     // A group's inner loops appended to out.
     static void ExportGroupIloops(const CurGroup& grp, Curs& out);
+    // The same with the loops of movable (grp itself, about to be remade)
+    // moved over rather than copied where the copy would be the same, and
+    // through reuse (from grp's table to out's) when given.
+    static void ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& out, Remap<double>* reuse);
 };

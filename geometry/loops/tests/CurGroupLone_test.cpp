@@ -103,6 +103,11 @@ int ExpectSameGroups(Curs& set, e_PAxis axis, double dist, const std::string& at
     CGroups::ExportIloops(streamed, axis, dist, se);
     ExpectSameCurs(ge, se, at + " streamed export");
     ExpectSameCurs(general, streamed, at + " streamed set");
+    // The same streamed through the general walk alone (its loops handed
+    // over, not copied).
+    Curs streamedGeneral(set), sg;
+    CGroups::ExportIloops(streamedGeneral, axis, dist, sg, false);
+    ExpectSameCurs(ge, sg, at + " streamed general export");
     return shortcut;
 }
 
