@@ -8,8 +8,8 @@
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/HardSegs.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
-#include "geometry/curve/tests/BasisDefinition.h"
 
 namespace SegCropTest {
 
@@ -552,24 +552,11 @@ TEST(SegDirtyCopy, ReversedCopyMarksEveryPointChanged) {
 template <class S>
 void CheckDivisionsKeepThePlainBits(uint32_t seed) {
     std::mt19937 g(seed);
-    std::uniform_real_distribution<double> f(-1, 1), wt(0.05, 20);
-    const double sizes[] = {1e-9, 1.0, 1e9};
     const auto same = [](const V3& a, const V3& b) { return std::memcmp(&a, &b, sizeof(V3)) == 0; };
     for (int trial = 0; trial < 60; ++trial) {
         const int p = 1 + trial % 3, n = p + 2 + int(g() % 9);
         const bool closed = trial % 5 == 3 && n > 2 * p;
-        const Knot k = basisdef::HardKnot(g, p, n, closed);
-        const double size = sizes[g() % 3];
-        std::vector<V3> pts;
-        std::vector<double> w;
-        for (int i = 0; i < n; ++i) {
-            const V3 q(f(g), f(g), f(g));
-            pts.push_back(q * size);
-            const double wi = wt(g);
-            if (S::kRational)
-                w.push_back(wi);
-        }
-        std::unique_ptr<S> s(MakeSeg<S>(pts, k, w));
+        const std::unique_ptr<S> s = segtest::HardSeg<S>(g, p, n, closed);
         for (int div : {1, 2, 16}) {
             SCOPED_TRACE(::testing::Message()
                          << "trial " << trial << " p " << p << " n " << n << " div " << div);
