@@ -144,6 +144,28 @@ BENCHMARK(BM_Cubic_D1_Seg);
 BENCHMARK(BM_Circle_D0_Seg);
 BENCHMARK(BM_Circle_D1_Seg);
 
+// The drawing's tessellation of one segment: the points at the default 16
+// divisions between neighbouring control points (CalcNewtonDivPos, as
+// Draw calls it), into a list kept between iterations.
+void Divide(benchmark::State& st, const BaseSeg<double>& seg) {
+    DynamicArray<V3> pos;
+    int n = 0;
+    for (auto _ : st) {
+        pos.Reset();
+        n = seg.CalcNewtonDivPos(pos, 16, false);
+        benchmark::DoNotOptimize(pos.Data());
+    }
+    st.SetItemsProcessed(st.iterations() * n);
+}
+void BM_Cubic_Divide_Seg(benchmark::State& st) {
+    Divide(st, Data().cubic);
+}
+void BM_Circle_Divide_Seg(benchmark::State& st) {
+    Divide(st, Data().circle);
+}
+BENCHMARK(BM_Cubic_Divide_Seg);
+BENCHMARK(BM_Circle_Divide_Seg);
+
 #if STAVORA_HAVE_OCCT
 
 // The same curve: poles, weights (rational only), distinct knots with

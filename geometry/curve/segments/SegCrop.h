@@ -9,6 +9,7 @@
 #include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/SegKinkPieces.h"
+#include "geometry/curve/segments/SplineEval.h"
 
 namespace segcrop_detail {
 
@@ -87,16 +88,34 @@ BaseSeg<T>* CloneWithKinks(const BaseSeg<T>& seg, Calc calc) {
     return s.release();
 }
 
+// f(t, point) for each parameter of ts, through an evaluator prepared once
+// when the parameters outnumber twice the control points (below that its
+// building costs more than it saves); the same bits either way.
+template <class T, class F>
+void ForPnts(const BaseSeg<T>& seg, const DynamicArray<T>& ts, F&& f) {
+    const auto each = [&](const auto& ev) {
+        for (int j = 0; j < ts.Count(); ++j) {
+            Vec3<T> p;
+            ev.CalcPnt(p, ts[j]);
+            f(ts[j], p);
+        }
+    };
+    if (ts.Count() > 2 * seg.Count())
+        each(SplineEval<T>(seg));
+    else
+        each(seg);
+}
+
 // The basis-peak parameters of seg with n pieces between neighbours, each
-// given to at(t, g) with g the room an output list grows by.
+// given with its point to at(t, point, g), g the room an output list grows
+// by.
 template <class T, class At>
 void For5IsoT(const BaseSeg<T>& seg, int n, e_IsoRange range, int step, At at) {
     auto sl = BaseSeg<T>::TBuff_GetScopeSL();
     DynamicArray<T>& ts = sl->buff;
     seg.Knot().Calc5IsoT(ts, n, seg.closed != 0, range);
     const int g = step > ts.Count() ? step : ts.Count();
-    for (int j = 0; j < ts.Count(); ++j)
-        at(ts[j], g);
+    ForPnts(seg, ts, [&](T t, const Vec3<T>& p) { at(t, p, g); });
 }
 
 }  // namespace segcrop_detail
@@ -379,11 +398,8 @@ int BaseSeg<T>::CalcNewtonDivPos(DynamicArray<V3>& out, int n, bool noEnd) const
     DynamicArray<T>& ts = sl->buff;
     ts.Reset();
     CalcNewtonIsoDivT(ts, n, noEnd);
-    for (int j = 0; j < ts.Count(); ++j) {
-        V3 p;
-        CalcPnt(p, ts[j]);
-        out.Add(p, out.Count() > 0 ? out.Count() : 1);
-    }
+    segcrop_detail::ForPnts(*this, ts,
+                            [&](T, const V3& p) { out.Add(p, out.Count() > 0 ? out.Count() : 1); });
     return ts.Count();
 }
 
@@ -400,11 +416,7 @@ void BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<V3>& out, int /*segI*/, int n, e
         }
         return;
     }
-    segcrop_detail::For5IsoT(*this, n, range, step, [&](T t, int g) {
-        V3 p;
-        CalcPnt(p, t);
-        out.Add(p, g);
-    });
+    segcrop_detail::For5IsoT(*this, n, range, step, [&](T, const V3& p, int g) { out.Add(p, g); });
 }
 
 template <class T>
@@ -423,11 +435,11 @@ void BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, int segI
         }
         return;
     }
-    segcrop_detail::For5IsoT(*this, n, range, step, [&](T t, int g) {
+    segcrop_detail::For5IsoT(*this, n, range, step, [&](T t, const V3& p, int g) {
         SegIsoDivFootPos r;
         r.segI = segI;
         r.t = t;
-        CalcPnt(r.pnt, r.t);
+        r.pnt = p;
         out.Add(r, g);
     });
 }

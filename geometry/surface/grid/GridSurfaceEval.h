@@ -11,6 +11,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/surface/grid/GridSurface.h"
+#include "geometry/surface/grid/GridVelNorm.h"
 #include "geometry/surface/SurfBasis.h"
 
 template <class T>
@@ -209,19 +210,7 @@ bool GridSurface<T>::CalcPoleOrVelNorm(BRay3<T>& ray, T u, T v) const {
         return true;
     StaticGrid<Vec3<T>, 2> d;
     const bool ok = CalcVel(d, u, v);
-    ray.o = d[0][0];
-    ray.d = Vec3<T>();
-    if (!ok)
-        return false;
-    // Parallel tangents give no normal: the sine of their angle is compared,
-    // so that the answer does not depend on the surface's size.
-    const Vec3<T> n = d[0][1].Cross(d[1][0]);
-    const T len = n.Length();
-    const T rel = sizeof(T) < sizeof(double) ? T(1e-5) : T(1e-10);
-    if (!(len > rel * d[0][1].Length() * d[1][0].Length()) || !std::isfinite(len))
-        return false;
-    ray.d = n / len;
-    return true;
+    return GridVelNorm(ray, d, ok);
 }
 
 template <class T>

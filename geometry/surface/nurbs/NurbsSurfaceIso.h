@@ -7,6 +7,8 @@
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/nurbs/NurbsSurfaceEdit.h"
+#include "geometry/surface/grid/GridVelNorm.h"
+#include "geometry/surface/SurfEval.h"
 #include "geometry/surface/SurfKnotRefine.h"
 
 namespace nsurfiso_detail {
@@ -117,14 +119,22 @@ std::pair<int, int> NurbsSurface<T>::EvalIsoPntsNorms(DynamicArray<Vec3<T>>& pts
     pts.ReAlloc(nu * nv);
     if (norms)
         norms->ReAlloc(nu * nv);
+    // The knots prepared once for the whole grid: CalcPnt's and
+    // CalcRayNorm's answers to the bit.
+    const SurfEval<T> ev(this->knotU, this->knotV);
     for (int j = 0; j < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             const int at = j * nu + i;
-            pts[at] = Vec3<T>();
-            CalcPnt(pts[at], tu[i], tv[j]);
+            ev.CalcPnt(pts[at], tu[i], tv[j], net);
             if (norms) {
                 BRay3<T> ray;
-                (*norms)[at] = CalcRayNorm(ray, tu[i], tv[j]) ? ray.d : Vec3<T>();
+                bool ok = GridSurface<T>::CalcRayNorm(ray, tu[i], tv[j]);
+                if (!ok) {
+                    StaticGrid<Vec3<T>, 2> d;
+                    const bool vel = ev.CalcVel(d, tu[i], tv[j], net);
+                    ok = GridVelNorm(ray, d, vel);
+                }
+                (*norms)[at] = ok ? ray.d : Vec3<T>();
             }
         }
     return {nu, nv};

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/HardSegs.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace SegCropTest {
@@ -539,6 +542,62 @@ TEST(SegDirtyCopy, ReversedCopyMarksEveryPointChanged) {
     EXPECT_EQ(f->Pnt(0), 10);
     EXPECT_EQ(s->CloneDirtyPnt(e_FwdRev(2)), nullptr);
     EXPECT_EQ(s->PC(0).state, -1);
+}
+
+// The divisions evaluate through a prepared evaluator when the parameters
+// are many: the points are the segment's own at the same parameters, bit
+// for bit, on random segments of both kinds from the hard cases (repeated,
+// uneven, tiny and huge knots, periodic vectors, weights far from 1, tiny
+// and huge coordinates), few parameters and many.
+template <class S>
+void CheckDivisionsKeepThePlainBits(uint32_t seed) {
+    std::mt19937 g(seed);
+    const auto same = [](const V3& a, const V3& b) { return std::memcmp(&a, &b, sizeof(V3)) == 0; };
+    for (int trial = 0; trial < 60; ++trial) {
+        const int p = 1 + trial % 3, n = p + 2 + int(g() % 9);
+        const bool closed = trial % 5 == 3 && n > 2 * p;
+        const std::unique_ptr<S> s = segtest::HardSeg<S>(g, p, n, closed);
+        for (int div : {1, 2, 16}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "trial " << trial << " p " << p << " n " << n << " div " << div);
+            DynamicArray<V3> got;
+            DynamicArray<double> ts;
+            const int cnt = s->CalcNewtonDivPos(got, div, false);
+            s->CalcNewtonIsoDivT(ts, div, false);
+            ASSERT_EQ(cnt, ts.Count());
+            ASSERT_EQ(got.Count(), ts.Count());
+            for (int j = 0; j < ts.Count(); ++j) {
+                V3 want;
+                s->CalcPnt(want, ts[j]);
+                ASSERT_TRUE(same(got[j], want)) << "division " << j;
+            }
+            for (e_IsoRange range : {e_IsoRange(0), e_IsoRange(1), e_IsoRange(2)}) {
+                DynamicArray<V3> iso;
+                DynamicArray<typename S::SegIsoDivFootPos> feet;
+                s->Calc5IsoDivPoints(iso, 0, div, range, 1);
+                s->Calc5IsoDivPoints(feet, 3, div, range, 1);
+                DynamicArray<double> its;
+                s->Knot().Calc5IsoT(its, div, s->closed != 0, range);
+                ASSERT_EQ(iso.Count(), its.Count());
+                ASSERT_EQ(feet.Count(), its.Count());
+                for (int j = 0; j < its.Count(); ++j) {
+                    V3 want;
+                    s->CalcPnt(want, its[j]);
+                    ASSERT_TRUE(same(iso[j], want)) << "iso point " << j << " range " << int(range);
+                    ASSERT_TRUE(same(feet[j].pnt, want) && feet[j].t == its[j] && feet[j].segI == 3)
+                        << "iso foot " << j << " range " << int(range);
+                }
+            }
+        }
+    }
+}
+
+TEST(SegCropDivisions, PlainSplineDivisionsKeepTheSegmentsBits) {
+    CheckDivisionsKeepThePlainBits<BSplineSegment<double>>(31);
+}
+
+TEST(SegCropDivisions, RationalSplineDivisionsKeepTheSegmentsBits) {
+    CheckDivisionsKeepThePlainBits<NurbsSegment<double>>(32);
 }
 
 }  // namespace

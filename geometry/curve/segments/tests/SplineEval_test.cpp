@@ -12,6 +12,7 @@
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/HardSegs.h"
 #include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/curve/tests/BasisDefinition.h"
 
@@ -47,23 +48,11 @@ void ExpectSameAsSegment(const BaseSeg<double>& s, const SplineEval<double>& e, 
 template <class S>
 void CheckRandomSegments(uint32_t seed) {
     std::mt19937 g(seed);
-    std::uniform_real_distribution<double> f(-1, 1), wt(0.05, 20);
-    const double sizes[] = {1e-9, 1.0, 1e9};
     for (int trial = 0; trial < 80; ++trial) {
         const int p = trial % 4, n = p + 1 + int(g() % 9);
         const bool closed = trial % 5 == 3 && n > 2 * p;
-        const K k = basisdef::HardKnot(g, p, n, closed);
-        const double size = sizes[g() % 3];
-        std::vector<V3> pts;
-        std::vector<double> w;
-        for (int i = 0; i < n; ++i) {
-            const V3 q(f(g), f(g), f(g));
-            pts.push_back(q * size);
-            const double wi = wt(g);
-            if (S::kRational)
-                w.push_back(wi);
-        }
-        std::unique_ptr<S> s(segtest::MakeSeg<S>(pts, k, w));
+        const std::unique_ptr<S> s = segtest::HardSeg<S>(g, p, n, closed);
+        const K& k = s->knot;
         const SplineEval<double> e(*s);
         std::vector<double> ts = basisdef::HardParams(g, k, 12);
         ts.push_back(k[p] - 1.0);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/base/Points.h"
@@ -193,6 +195,69 @@ TEST_F(NurbsSurfaceIsoTest, EdgeIsoParametersIncludeTheLastOnlyWhenOpen) {
     s.CalcEdgIsoT_leg(keep, 5);
     ASSERT_EQ(keep.Count(), 1);
     EXPECT_EQ(keep[0], 9.0);
+}
+
+// The samples are evaluated with the knots prepared once: the same bits as
+// the surface's own CalcPnt and CalcRayNorm at every sample, in double and
+// in the display's single precision, weighted or not, closed, with unequal
+// degrees and with a collapsed edge (its pole normals).
+template <class S>
+void ExpectIsoSamplesAsPlain(const S& s, int density, const char* what) {
+    using T = std::remove_cvref_t<decltype(s.knotU[0])>;
+    DynamicArray<Vec3<T>> p, n;
+    const auto [nu, nv] = s.EvalIsoPntsNorms(p, &n, density, 0);
+    DynamicArray<T> tu, tv;
+    s.knotU.Calc5IsoT(tu, s.CountU() < 3 ? 1 : density, s.IsClosedU(), 0);
+    s.knotV.Calc5IsoT(tv, s.CountV() < 3 ? 1 : density, s.IsClosedV(), 0);
+    ASSERT_EQ(nu, tu.Count()) << what;
+    ASSERT_EQ(nv, tv.Count()) << what;
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            Vec3<T> want;
+            s.CalcPnt(want, tu[i], tv[j]);
+            BRay3<T> ray;
+            const Vec3<T> norm = s.CalcRayNorm(ray, tu[i], tv[j]) ? ray.d : Vec3<T>();
+            const Vec3<T>&got = p[j * nu + i], &gotN = n[j * nu + i];
+            ASSERT_TRUE(got.x == want.x && got.y == want.y && got.z == want.z)
+                << what << " at " << i << ", " << j;
+            ASSERT_TRUE(gotN.x == norm.x && gotN.y == norm.y && gotN.z == norm.z)
+                << what << " normal at " << i << ", " << j;
+        }
+}
+
+NurbsSurface<float> ToFloat(const Sur& s) {
+    NurbsSurface<float> f;
+    f.KnotUM().AllocEmpty(s.knotU.p, s.IsClosedU(), s.knotU.Count());
+    f.KnotVM().AllocEmpty(s.knotV.p, s.IsClosedV(), s.knotV.Count());
+    for (int j = 0; j < s.knotU.Count(); ++j)
+        f.KnotUM()[j] = float(s.knotU[j]);
+    for (int j = 0; j < s.knotV.Count(); ++j)
+        f.KnotVM()[j] = float(s.knotV[j]);
+    f.NetM().Alloc(s.CountU(), s.CountV());
+    for (int u = 0; u < s.CountU(); ++u)
+        for (int v = 0; v < s.CountV(); ++v) {
+            const Vec4<double>& w = s.net[u][v].pw;
+            f.NetM()[u][v].pw = Vec4<float>(float(w.x), float(w.y), float(w.z), float(w.w));
+        }
+    return f;
+}
+
+TEST_F(NurbsSurfaceIsoTest, IsoSamplesAreThePlainEvaluationsToTheBit) {
+    for (const surftest::NetCase& c : surftest::Cases(1, true))
+        for (bool pole : {false, true}) {
+            Sur s(&pts);
+            surftest::MakeSurface(s, gen, c);
+            if (pole && !c.cu)
+                for (int v = 0; v < s.CountV(); ++v)
+                    s.NetM()[0][v].pw = s.net[0][0].pw;
+            const std::string what = "degrees " + std::to_string(c.p) + ", " + std::to_string(c.q) +
+                                     (c.cu ? " closed u" : "") + (c.cv ? " closed v" : "") +
+                                     (c.rational ? " weighted" : "") + (pole ? " pole" : "");
+            for (int density : {1, 4}) {
+                ExpectIsoSamplesAsPlain(s, density, what.c_str());
+                ExpectIsoSamplesAsPlain(ToFloat(s), density, (what + " float").c_str());
+            }
+        }
 }
 
 }  // namespace
