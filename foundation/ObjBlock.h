@@ -132,6 +132,19 @@ public:
     // has room for no more; at least this one is made).
     template <class K, class... A>
     K* Make(int kind, long long limit, A&&... args) {
+        return MakeWith<K>(kind, limit, [&](void* at) { return ::new (at) K(std::forward<A>(args)...); });
+    }
+    // A default-initialised K (new K, not new K()): no zero-fill before the
+    // constructor, for kinds whose every member has an initialiser or is set
+    // by the constructor (the rest would hold what the slot held).
+    template <class K>
+    K* MakeDefault(int kind, long long limit) {
+        return MakeWith<K>(kind, limit, [](void* at) { return ::new (at) K; });
+    }
+
+private:
+    template <class K, class F>
+    K* MakeWith(int kind, long long limit, F&& construct) {
         // A kind's block takes only objects its slots hold.
         void* at = m_cur[kind] && m_cur[kind]->Fits(sizeof(K)) ? m_cur[kind]->Take() : nullptr;
         if (!at) {
@@ -148,7 +161,7 @@ public:
         ObjBlock* b = m_cur[kind];
         K* k;
         try {
-            k = ::new (at) K(std::forward<A>(args)...);
+            k = construct(at);
         } catch (...) {
             b->Release();
             throw;
@@ -157,7 +170,6 @@ public:
         return k;
     }
 
-private:
     ObjBlock* m_cur[Kinds] = {};
     int m_next[Kinds];
 };

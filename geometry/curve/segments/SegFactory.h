@@ -28,11 +28,11 @@ BaseSeg<T>* BaseSeg<T>::CreateReadSeg(e_SegType kind, long long bound) {
         return CreateEmptySeg(kind);
     switch (kind) {
         case e_SegType_Line:
-            return b->template Make<LineSegment<T>>(0, bound);
+            return b->template MakeDefault<LineSegment<T>>(0, bound);
         case e_SegType_BSpline:
-            return b->template Make<BSplineSegment<T>>(1, bound);
+            return b->template MakeDefault<BSplineSegment<T>>(1, bound);
         case e_SegType_Nurbs:
-            return b->template Make<NurbsSegment<T>>(2, bound);
+            return b->template MakeDefault<NurbsSegment<T>>(2, bound);
         default:
             return nullptr;
     }

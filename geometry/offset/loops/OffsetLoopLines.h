@@ -51,7 +51,7 @@ public:
 
     // A new line; at most more (this one included) are still to come.
     LineSegment<T>& Add(long long more) {
-        LineSegment<T>* s = maker_.template Make<LineSegment<T>>(0, more);
+        LineSegment<T>* s = maker_.template MakeDefault<LineSegment<T>>(0, more);
         items_.Add(s, 16);
         return *s;
     }
