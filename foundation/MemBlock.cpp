@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/KeptMemory.h"
+#include "foundation/MemBlockKept.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -25,9 +28,19 @@ uint64_t SlabBlocks(uint64_t have, uint64_t stride) {
     return k < 1 ? 1 : k > 64 ? 64 : k;
 }
 
+void ReleaseLargeSlab(void* p, size_t) {
+    ::operator delete(p, std::align_val_t(MemBlock::kLargeSlab));
+}
+
+// Fresh pages were about a fifth of a long write; the bound covers a stream
+// of some 50 MB written again and again.
+using KeptSlabs = KeptMemory<kMemBlockKeptSlabs, size_t(kMemBlockKeptBytes), &ReleaseLargeSlab>;
+
 void* NewSlab(uint64_t bytes, bool large) {
     if (!large)
         return ::operator new(bytes);
+    if (void* kept = KeptSlabs::Take(size_t(bytes)))
+        return kept;
     void* p = ::operator new(bytes, std::align_val_t(MemBlock::kLargeSlab));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only advice: a system without large pages keeps small ones.
@@ -36,7 +49,20 @@ void* NewSlab(uint64_t bytes, bool large) {
     return p;
 }
 
+void FreeLargeSlab(void* p, uint64_t bytes) {
+    if (!KeptSlabs::Put(p, size_t(bytes)))
+        ReleaseLargeSlab(p, size_t(bytes));
+}
+
 }  // namespace
+
+int MemBlockKeptSlabCount() {
+    return KeptSlabs::Count();
+}
+
+uint64_t MemBlockKeptSlabBytes() {
+    return KeptSlabs::Bytes();
+}
 
 uint64_t MemBlock::Stride() const {
     // Headers stay aligned whatever the block size; a size no heap can give
@@ -56,6 +82,11 @@ MemBlock::MemBlock(const void* bytes, uint64_t len) : m_blockSize(kDefaultBlockS
 }
 
 MemBlock::~MemBlock() {
+    if (m_blocks.empty())
+        return;
+    // A slab's size follows from its first block's place in the chain, as
+    // AppendBlock chose it.
+    const uint64_t stride = Stride();
     // Last first: a slab goes with its first block, after the blocks it holds.
     for (size_t i = m_blocks.size(); i-- > 0;) {
         Block* b = m_blocks[i];
@@ -64,7 +95,7 @@ MemBlock::~MemBlock() {
         const uint8_t head = b->head;
         b->~Block();
         if (head == 2)
-            ::operator delete(static_cast<void*>(b), std::align_val_t(kLargeSlab));
+            FreeLargeSlab(b, SlabBlocks(i, stride) * stride);
         else
             ::operator delete(static_cast<void*>(b));
     }
