@@ -32,14 +32,22 @@ void ReleaseLargeSlab(void* p, size_t) {
     ::operator delete(p, std::align_val_t(MemBlock::kLargeSlab));
 }
 
-// Fresh pages were about a fifth of a long write; the bound covers a stream
-// of some 50 MB written again and again.
-using KeptSlabs = KeptMemory<kMemBlockKeptSlabs, size_t(kMemBlockKeptBytes), &ReleaseLargeSlab>;
+void ReleaseSlab(void* p, size_t) {
+    ::operator delete(p);
+}
+
+// Fresh pages were about a fifth of a long write: the large slabs' and as
+// much again the mid-sized ones' (the heap returns those from its top). The
+// bounds cover a stream of some 50 MB written again and again.
+using KeptLarge = KeptMemory<kMemBlockKeptLarge, size_t(kMemBlockKeptLargeBytes), &ReleaseLargeSlab>;
+using KeptMid = KeptMemory<kMemBlockKeptMid, size_t(kMemBlockKeptMidBytes), &ReleaseSlab>;
 
 void* NewSlab(uint64_t bytes, bool large) {
-    if (!large)
-        return ::operator new(bytes);
-    if (void* kept = KeptSlabs::Take(size_t(bytes)))
+    if (!large) {
+        void* kept = bytes >= kMemBlockMidSlab ? KeptMid::Take(size_t(bytes)) : nullptr;
+        return kept ? kept : ::operator new(bytes);
+    }
+    if (void* kept = KeptLarge::Take(size_t(bytes)))
         return kept;
     void* p = ::operator new(bytes, std::align_val_t(MemBlock::kLargeSlab));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -49,19 +57,23 @@ void* NewSlab(uint64_t bytes, bool large) {
     return p;
 }
 
-void FreeLargeSlab(void* p, uint64_t bytes) {
-    if (!KeptSlabs::Put(p, size_t(bytes)))
-        ReleaseLargeSlab(p, size_t(bytes));
+void FreeSlab(void* p, uint64_t bytes, bool large) {
+    if (large) {
+        if (!KeptLarge::Put(p, size_t(bytes)))
+            ReleaseLargeSlab(p, size_t(bytes));
+    } else if (bytes < kMemBlockMidSlab || !KeptMid::Put(p, size_t(bytes))) {
+        ReleaseSlab(p, size_t(bytes));
+    }
 }
 
 }  // namespace
 
 int MemBlockKeptSlabCount() {
-    return KeptSlabs::Count();
+    return KeptLarge::Count() + KeptMid::Count();
 }
 
 uint64_t MemBlockKeptSlabBytes() {
-    return KeptSlabs::Bytes();
+    return KeptLarge::Bytes() + KeptMid::Bytes();
 }
 
 uint64_t MemBlock::Stride() const {
@@ -94,10 +106,7 @@ MemBlock::~MemBlock() {
             continue;
         const uint8_t head = b->head;
         b->~Block();
-        if (head == 2)
-            FreeLargeSlab(b, SlabBlocks(i, stride) * stride);
-        else
-            ::operator delete(static_cast<void*>(b));
+        FreeSlab(b, SlabBlocks(i, stride) * stride, head == 2);
     }
 }
 
