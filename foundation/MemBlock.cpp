@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <new>
 
+#include "foundation/KeptMemory.h"
+#include "foundation/MemBlockKept.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -25,9 +28,27 @@ uint64_t SlabBlocks(uint64_t have, uint64_t stride) {
     return k < 1 ? 1 : k > 64 ? 64 : k;
 }
 
+void ReleaseLargeSlab(void* p, size_t) {
+    ::operator delete(p, std::align_val_t(MemBlock::kLargeSlab));
+}
+
+void ReleaseSlab(void* p, size_t) {
+    ::operator delete(p);
+}
+
+// Fresh pages were about a fifth of a long write: the large slabs' and as
+// much again the mid-sized ones' (the heap returns those from its top). The
+// bounds cover a stream of some 50 MB written again and again.
+using KeptLarge = KeptMemory<kMemBlockKeptLarge, size_t(kMemBlockKeptLargeBytes), &ReleaseLargeSlab>;
+using KeptMid = KeptMemory<kMemBlockKeptMid, size_t(kMemBlockKeptMidBytes), &ReleaseSlab>;
+
 void* NewSlab(uint64_t bytes, bool large) {
-    if (!large)
-        return ::operator new(bytes);
+    if (!large) {
+        void* kept = bytes >= kMemBlockMidSlab ? KeptMid::Take(size_t(bytes)) : nullptr;
+        return kept ? kept : ::operator new(bytes);
+    }
+    if (void* kept = KeptLarge::Take(size_t(bytes)))
+        return kept;
     void* p = ::operator new(bytes, std::align_val_t(MemBlock::kLargeSlab));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only advice: a system without large pages keeps small ones.
@@ -36,7 +57,24 @@ void* NewSlab(uint64_t bytes, bool large) {
     return p;
 }
 
+void FreeSlab(void* p, uint64_t bytes, bool large) {
+    if (large) {
+        if (!KeptLarge::Put(p, size_t(bytes)))
+            ReleaseLargeSlab(p, size_t(bytes));
+    } else if (bytes < kMemBlockMidSlab || !KeptMid::Put(p, size_t(bytes))) {
+        ReleaseSlab(p, size_t(bytes));
+    }
+}
+
 }  // namespace
+
+int MemBlockKeptSlabCount() {
+    return KeptLarge::Count() + KeptMid::Count();
+}
+
+uint64_t MemBlockKeptSlabBytes() {
+    return KeptLarge::Bytes() + KeptMid::Bytes();
+}
 
 uint64_t MemBlock::Stride() const {
     // Headers stay aligned whatever the block size; a size no heap can give
@@ -56,6 +94,11 @@ MemBlock::MemBlock(const void* bytes, uint64_t len) : m_blockSize(kDefaultBlockS
 }
 
 MemBlock::~MemBlock() {
+    if (m_blocks.empty())
+        return;
+    // A slab's size follows from its first block's place in the chain, as
+    // AppendBlock chose it.
+    const uint64_t stride = Stride();
     // Last first: a slab goes with its first block, after the blocks it holds.
     for (size_t i = m_blocks.size(); i-- > 0;) {
         Block* b = m_blocks[i];
@@ -63,10 +106,7 @@ MemBlock::~MemBlock() {
             continue;
         const uint8_t head = b->head;
         b->~Block();
-        if (head == 2)
-            ::operator delete(static_cast<void*>(b), std::align_val_t(kLargeSlab));
-        else
-            ::operator delete(static_cast<void*>(b));
+        FreeSlab(b, SlabBlocks(i, stride) * stride, head == 2);
     }
 }
 

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <new>
 #include <numeric>
+#include <memory>
+#include <thread>
 #include <vector>
+
+#include "foundation/MemBlockKept.h"
 
 namespace MemBlockTest {
 
@@ -469,6 +473,73 @@ TEST(MemBlock, LongStreamsInLargeSlabsKeepEveryByte) {
             OverwriteAndReadAround(s, w, want, j - 2);
         EXPECT_EQ(Bytes(s), want);
     }
+}
+
+// Streams of a chunk written n times, the chunk's bytes shifted by seed.
+void WriteChunks(MemBlock& s, size_t n, unsigned seed) {
+    std::vector<unsigned char> chunk(4099);
+    MemBlockW w(s);
+    for (size_t k = 0; k < n; ++k) {
+        for (size_t i = 0; i < chunk.size(); ++i)
+            chunk[i] = static_cast<unsigned char>(i * 131 + k + seed);
+        w.WriteNextRaw(chunk.data(), chunk.size());
+    }
+}
+
+// A long stream freed leaves its large slabs with the thread; the next long
+// stream takes them and stores exactly its own bytes, none of the old ones.
+TEST(MemBlock, FreedLargeSlabsServeTheNextStreamWithItsOwnBytes) {
+    for (const uint64_t size : {MemBlock::kDefaultBlockSize, uint64_t(65536), uint64_t(300000)}) {
+        SCOPED_TRACE(size);
+        const size_t chunks = 3000;  // about 12 MB
+        std::vector<unsigned char> want;
+        {
+            MemBlock fresh(size);
+            WriteChunks(fresh, chunks, 1);
+            want = Bytes(fresh);
+        }
+        const int kept = MemBlockKeptSlabCount();
+        ASSERT_GT(kept, 0);
+        {
+            auto old = std::make_unique<MemBlock>(size);
+            WriteChunks(*old, chunks, 7);
+        }
+        MemBlock again(size);
+        WriteChunks(again, chunks, 1);
+        EXPECT_LT(MemBlockKeptSlabCount(), kept);
+        EXPECT_EQ(Bytes(again), want);
+    }
+}
+
+// However many long streams a thread frees, it keeps at most the bound;
+// another thread's slabs are its own and go back to the heap at its end
+// (the leak checker sees any that do not).
+TEST(MemBlock, KeptSlabsStayBoundedAndWithTheirThread) {
+    {
+        std::vector<std::unique_ptr<MemBlock>> streams;
+        for (int i = 0; i < 3; ++i) {
+            streams.push_back(std::make_unique<MemBlock>());
+            WriteChunks(*streams.back(), 9000, unsigned(i));  // about 37 MB each
+        }
+    }
+    EXPECT_LE(MemBlockKeptSlabCount(), kMemBlockKeptSlabs);
+    EXPECT_LE(MemBlockKeptSlabBytes(), kMemBlockKeptBytes);
+    EXPECT_GE(MemBlockKeptSlabBytes(), kMemBlockKeptBytes / 2);
+    const uint64_t here = MemBlockKeptSlabBytes();
+    int otherKept = 0;
+    uint64_t otherStart = 1;
+    std::thread t([&] {
+        otherStart = MemBlockKeptSlabBytes();
+        {
+            MemBlock s;
+            WriteChunks(s, 3000, 3);
+        }
+        otherKept = MemBlockKeptSlabCount();
+    });
+    t.join();
+    EXPECT_EQ(otherStart, 0u);
+    EXPECT_GT(otherKept, 0);
+    EXPECT_EQ(MemBlockKeptSlabBytes(), here);
 }
 
 // Raw array form ------------------------------------------------------------
