@@ -13,6 +13,7 @@
 #include "geometry/loops/Curs.h"
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
+#include "host/mesh/tests/FakeMeshMessages.h"
 #include "host/shell/ToolPanel.h"
 #include "host/shell/tests/ToolRecordTest.h"
 #include "options/OptLeg.h"
@@ -27,26 +28,14 @@ namespace MeasureToolsTest {
 using V = Vec3<double>;
 using VH = std::vector<st_GCoreVertex*>;
 
-std::vector<std::string> s_messages;
-void Info(const char* a, const char* b) {
-    s_messages.push_back(std::string("info ") + (a ? a : "") + " | " + (b ? b : ""));
-}
-void Error(const char* a, const char* b) {
-    s_messages.push_back(std::string("error ") + (a ? a : "") + " | " + (b ? b : ""));
-}
-int OkCancel(const char*, const char*, const char*) {
-    return 1;
-}
-void* Global(const char* service, int mode) {
-    static HostMessageFuncs s_funcs{Info, Error, Error, OkCancel};
-    if (std::strcmp(service, HOST_SVC_MESSAGES) == 0)
-        return &s_funcs;
-    return FakeMeshEdit::Global()(service, mode);
-}
-
-FakeMeshEdit* s_cmdMesh = nullptr;
-st_MeshEditOp* EditBegin(void*, int, int, int) {
-    return s_cmdMesh->Op();
+constexpr auto Global = fakemesh::MessagesGlobal;
+constexpr auto EditBegin = fakemesh::CmdEditBegin;
+// What was said, as "info a | b" or "error a | b".
+std::vector<std::string> Messages() {
+    std::vector<std::string> out;
+    for (const fakemesh::Said& m : fakemesh::SaidLog())
+        out.push_back(std::string(m.error ? "error " : "info ") + m.text + " | " + m.text2);
+    return out;
 }
 
 class Measure : public ToolRecordTest {
@@ -54,7 +43,7 @@ protected:
     void SetUp() override {
         ToolRecordTest::SetUp();
         globalm = Global;
-        s_messages.clear();
+        fakemesh::SaidLog().clear();
     }
     // The live "QDIM" polygons.
     std::vector<const FakeMeshEdit::Pol*> Dims() const {
@@ -182,8 +171,8 @@ TEST_F(Measure, AreaDimensionsOfOneFaceOrTheObject) {
     EXPECT_EQ(again.Build(mesh.Op()), nullptr);
     EXPECT_EQ(ClickAt(again, 0.5, 0.5, 5), nullptr);
     EXPECT_EQ(Dims().size(), 2u);
-    ASSERT_EQ(s_messages.size(), 1u);
-    EXPECT_EQ(s_messages[0], std::string("error ") + measure::kAreaAssigned + " | ");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], std::string("error ") + measure::kAreaAssigned + " | ");
 }
 
 // Volume: a closed box of six quads gives 36 points; an open one nothing
@@ -205,8 +194,8 @@ TEST_F(Measure, VolumeOfAnOpenBoxIsRefused) {
     EXPECT_EQ(vol.Build(mesh.Op()), nullptr);
     EXPECT_EQ(ClickAt(vol, 0.5, 0.5, 0.2), nullptr);
     EXPECT_TRUE(Dims().empty());
-    ASSERT_EQ(s_messages.size(), 1u);
-    EXPECT_EQ(s_messages[0], std::string("error ") + measure::kNotVolume + " | ");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], std::string("error ") + measure::kNotVolume + " | ");
 }
 
 // AreaVolume on the unit cube shows area 6 and volume 1, the volume's sign
@@ -214,28 +203,28 @@ TEST_F(Measure, VolumeOfAnOpenBoxIsRefused) {
 // selected curves and leaves faces out. Neither changes the mesh.
 TEST_F(Measure, CommandsShowTotals) {
     Box(1);
-    s_cmdMesh = &mesh;
+    fakemesh::CmdMesh() = &mesh;
     HostModCommand cmd{};
     cmd.editBegin = EditBegin;
     EXPECT_EQ(Activate_q_AreaVolume(HOST_VERSION_COMMAND_SEQUENCE, Global, &cmd, nullptr), HOST_AFUNC_OK);
-    ASSERT_EQ(s_messages.size(), 1u);
-    EXPECT_EQ(s_messages[0], "info 6.00[m2] | 1.00[m3]");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "info 6.00[m2] | 1.00[m3]");
     for (st_GCorePolygon* h : mesh.Pols()) {
         auto& c = mesh.PolOf(h)->pnts;
         std::reverse(c.begin(), c.end());
     }
     EXPECT_EQ(Activate_q_AreaVolume(HOST_VERSION_COMMAND_SEQUENCE, Global, &cmd, nullptr), HOST_AFUNC_OK);
-    ASSERT_EQ(s_messages.size(), 2u);
-    EXPECT_EQ(s_messages[1], "info 6.00[m2] | -1.00[m3]");
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "info 6.00[m2] | -1.00[m3]");
     mesh.PolOf(mesh.Pols()[0])->removed = true;
     EXPECT_EQ(Activate_q_AreaVolume(HOST_VERSION_COMMAND_SEQUENCE, Global, &cmd, nullptr), HOST_AFUNC_OK);
-    EXPECT_EQ(s_messages[2], std::string("info 5.00[m2] | ") + measure::kVolumeError);
+    EXPECT_EQ(Messages()[2], std::string("info 5.00[m2] | ") + measure::kVolumeError);
     EXPECT_EQ(Activate_q_Length(HOST_VERSION_COMMAND_SEQUENCE, Global, &cmd, nullptr), HOST_AFUNC_OK);
-    EXPECT_EQ(s_messages[3], "info 0.00[nm] | ");
+    EXPECT_EQ(Messages()[3], "info 0.00[nm] | ");
     VH c = {mesh.AddPnt(0, 0, 0), mesh.AddPnt(3, 4, 0)};
     mesh.Select(mesh.AddPol(HOST_ID_QCUR, c), true);
     EXPECT_EQ(Activate_q_Length(HOST_VERSION_COMMAND_SEQUENCE, Global, &cmd, nullptr), HOST_AFUNC_OK);
-    EXPECT_EQ(s_messages[4], "info 5.00[m] | ");
+    EXPECT_EQ(Messages()[4], "info 5.00[m] | ");
     EXPECT_TRUE(Dims().empty());
 }
 

@@ -18,6 +18,7 @@
 #include "host/adapters/HostGlobals.h"
 #include "host/mesh/LwNurbs.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/mesh/tests/FakeMeshMessages.h"
 #include "host/shell/tests/ToolRecordTest.h"
 #include "options/OptLeg.h"
 #include "servers/modify/meshedit/MeshEditShared.h"
@@ -27,36 +28,16 @@ namespace QuadPatchToolsTest {
 
 using VH = std::vector<st_GCoreVertex*>;
 
-std::vector<std::string> s_infos, s_errors;
-void Info(const char* a, const char*) {
-    s_infos.push_back(a ? a : "");
-}
-void Error(const char* a, const char*) {
-    s_errors.push_back(a ? a : "");
-}
-int OkCancel(const char*, const char*, const char*) {
-    return 1;
-}
-void* Global(const char* service, int mode) {
-    static HostMessageFuncs s_funcs{Info, Error, Error, OkCancel};
-    if (std::strcmp(service, HOST_SVC_MESSAGES) == 0)
-        return &s_funcs;
-    return FakeMeshEdit::Global()(service, mode);
-}
-
-FakeMeshEdit* s_cmdMesh = nullptr;
-st_MeshEditOp* EditBegin(void*, int, int, int) {
-    return s_cmdMesh->Op();
-}
+constexpr auto Global = fakemesh::MessagesGlobal;
+constexpr auto EditBegin = fakemesh::CmdEditBegin;
 
 class QuadPatch : public ToolRecordTest {
 protected:
     void SetUp() override {
         ToolRecordTest::SetUp();
         globalm = Global;
-        s_infos.clear();
-        s_errors.clear();
-        s_cmdMesh = &mesh;
+        fakemesh::SaidLog().clear();
+        fakemesh::CmdMesh() = &mesh;
         cmd.editBegin = EditBegin;
         nurbsmodeltest::RegisterKinds();
         SetMode(0);
@@ -171,7 +152,7 @@ TEST_F(QuadPatch, ARefusedWriteKeepsEveryQuad) {
     globalm = Global;  // the activation kept the fake's, which shows nothing
     EXPECT_STREQ(rec.Build(mesh.Op()), meshedit::kNotWritten);
     EXPECT_EQ(Live(HOST_ID_FACE), quads);
-    EXPECT_EQ(s_errors, std::vector<std::string>{meshedit::kNotWritten});
+    EXPECT_EQ(fakemesh::Errors(), std::vector<std::string>{meshedit::kNotWritten});
 }
 
 TEST_F(QuadPatch, ConversionModeIsStoredModuloItsItems) {
@@ -229,13 +210,13 @@ TEST_F(QuadPatch, AFourByThreeSurfaceGivesSixQuadsAndSaysSo) {
     ASSERT_EQ(faces.size(), 6u);
     for (const auto& f : faces)
         EXPECT_EQ(f.size(), 4u);
-    EXPECT_EQ(s_infos, std::vector<std::string>{"1 nurbs patches has been converted to quads!"});
+    EXPECT_EQ(fakemesh::Infos(), std::vector<std::string>{"1 nurbs patches has been converted to quads!"});
     // An empty layer says 0.
-    s_infos.clear();
+    fakemesh::SaidLog().clear();
     for (st_GCorePolygon* h : mesh.Pols())
         mesh.PolOf(h)->removed = true;
     EXPECT_EQ(RunCmd(), HOST_AFUNC_OK);
-    EXPECT_EQ(s_infos, std::vector<std::string>{"0 nurbs patches has been converted to quads!"});
+    EXPECT_EQ(fakemesh::Infos(), std::vector<std::string>{"0 nurbs patches has been converted to quads!"});
 }
 
 TEST_F(QuadPatch, QuadsToASurfaceAndBackGiveTheQuads) {
@@ -267,8 +248,8 @@ TEST_F(QuadPatch, TwoForegroundLayersOnlySaySo) {
     mesh.fgLayers = {1, 2};
     EXPECT_EQ(RunCmd(), HOST_AFUNC_OK);
     EXPECT_EQ(mesh.doneError, -1) << "no edit";
-    EXPECT_EQ(s_errors, std::vector<std::string>{meshedit::kOneLayer});
-    EXPECT_TRUE(s_infos.empty());
+    EXPECT_EQ(fakemesh::Errors(), std::vector<std::string>{meshedit::kOneLayer});
+    EXPECT_TRUE(fakemesh::Infos().empty());
     EXPECT_EQ(Live(HOST_ID_QSUR).size(), 1u);
 }
 

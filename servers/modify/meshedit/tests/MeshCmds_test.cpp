@@ -12,6 +12,7 @@
 
 #include "host/adapters/HostGlobals.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/mesh/tests/FakeMeshMessages.h"
 #include "host/shell/tests/ToolRecordTest.h"
 #include "servers/modify/meshedit/MeshCmds.h"
 #include "servers/modify/meshedit/MeshEditShared.h"
@@ -20,33 +21,16 @@ namespace MeshCmdsTest {
 
 using VH = std::vector<st_GCoreVertex*>;
 
-std::vector<std::string> s_errors;
-void Info(const char*, const char*) {}
-void Error(const char* a, const char*) {
-    s_errors.push_back(a ? a : "");
-}
-int OkCancel(const char*, const char*, const char*) {
-    return 1;
-}
-void* Global(const char* service, int mode) {
-    static HostMessageFuncs s_funcs{Info, Error, Error, OkCancel};
-    if (std::strcmp(service, HOST_SVC_MESSAGES) == 0)
-        return &s_funcs;
-    return FakeMeshEdit::Global()(service, mode);
-}
-
-FakeMeshEdit* s_cmdMesh = nullptr;
-st_MeshEditOp* EditBegin(void*, int, int, int) {
-    return s_cmdMesh->Op();
-}
+constexpr auto Global = fakemesh::MessagesGlobal;
+constexpr auto EditBegin = fakemesh::CmdEditBegin;
 
 class MeshCmds : public ToolRecordTest {
 protected:
     void SetUp() override {
         ToolRecordTest::SetUp();
         globalm = Global;
-        s_errors.clear();
-        s_cmdMesh = &mesh;
+        fakemesh::SaidLog().clear();
+        fakemesh::CmdMesh() = &mesh;
         cmd.editBegin = EditBegin;
     }
     // A selected convex pentagon in the XY plane.
@@ -90,7 +74,7 @@ TEST_F(MeshCmds, ConvertsThePentagonByKind) {
     }
     EXPECT_EQ(Run(Activate_q_MakeTriple), HOST_AFUNC_OK);
     EXPECT_EQ(Run(Activate_q_MakeQuad), HOST_AFUNC_OK);
-    EXPECT_TRUE(s_errors.empty());
+    EXPECT_TRUE(fakemesh::Errors().empty());
     // Only version 3.
     EXPECT_EQ(Activate_q_Flip(4, Global, &cmd, nullptr), HOST_AFUNC_BADVERSION);
 }
@@ -100,14 +84,14 @@ TEST_F(MeshCmds, ARefusedWriteDropsTheEditAndKeepsTheSelection) {
     mesh.refusePolys = true;
     for (auto activate : {Activate_q_MakeTriple, Activate_q_MakeQuad, Activate_q_MakeConvex, Activate_q_Flip,
                           Activate_q_SurfaceToEdges}) {
-        s_errors.clear();
+        fakemesh::SaidLog().clear();
         EXPECT_EQ(Run(activate), HOST_AFUNC_OK);
         EXPECT_NE(mesh.doneError, 0);
         ASSERT_EQ(mesh.Pols().size(), 1u);
         EXPECT_FALSE(mesh.PolOf(f)->removed);
         EXPECT_TRUE(mesh.PolOf(f)->selected);
-        ASSERT_EQ(s_errors.size(), 1u);
-        EXPECT_EQ(s_errors[0], meshedit::kNotWritten);
+        ASSERT_EQ(fakemesh::Errors().size(), 1u);
+        EXPECT_EQ(fakemesh::Errors()[0], meshedit::kNotWritten);
     }
 }
 
@@ -152,7 +136,7 @@ TEST_F(MeshCmds, TwoForegroundLayersOnlySaySo) {
         EXPECT_EQ(Run(activate), HOST_AFUNC_OK);
         EXPECT_EQ(mesh.doneError, -1) << "no edit";
     }
-    EXPECT_EQ(s_errors, std::vector<std::string>(5, meshedit::kOneLayer));
+    EXPECT_EQ(fakemesh::Errors(), std::vector<std::string>(5, meshedit::kOneLayer));
     EXPECT_EQ(Counts(), std::vector<size_t>({5}));
 }
 
