@@ -12,7 +12,6 @@
 #include <string>
 
 #include "data_structures/cell/ValueCells.h"
-#include "host/shell/tests/ToolRecordTest.h"
 #include "library/AddLibTool.h"
 #include "library/Shape3D.h"
 #include "library/tests/LibHostFake.h"
@@ -20,41 +19,14 @@
 #include "options/OptLeg.h"
 #include "servers/library/InstManager.h"
 #include "servers/library/tests/LibSurfaceFake.h"
+#include "servers/library/tests/LibToolTest.h"
 
 namespace ArchLibTest {
 
-class ArchLib : public ToolRecordTest {
+class ArchLib : public LibToolTest {
 protected:
-    void SetUp() override {
-        ToolRecordTest::SetUp();
-        libfix::FakeHost::Current() = &host;
-        globalm = Global;
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/archlib/" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        for (const char* kind : {"/ShapeLibWindow/frames", "/ShapeLibFence/pickets"})
-            std::filesystem::create_directories(m_root + kind);
-        GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString(m_root.c_str());
-    }
-    void TearDown() override {
-        ToolRecordTest::TearDown();
-        g_sys.ResetObj();
-        libfix::FakeHost::Current() = nullptr;
-    }
-    static void* Global(const char* name, int use) {
-        if (void* s = libfix::FakeHost::Global(name, use))
-            return s;
-        if (void* s = libsurf::Global(name, use))
-            return s;
-        return FakeMeshEdit::Global()(name, use);
-    }
-    st_ARCHLIB& Activate() {
-        st_ARCHLIB& r = ToolRecordTest::Activate<st_ARCHLIB>(Activate_q_ArchLib);
-        globalm = Global;
-        return r;
-    }
-    const char* Build(void* rec) { return LastRec().build(rec, mesh.Op()); }
+    void SetUp() override { SetUpLibrary("archlib", {"/ShapeLibWindow/frames", "/ShapeLibFence/pickets"}); }
+    st_ARCHLIB& Activate() { return LibToolTest::Activate<st_ARCHLIB>(Activate_q_ArchLib); }
     std::set<std::string> Labels(st_ARCHLIB& d) {
         std::set<std::string> out;
         Container<UcsBut>& buts = d.Tool().ToolButsM().buts;
@@ -69,9 +41,6 @@ protected:
             n += e.is_regular_file() ? 1 : 0;
         return n;
     }
-
-    libfix::FakeHost host;
-    std::string m_root;
 };
 
 TEST(ArchLibSubtypes, NamesByLibraryKind) {

@@ -11,53 +11,24 @@
 #include <string>
 
 #include "data_structures/cell/ValueCells.h"
-#include "host/shell/tests/ToolRecordTest.h"
 #include "library/tests/LibFixtures.h"
 #include "library/tests/LibHostFake.h"
 #include "options/GlobalOpt.h"
 #include "library/Shape3D.h"
 #include "options/OptLeg.h"
 #include "servers/library/tests/LibSurfaceFake.h"
+#include "servers/library/tests/LibToolTest.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace LibShapeToolsTest {
 
 using V = Vec3<double>;
 
-class LibTools : public ToolRecordTest {
+class LibTools : public LibToolTest {
 protected:
     void SetUp() override {
-        ToolRecordTest::SetUp();
-        libfix::FakeHost::Current() = &host;
-        globalm = Global;
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/libtools/" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        for (const char* kind : {"/ShapeLib1D/profiles", "/ShapeLib2D/plans", "/ShapeLib3D/boxes"})
-            std::filesystem::create_directories(m_root + kind);
-        GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString(m_root.c_str());
+        SetUpLibrary("libtools", {"/ShapeLib1D/profiles", "/ShapeLib2D/plans", "/ShapeLib3D/boxes"});
     }
-    void TearDown() override {
-        ToolRecordTest::TearDown();
-        g_sys.ResetObj();
-        libfix::FakeHost::Current() = nullptr;
-    }
-    // The fake host's dialogs and messages, the mesh's services otherwise.
-    static void* Global(const char* name, int use) {
-        if (void* s = libfix::FakeHost::Global(name, use))
-            return s;
-        if (void* s = libsurf::Global(name, use))
-            return s;
-        return FakeMeshEdit::Global()(name, use);
-    }
-    template <class R>
-    R& Activate(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        R& r = ToolRecordTest::Activate<R>(activate);
-        globalm = Global;
-        return r;
-    }
-    const char* Build(void* rec) { return LastRec().build(rec, mesh.Op()); }
     int Files(const char* folder) const {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(m_root + folder)) {
@@ -66,9 +37,6 @@ protected:
         }
         return n;
     }
-
-    libfix::FakeHost host;
-    std::string m_root;
 };
 
 // A layer without scene curves: the curve tools tell it and store nothing.
