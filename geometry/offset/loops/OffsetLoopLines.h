@@ -131,19 +131,28 @@ void AllocCpAt(PntPos<T>& r, const Vec3<T>& v) {
 // shared end, the weld, the run-on to the tangents' crossing, the crossing
 // that leaves nothing to do, the trim (0). -1, with nothing changed, for a
 // bridge: the caller makes that joint the plain way.
+//
+// The joints are one serial chain (each moves the next line's start), so
+// what does not wait for it comes from the caller: aStart is a's start as
+// it stands (a.a.pos, held in registers from the last joint), bTan
+// UnitOf(b.b.pos - b.a.pos) where b still has the ends it was made with
+// (taken in a pass ahead; null to take it here). bStart is b's start after
+// the joint.
 template <class T>
-int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T>* be, const PRef<T>* bs,
-              T tol) {
+[[gnu::always_inline]] inline int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b,
+                                            const PRef<T>* be, const PRef<T>* bs, T tol,
+                                            const Vec3<T>& aStart, const Vec3<T>* bTan, Vec3<T>& bStart) {
     using namespace oloop_detail;
     using V3 = Vec3<T>;
     PRef<T>& e = a.b;
     PRef<T>& s = b.a;
+    bStart = b.a.pos;
     if (e.NamesSamePnt(s))
         return 1;
     // a.CalcTan at its end and b.CalcTan at its start.
-    const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;
-    const V3 ao = a.a.pos + da * T(1), bo = b.a.pos + db * T(0);
-    const V3 ad = UnitOf(da), bd = UnitOf(db);
+    const V3 da = a.b.pos - aStart, db = b.b.pos - b.a.pos;
+    const V3 ao = aStart + da * T(1), bo = b.a.pos + db * T(0);
+    const V3 ad = UnitOf(da), bd = bTan != nullptr ? *bTan : UnitOf(db);
     // Whether the gap runs across both tangents matters only between
     // parallel ends.
     const bool par = IsParJoint(ad, bd);
@@ -162,6 +171,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
         a.LineSegment<T>::RefreshBox();
         b.LineSegment<T>::DropQueryCache();
         b.LineSegment<T>::RefreshBox();
+        bStart = b.a.pos;
         return 1;
     }
     if (&a != &b && be != nullptr && bs != nullptr && be->pnt == bs->pnt && be->state == bs->state) {
@@ -184,6 +194,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     const PntPos<T> j = NewJunction(cnt, ((ao + ad * ta) + (bo + bd * tb)) * T(0.5));
     MoveLineEndOnto<T>(a, 1, j);
     MoveLineEndOnto<T>(b, 0, j);
+    bStart = j.pos;
     return 1;
 }
 
@@ -279,6 +290,16 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     const olines_detail::FrameMoves<T> moves(cs);
     DynamicArray<int> next;
     next.ReAllocMem(cap);
+    // The offsets' ends and unit tangents, made in passes of their own (a
+    // short loop keeps the roots and divisions of many lines in flight at
+    // once); id names the source, d is its offset.
+    struct Made {
+        Vec3<T> a, b, tan;
+        T d;
+        int32_t id;
+    };
+    DynamicArray<Made> made;
+    made.ReAlloc(m);
     for (int j = 0; j < chain.Count(); ++j) {
         const Seg* src = chain[j];
         if (src == nullptr)
@@ -295,31 +316,45 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         b.sa = ra.state;
         b.pb = rb.pnt;
         b.sb = rb.state;
-        // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
-        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
-        // at both ends, at parameters 0 and 1.
-        const Vec3<T> dir = b.b - b.a;
-        const Vec3<T> tan = olines_detail::UnitOf(dir);
-        const Vec3<T> left(-tan.y, tan.x, T(0));
-        const T l = left.Length();
-        const bool side = l > T(1e-10);
-        const T step = side ? dj / l : T(0);
-        auto perp = [&](T t) {
-            const Vec3<T> at = b.a + dir * t;
-            return side ? at + left * step : at;
-        };
-        // AllocLine without the box: the lines' boxes are made once, in the
-        // world, before the export.
-        Line& o = offs.Add(m - bases.Count() + 1);
-        olines_detail::AllocCpAt(o.a, perp(T(0)));
-        olines_detail::AllocCpAt(o.b, perp(T(1)));
-        o.flags = f_OSegOrigin_Src;
+        Made& o = made[bases.Count() - 1];
+        o.d = dj;
         o.id = j;
         // In room reserved for all (no value held aside for a move).
         els[els.AddEmpty(cap)] = El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)};
         next[next.AddEmpty(cap)] = els.Count();
     }
     next.Last() = isClosed ? 0 : -1;
+    for (int k = 0; k < m; ++k) {
+        // The offset, as OSeg::OffsetLine makes it: the perpendicular to the
+        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
+        // at both ends, at parameters 0 and 1.
+        const Base& b = bases[k];
+        Made& o = made[k];
+        const Vec3<T> dir = b.b - b.a;
+        const Vec3<T> tan = olines_detail::UnitOf(dir);
+        const Vec3<T> left(-tan.y, tan.x, T(0));
+        const T l = left.Length();
+        const bool side = l > T(1e-10);
+        const T step = side ? o.d / l : T(0);
+        auto perp = [&](T t) {
+            const Vec3<T> at = b.a + dir * t;
+            return side ? at + left * step : at;
+        };
+        o.a = perp(T(0));
+        o.b = perp(T(1));
+    }
+    // What the joint reads of a line as it was made (JoinLines' bTan).
+    for (int k = 0; k < m; ++k)
+        made[k].tan = olines_detail::UnitOf(made[k].b - made[k].a);
+    for (int k = 0; k < m; ++k) {
+        // AllocLine without the box: the lines' boxes are made once, in the
+        // world, before the export.
+        Line& o = offs.Add(m - k);
+        olines_detail::AllocCpAt(o.a, made[k].a);
+        olines_detail::AllocCpAt(o.b, made[k].b);
+        o.flags = f_OSegOrigin_Src;
+        o.id = made[k].id;
+    }
 
     // ConnectOSeg with lines moving their ends; nothing is numbered from cnt
     // until the offset is known to be the loop's.
@@ -336,20 +371,27 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     };
     const int maxSteps = 4 * m + 4;
     int cur = 0;
+    // The start of line cur as it stands.
+    Vec3<T> start = offs[0].a.pos;
     for (int step = 0; cur >= 0 && step < maxSteps; ++step) {
         const int nxt = next[cur];
         if (nxt < 0)
             break;
         Line& a = offs[cur];
         Line& b = offs[nxt];
+        // A line after the line before it still has the ends it was made
+        // with (the first's end moved at the first joint).
+        const Vec3<T>* bTan = nxt == cur + 1 && nxt < m ? &made[nxt].tan : nullptr;
+        Vec3<T> bStart;
         const int quick = olines_detail::JoinLines(work, a, b, baseEnd(els[cur].base, true),
-                                                   baseEnd(els[nxt].base, false), tol);
+                                                   baseEnd(els[nxt].base, false), tol, start, bTan, bStart);
         if (quick == 0)
             return -1;  // a joint to trim
         if (quick > 0) {
             if (nxt == 0)
                 break;
             cur = nxt;
+            start = bStart;
             continue;
         }
         int bridged = -1;
@@ -379,6 +421,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             });
         if (bridged >= 0) {
             cur = bridged;
+            start = offs[cur].a.pos;
             continue;
         }
         if (!joined)
@@ -386,6 +429,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         if (nxt == 0)
             break;
         cur = nxt;
+        start = b.a.pos;
     }
 
     // The chain from its head.

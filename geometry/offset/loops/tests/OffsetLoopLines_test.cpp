@@ -538,7 +538,12 @@ TEST(OffsetLoopLines, LinesJointIsThePlainJoint) {
                 pb.Line::CalcTan(y, pb.Line::StartT());
             });
         Line fa = a, fb = b;
-        const int fast = olines_detail::JoinLines(fc, fa, fb, pbe, pbs, tol);
+        // b's tangent taken ahead on every other round.
+        const V3 aStart = fa.a.pos, bTan = offset_detail::UnitOf(fb.b.pos - fb.a.pos);
+        V3 bStart;
+        const int fast = olines_detail::JoinLines(fc, fa, fb, pbe, pbs, tol, aStart,
+                                                  round % 2 == 0 ? &bTan : nullptr, bStart);
+        EXPECT_TRUE(SameVec(bStart, fb.a.pos)) << what;
         ASSERT_EQ(fast < 0, bridged) << what;
         if (fast < 0) {
             // Nothing changed: the plain way makes the bridge.
