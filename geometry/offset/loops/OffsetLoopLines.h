@@ -115,6 +115,36 @@ private:
 
 using offset_detail::UnitOf;
 
+// The near-pair pass's quarter test. In the frame of a base at one of its
+// ends v (e its unit tangent taken towards v, so negated at the start; n its
+// unit normal towards the offset), a middle p in the quarter behind v on the
+// offset's side, at least od from v, is farther than that from every point
+// of a base whose two ends lie in the opposite quarter (ahead of v, on the
+// far side). Convex runs of a chain settle so without the distances.
+template <class T>
+struct Quarter {
+    T ex, ey, nx, ny;
+
+    bool HoldsMiddle(const Vec3<T>& v, const Vec3<T>& p, T od) const {
+        const T dx = p.x - v.x, dy = p.y - v.y;
+        const T along = dx * ex + dy * ey, side = dx * nx + dy * ny;
+        return along <= 0 && side >= 0 && along * along + side * side >= od * od * T(1 - 5e-10);
+    }
+    bool Opposite(const Vec3<T>& v, const Vec3<T>& x) const {
+        const T dx = x.x - v.x, dy = x.y - v.y;
+        return dx * ex + dy * ey >= 0 && dx * nx + dy * ny <= 0;
+    }
+};
+
+// Whether the quarter test answers as the nearness test (CleanNearLimit and
+// the distance, with a relative slack of 1e-9, less tol) for offsets of at
+// least odMin among coordinates of at most big: the sums' roundings stay a
+// thousandth of the slack and no square leaves the range.
+template <class T>
+bool QuarterSettles(T odMin, T big, T tol) {
+    return tol >= 0 && odMin > T(1e-250) && big < T(1e250) && big <= T(1e4) * odMin;
+}
+
 // PntPos::AllocCp(v), the position written coordinate by coordinate: a
 // point built on the stack and copied as a block is read back in halves
 // before its stores land (a stall per end).
@@ -296,10 +326,12 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     struct Made {
         Vec3<T> a, b, tan;
         T d;
+        T tx, ty, nx, ny;  // the base's unit tangent and normal towards its offset (0 without one)
         int32_t id;
     };
     DynamicArray<Made> made;
     made.ReAlloc(m);
+    T odMin = std::numeric_limits<T>::infinity();
     for (int j = 0; j < chain.Count(); ++j) {
         const Seg* src = chain[j];
         if (src == nullptr)
@@ -318,6 +350,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         b.sb = rb.state;
         Made& o = made[bases.Count() - 1];
         o.d = dj;
+        odMin = std::min(odMin, std::fabs(dj));
         o.id = j;
         // In room reserved for all (no value held aside for a move).
         els[els.AddEmpty(cap)] = El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)};
@@ -342,6 +375,10 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         };
         o.a = perp(T(0));
         o.b = perp(T(1));
+        o.tx = side ? tan.x : T(0);
+        o.ty = side ? tan.y : T(0);
+        o.nx = side ? (o.d > 0 ? left.x : -left.x) : T(0);
+        o.ny = side ? (o.d > 0 ? left.y : -left.y) : T(0);
     }
     // What the joint reads of a line as it was made (JoinLines' bTan).
     for (int k = 0; k < m; ++k)
@@ -461,7 +498,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             Vec3<T> a, b;  // the offset's ends
             Vec3<T> mid;
             T r;
+            // The base's ends, and its frame at the end (the start's has the
+            // tangent negated).
+            Vec3<T> ba, bb;
+            olines_detail::Quarter<T> atEnd;
             bool tested;
+            // The middle lies behind the base's end (ahead of its start) on
+            // the offset's side, at least the offset away from it.
+            bool clearAhead, clearBehind;
         };
         // The thread keeps their room: freed each call, this much memory at
         // the heap's top is trimmed and faulted in again on the next.
@@ -493,6 +537,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             q.tested = std::isfinite(q.mid.x) && std::isfinite(q.mid.y) && std::isfinite(q.r);
             if (q.tested)
                 far = std::max(far, q.r);
+            const Made& mk = made[e.base];
+            const Base& bk = bases[e.base];
+            q.ba = bk.a;
+            q.bb = bk.b;
+            q.atEnd = olines_detail::Quarter<T>{mk.tx, mk.ty, mk.nx, mk.ny};
+            const olines_detail::Quarter<T> atStart{-mk.tx, -mk.ty, mk.nx, mk.ny};
+            q.clearAhead = q.atEnd.HoldsMiddle(q.bb, q.mid, e.od);
+            q.clearBehind = atStart.HoldsMiddle(q.ba, q.mid, e.od);
         }
         // Two grown boxes meet across a gap up to twice their growth: half
         // the farthest look, and a few roundings of the largest coordinate.
@@ -522,6 +574,18 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
                 },
                 far, grow))
             return -1;
+        // The middle of piece k's offset against a base later in the chain
+        // by the frame at the end of k's base, an earlier one by that at its
+        // start (olines_detail::Quarter).
+        const bool settle = olines_detail::QuarterSettles(odMin, big, tol);
+        auto quarterClear = [&](const Piece& q, int k, const Piece& b, int j) {
+            if (!settle)
+                return false;
+            if (j > k)
+                return q.clearAhead && q.atEnd.Opposite(q.bb, b.ba) && q.atEnd.Opposite(q.bb, b.bb);
+            const olines_detail::Quarter<T> atStart{-q.atEnd.ex, -q.atEnd.ey, q.atEnd.nx, q.atEnd.ny};
+            return q.clearBehind && atStart.Opposite(q.ba, b.ba) && atStart.Opposite(q.ba, b.bb);
+        };
         // p (the middle of piece k's offset, within r) lies too near base j
         // (CleanIsTooNear on the base's ends; the line only where they do
         // not settle it).
@@ -533,6 +597,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             // The tree's own test first: the box within r of p on x and y.
             if (b.base.min.x - r > p.x || p.x - r > b.base.max.x || b.base.min.y - r > p.y ||
                 p.y - r > b.base.max.y)
+                return false;
+            if (quarterClear(q, k, b, j))
                 return false;
             const El& e = els[order[k]];
             const El& o = els[order[j]];
