@@ -513,19 +513,17 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         room.Keep(n <= kThreadKeptItems);
         DynamicArray<Piece>& pieces = *room;
         pieces.ReAlloc(n);
-        DynamicArray<const Seg*> kept;
-        kept.ReAllocMem(n);
         T far = std::max(tol, T(0));
         for (int i = 0; i < n; ++i) {
             const int k = order[i];
             const El& e = els[k];
             const Line& o = offs[k];
-            kept.Add(&o, n);
             Piece& q = pieces[i];
             q.a = o.a.pos;
             q.b = o.b.pos;
             q.off.Set2Pnt(q.a, q.b);
-            q.base = Box3<T>();
+            // Read only where set.
+            q.base.set = false;
             q.tested = false;
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
@@ -630,13 +628,19 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // A closed chain whose every end names the point the next part
         // starts on closes; else the check's own test decides.
         for (int i = 0; i < n && ring; ++i) {
-            // kept[i] is line offs[order[i]].
             const PRef<T>& e = offs[order[i]].b;
             const PRef<T>& s = offs[order[(i + 1) % n]].a;
             ring = e.pnt >= 0 && e.pnt == s.pnt && e.state == s.state;
         }
-        if (isClosed && !ring && CleanRingOpen(kept))
-            return -1;
+        if (isClosed && !ring) {
+            // The check's kept parts: the lines in chain order.
+            DynamicArray<const Seg*> kept;
+            kept.ReAllocMem(n);
+            for (int i = 0; i < n; ++i)
+                kept.Add(&offs[order[i]], n);
+            if (CleanRingOpen(kept))
+                return -1;
+        }
     }
 
     // The loop's offset: numbered from cnt, its pieces moved into the world
