@@ -11,8 +11,10 @@ namespace offset_detail {
 // v.Normalized() to the bit: x and y divided in one pair of lanes (the
 // tangents' divisions wait for each other), a zero z given back undivided
 // (the lines mostly lie in the frame's plane, and 0 / len is that zero).
+// Always inlined: as a call it kept the curve offset's passes of roots and
+// divisions from overlapping line after line.
 template <class T>
-Vec3<T> UnitOf(const Vec3<T>& v) {
+[[gnu::always_inline]] inline Vec3<T> UnitOf(const Vec3<T>& v) {
     const T len = v.Length();
     if (!(len > 0))
         return Vec3<T>(T(0), T(0), T(0));

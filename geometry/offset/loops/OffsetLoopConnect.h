@@ -254,9 +254,12 @@ bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>*
 // before it is handed on.
 template <class T>
 void MoveLineEndOnto(LineSegment<T>& seg, int i, const PntPos<T>& junction) {
-    PRef<T>& r = seg.LineSegment<T>::PM(i);
+    PntPos<T>& r = i == 0 ? seg.a : seg.b;
     r.CopyId(junction);
-    r.ChangeCpByState(junction.pos);
+    // ChangeCpByState without its virtual calls: every setter of a line's
+    // own ends writes the position.
+    if (r.pnt == -1 || r.state == 0 || r.state == 2 || r.state == 3)
+        r.pos = junction.pos;
 }
 
 }  // namespace oloop_detail

@@ -115,6 +115,36 @@ private:
 
 using offset_detail::UnitOf;
 
+// The near-pair pass's quarter test. In the frame of a base at one of its
+// ends v (e its unit tangent taken towards v, so negated at the start; n its
+// unit normal towards the offset), a middle p in the quarter behind v on the
+// offset's side, at least od from v, is farther than that from every point
+// of a base whose two ends lie in the opposite quarter (ahead of v, on the
+// far side). Convex runs of a chain settle so without the distances.
+template <class T>
+struct Quarter {
+    T ex, ey, nx, ny;
+
+    bool HoldsMiddle(const Vec3<T>& v, const Vec3<T>& p, T od) const {
+        const T dx = p.x - v.x, dy = p.y - v.y;
+        const T along = dx * ex + dy * ey, side = dx * nx + dy * ny;
+        return along <= 0 && side >= 0 && along * along + side * side >= od * od * T(1 - 5e-10);
+    }
+    bool Opposite(const Vec3<T>& v, const Vec3<T>& x) const {
+        const T dx = x.x - v.x, dy = x.y - v.y;
+        return dx * ex + dy * ey >= 0 && dx * nx + dy * ny <= 0;
+    }
+};
+
+// Whether the quarter test answers as the nearness test (CleanNearLimit and
+// the distance, with a relative slack of 1e-9, less tol) for offsets of at
+// least odMin among coordinates of at most big: the sums' roundings stay a
+// thousandth of the slack and no square leaves the range.
+template <class T>
+bool QuarterSettles(T odMin, T big, T tol) {
+    return tol >= 0 && odMin > T(1e-250) && big < T(1e250) && big <= T(1e4) * odMin;
+}
+
 // PntPos::AllocCp(v), the position written coordinate by coordinate: a
 // point built on the stack and copied as a block is read back in halves
 // before its stores land (a stall per end).
@@ -131,19 +161,28 @@ void AllocCpAt(PntPos<T>& r, const Vec3<T>& v) {
 // shared end, the weld, the run-on to the tangents' crossing, the crossing
 // that leaves nothing to do, the trim (0). -1, with nothing changed, for a
 // bridge: the caller makes that joint the plain way.
+//
+// The joints are one serial chain (each moves the next line's start), so
+// what does not wait for it comes from the caller: aStart is a's start as
+// it stands (a.a.pos, held in registers from the last joint), bTan
+// UnitOf(b.b.pos - b.a.pos) where b still has the ends it was made with
+// (taken in a pass ahead; null to take it here). bStart is b's start after
+// the joint.
 template <class T>
-int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T>* be, const PRef<T>* bs,
-              T tol) {
+[[gnu::always_inline]] inline int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b,
+                                            const PRef<T>* be, const PRef<T>* bs, T tol,
+                                            const Vec3<T>& aStart, const Vec3<T>* bTan, Vec3<T>& bStart) {
     using namespace oloop_detail;
     using V3 = Vec3<T>;
     PRef<T>& e = a.b;
     PRef<T>& s = b.a;
+    bStart = b.a.pos;
     if (e.NamesSamePnt(s))
         return 1;
     // a.CalcTan at its end and b.CalcTan at its start.
-    const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;
-    const V3 ao = a.a.pos + da * T(1), bo = b.a.pos + db * T(0);
-    const V3 ad = UnitOf(da), bd = UnitOf(db);
+    const V3 da = a.b.pos - aStart, db = b.b.pos - b.a.pos;
+    const V3 ao = aStart + da * T(1), bo = b.a.pos + db * T(0);
+    const V3 ad = UnitOf(da), bd = bTan != nullptr ? *bTan : UnitOf(db);
     // Whether the gap runs across both tangents matters only between
     // parallel ends.
     const bool par = IsParJoint(ad, bd);
@@ -162,6 +201,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
         a.LineSegment<T>::RefreshBox();
         b.LineSegment<T>::DropQueryCache();
         b.LineSegment<T>::RefreshBox();
+        bStart = b.a.pos;
         return 1;
     }
     if (&a != &b && be != nullptr && bs != nullptr && be->pnt == bs->pnt && be->state == bs->state) {
@@ -184,6 +224,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     const PntPos<T> j = NewJunction(cnt, ((ao + ad * ta) + (bo + bd * tb)) * T(0.5));
     MoveLineEndOnto<T>(a, 1, j);
     MoveLineEndOnto<T>(b, 0, j);
+    bStart = j.pos;
     return 1;
 }
 
@@ -279,6 +320,18 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     const olines_detail::FrameMoves<T> moves(cs);
     DynamicArray<int> next;
     next.ReAllocMem(cap);
+    // The offsets' ends and unit tangents, made in passes of their own (a
+    // short loop keeps the roots and divisions of many lines in flight at
+    // once); id names the source, d is its offset.
+    struct Made {
+        Vec3<T> a, b, tan;
+        T d;
+        T tx, ty, nx, ny;  // the base's unit tangent and normal towards its offset (0 without one)
+        int32_t id;
+    };
+    DynamicArray<Made> made;
+    made.ReAlloc(m);
+    T odMin = std::numeric_limits<T>::infinity();
     for (int j = 0; j < chain.Count(); ++j) {
         const Seg* src = chain[j];
         if (src == nullptr)
@@ -295,31 +348,50 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         b.sa = ra.state;
         b.pb = rb.pnt;
         b.sb = rb.state;
-        // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
-        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
-        // at both ends, at parameters 0 and 1.
-        const Vec3<T> dir = b.b - b.a;
-        const Vec3<T> tan = olines_detail::UnitOf(dir);
-        const Vec3<T> left(-tan.y, tan.x, T(0));
-        const T l = left.Length();
-        const bool side = l > T(1e-10);
-        const T step = side ? dj / l : T(0);
-        auto perp = [&](T t) {
-            const Vec3<T> at = b.a + dir * t;
-            return side ? at + left * step : at;
-        };
-        // AllocLine without the box: the lines' boxes are made once, in the
-        // world, before the export.
-        Line& o = offs.Add(m - bases.Count() + 1);
-        olines_detail::AllocCpAt(o.a, perp(T(0)));
-        olines_detail::AllocCpAt(o.b, perp(T(1)));
-        o.flags = f_OSegOrigin_Src;
+        Made& o = made[bases.Count() - 1];
+        o.d = dj;
+        odMin = std::min(odMin, std::fabs(dj));
         o.id = j;
         // In room reserved for all (no value held aside for a move).
         els[els.AddEmpty(cap)] = El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)};
         next[next.AddEmpty(cap)] = els.Count();
     }
     next.Last() = isClosed ? 0 : -1;
+    for (int k = 0; k < m; ++k) {
+        // The offset, as OSeg::OffsetLine makes it: the perpendicular to the
+        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
+        // at both ends, at parameters 0 and 1.
+        const Base& b = bases[k];
+        Made& o = made[k];
+        const Vec3<T> dir = b.b - b.a;
+        const Vec3<T> tan = olines_detail::UnitOf(dir);
+        const Vec3<T> left(-tan.y, tan.x, T(0));
+        const T l = left.Length();
+        const bool side = l > T(1e-10);
+        const T step = side ? o.d / l : T(0);
+        auto perp = [&](T t) {
+            const Vec3<T> at = b.a + dir * t;
+            return side ? at + left * step : at;
+        };
+        o.a = perp(T(0));
+        o.b = perp(T(1));
+        o.tx = side ? tan.x : T(0);
+        o.ty = side ? tan.y : T(0);
+        o.nx = side ? (o.d > 0 ? left.x : -left.x) : T(0);
+        o.ny = side ? (o.d > 0 ? left.y : -left.y) : T(0);
+    }
+    // What the joint reads of a line as it was made (JoinLines' bTan).
+    for (int k = 0; k < m; ++k)
+        made[k].tan = olines_detail::UnitOf(made[k].b - made[k].a);
+    for (int k = 0; k < m; ++k) {
+        // AllocLine without the box: the lines' boxes are made once, in the
+        // world, before the export.
+        Line& o = offs.Add(m - k);
+        olines_detail::AllocCpAt(o.a, made[k].a);
+        olines_detail::AllocCpAt(o.b, made[k].b);
+        o.flags = f_OSegOrigin_Src;
+        o.id = made[k].id;
+    }
 
     // ConnectOSeg with lines moving their ends; nothing is numbered from cnt
     // until the offset is known to be the loop's.
@@ -336,20 +408,27 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     };
     const int maxSteps = 4 * m + 4;
     int cur = 0;
+    // The start of line cur as it stands.
+    Vec3<T> start = offs[0].a.pos;
     for (int step = 0; cur >= 0 && step < maxSteps; ++step) {
         const int nxt = next[cur];
         if (nxt < 0)
             break;
         Line& a = offs[cur];
         Line& b = offs[nxt];
+        // A line after the line before it still has the ends it was made
+        // with (the first's end moved at the first joint).
+        const Vec3<T>* bTan = nxt == cur + 1 && nxt < m ? &made[nxt].tan : nullptr;
+        Vec3<T> bStart;
         const int quick = olines_detail::JoinLines(work, a, b, baseEnd(els[cur].base, true),
-                                                   baseEnd(els[nxt].base, false), tol);
+                                                   baseEnd(els[nxt].base, false), tol, start, bTan, bStart);
         if (quick == 0)
             return -1;  // a joint to trim
         if (quick > 0) {
             if (nxt == 0)
                 break;
             cur = nxt;
+            start = bStart;
             continue;
         }
         int bridged = -1;
@@ -379,6 +458,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             });
         if (bridged >= 0) {
             cur = bridged;
+            start = offs[cur].a.pos;
             continue;
         }
         if (!joined)
@@ -386,6 +466,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         if (nxt == 0)
             break;
         cur = nxt;
+        start = b.a.pos;
     }
 
     // The chain from its head.
@@ -417,7 +498,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             Vec3<T> a, b;  // the offset's ends
             Vec3<T> mid;
             T r;
+            // The base's ends, and its frame at the end (the start's has the
+            // tangent negated).
+            Vec3<T> ba, bb;
+            olines_detail::Quarter<T> atEnd;
             bool tested;
+            // The middle lies behind the base's end (ahead of its start) on
+            // the offset's side, at least the offset away from it.
+            bool clearAhead, clearBehind;
         };
         // The thread keeps their room: freed each call, this much memory at
         // the heap's top is trimmed and faulted in again on the next.
@@ -425,19 +513,17 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         room.Keep(n <= kThreadKeptItems);
         DynamicArray<Piece>& pieces = *room;
         pieces.ReAlloc(n);
-        DynamicArray<const Seg*> kept;
-        kept.ReAllocMem(n);
         T far = std::max(tol, T(0));
         for (int i = 0; i < n; ++i) {
             const int k = order[i];
             const El& e = els[k];
             const Line& o = offs[k];
-            kept.Add(&o, n);
             Piece& q = pieces[i];
             q.a = o.a.pos;
             q.b = o.b.pos;
             q.off.Set2Pnt(q.a, q.b);
-            q.base = Box3<T>();
+            // Read only where set.
+            q.base.set = false;
             q.tested = false;
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
@@ -449,6 +535,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             q.tested = std::isfinite(q.mid.x) && std::isfinite(q.mid.y) && std::isfinite(q.r);
             if (q.tested)
                 far = std::max(far, q.r);
+            const Made& mk = made[e.base];
+            const Base& bk = bases[e.base];
+            q.ba = bk.a;
+            q.bb = bk.b;
+            q.atEnd = olines_detail::Quarter<T>{mk.tx, mk.ty, mk.nx, mk.ny};
+            const olines_detail::Quarter<T> atStart{-mk.tx, -mk.ty, mk.nx, mk.ny};
+            q.clearAhead = q.atEnd.HoldsMiddle(q.bb, q.mid, e.od);
+            q.clearBehind = atStart.HoldsMiddle(q.ba, q.mid, e.od);
         }
         // Two grown boxes meet across a gap up to twice their growth: half
         // the farthest look, and a few roundings of the largest coordinate.
@@ -478,6 +572,18 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
                 },
                 far, grow))
             return -1;
+        // The middle of piece k's offset against a base later in the chain
+        // by the frame at the end of k's base, an earlier one by that at its
+        // start (olines_detail::Quarter).
+        const bool settle = olines_detail::QuarterSettles(odMin, big, tol);
+        auto quarterClear = [&](const Piece& q, int k, const Piece& b, int j) {
+            if (!settle)
+                return false;
+            if (j > k)
+                return q.clearAhead && q.atEnd.Opposite(q.bb, b.ba) && q.atEnd.Opposite(q.bb, b.bb);
+            const olines_detail::Quarter<T> atStart{-q.atEnd.ex, -q.atEnd.ey, q.atEnd.nx, q.atEnd.ny};
+            return q.clearBehind && atStart.Opposite(q.ba, b.ba) && atStart.Opposite(q.ba, b.bb);
+        };
         // p (the middle of piece k's offset, within r) lies too near base j
         // (CleanIsTooNear on the base's ends; the line only where they do
         // not settle it).
@@ -489,6 +595,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             // The tree's own test first: the box within r of p on x and y.
             if (b.base.min.x - r > p.x || p.x - r > b.base.max.x || b.base.min.y - r > p.y ||
                 p.y - r > b.base.max.y)
+                return false;
+            if (quarterClear(q, k, b, j))
                 return false;
             const El& e = els[order[k]];
             const El& o = els[order[j]];
@@ -520,13 +628,19 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // A closed chain whose every end names the point the next part
         // starts on closes; else the check's own test decides.
         for (int i = 0; i < n && ring; ++i) {
-            // kept[i] is line offs[order[i]].
             const PRef<T>& e = offs[order[i]].b;
             const PRef<T>& s = offs[order[(i + 1) % n]].a;
             ring = e.pnt >= 0 && e.pnt == s.pnt && e.state == s.state;
         }
-        if (isClosed && !ring && CleanRingOpen(kept))
-            return -1;
+        if (isClosed && !ring) {
+            // The check's kept parts: the lines in chain order.
+            DynamicArray<const Seg*> kept;
+            kept.ReAllocMem(n);
+            for (int i = 0; i < n; ++i)
+                kept.Add(&offs[order[i]], n);
+            if (CleanRingOpen(kept))
+                return -1;
+        }
     }
 
     // The loop's offset: numbered from cnt, its pieces moved into the world

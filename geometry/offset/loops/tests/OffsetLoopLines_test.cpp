@@ -538,7 +538,12 @@ TEST(OffsetLoopLines, LinesJointIsThePlainJoint) {
                 pb.Line::CalcTan(y, pb.Line::StartT());
             });
         Line fa = a, fb = b;
-        const int fast = olines_detail::JoinLines(fc, fa, fb, pbe, pbs, tol);
+        // b's tangent taken ahead on every other round.
+        const V3 aStart = fa.a.pos, bTan = offset_detail::UnitOf(fb.b.pos - fb.a.pos);
+        V3 bStart;
+        const int fast = olines_detail::JoinLines(fc, fa, fb, pbe, pbs, tol, aStart,
+                                                  round % 2 == 0 ? &bTan : nullptr, bStart);
+        EXPECT_TRUE(SameVec(bStart, fb.a.pos)) << what;
         ASSERT_EQ(fast < 0, bridged) << what;
         if (fast < 0) {
             // Nothing changed: the plain way makes the bridge.
@@ -568,6 +573,78 @@ TEST(OffsetLoopLines, LinesJointIsThePlainJoint) {
     EXPECT_GT(kinds[1], 1000);
     EXPECT_GT(kinds[2], 100);
     EXPECT_GT(welds, 1000);
+}
+
+// The near-pair pass's quarter test against the nearness test itself, on
+// random middles and bases of the hard kinds: bases of no length, turning by
+// the joint limits, straight on, reversed or anywhere, sharing the vertex or
+// not; middles on the offset, off it by a weld's shift or more, past either
+// end; offsets far larger than the figure; tiny and huge sizes. Wherever the
+// quarter test settles a middle clear of a base, the nearness test finds it
+// clear too.
+TEST(OffsetLoopLines, QuarterClearIsNeverTooNear) {
+    using Q = olines_detail::Quarter<double>;
+    std::mt19937 rng(5171);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-5, 1, 3e4, 1e9};
+    const double offsets[] = {1e-3, 0.3, 1, 5};
+    // Shifts off the offset's line relative to the offset, some within a
+    // few times the nearness test's slack.
+    const double shifts[] = {0, 1e-12, -2e-10, -3e-9, 1e-7, -1e-7, 1e-3, -0.5};
+    int settled = 0, near = 0;
+    for (int round = 0; round < 40000; ++round) {
+        const double s = scales[round % 4];
+        const double ux = u(rng), uy = u(rng);
+        const V3 a0 = V3(ux, uy, 0) * s;
+        const V3 da = HardTurn(rng, V3(1, 0, 0)) * s;
+        const V3 a1 = a0 + da;
+        const double odPick = offsets[rng() % 4], odScale = 0.5 + std::fabs(u(rng));
+        const double od = odPick * s * odScale;
+        const bool left = rng() % 2 == 0;
+        // The base's frame as the pass makes it.
+        const V3 tan = offset_detail::UnitOf(a1 - a0);
+        const V3 l(-tan.y, tan.x, 0);
+        const bool side = l.Length() > 1e-10;
+        const double tx = side ? tan.x : 0, ty = side ? tan.y : 0;
+        const double nx = side ? (left ? l.x : -l.x) : 0, ny = side ? (left ? l.y : -l.y) : 0;
+        // The offset's middle anywhere along the offset's line (abreast of
+        // either end a quarter of the time), shifted off it.
+        const double tPick = 0.5 + 1.5 * u(rng);
+        const int abreast = int(rng() % 8);
+        const double t = abreast == 0 ? 0.0 : (abreast == 1 ? 1.0 : tPick);
+        const double shift = shifts[rng() % 8];
+        const V3 mid = a0 + da * t + V3(nx, ny, 0) * (od * (1 + shift));
+        // The other base from the end (a later one) or the start (an earlier
+        // one), or from near or far off it.
+        const bool later = rng() % 2 == 0;
+        const V3 v = later ? a1 : a0;
+        const V3 away = later ? da : da * -1.0;
+        const int from = int(rng() % 3);
+        const double gx = u(rng), gy = u(rng);
+        const V3 x0 = v + V3(gx, gy, 0) * (from == 0 ? 0.0 : (from == 1 ? 0.01 : 3) * s);
+        const V3 turn = HardTurn(rng, away.IsZero() ? V3(0, 1, 0) : away.Normalized());
+        const double len = 0.5 + std::fabs(u(rng));
+        const V3 x1 = x0 + turn * (len * s);
+        double big = 0;
+        for (const V3& p : {a0, a1, mid, x0, x1})
+            big = std::max({big, std::fabs(p.x), std::fabs(p.y)});
+        const double tol = rng() % 2 == 0 ? 0.0 : 1e-9 * s;
+        const double bdScale = 0.5 + std::fabs(u(rng));
+        const double bd = od * bdScale;
+        const Q q = later ? Q{tx, ty, nx, ny} : Q{-tx, -ty, nx, ny};
+        const bool clear = olines_detail::QuarterSettles(od, big, tol) && q.HoldsMiddle(v, mid, od) &&
+                           q.Opposite(v, x0) && q.Opposite(v, x1);
+        const LineSegment<double> other(x0, x1);
+        const bool tooNear =
+            oloop_detail::CleanIsTooNear<double>(other, other.box, bd, true, true, od, mid, tol);
+        if (clear) {
+            ++settled;
+            EXPECT_FALSE(tooNear) << "round " << round;
+        }
+        near += tooNear ? 1 : 0;
+    }
+    EXPECT_GT(settled, 3000);
+    EXPECT_GT(near, 1000);
 }
 
 // The lines' unit tangent gives Vec3::Normalized's bits: zeros of either
