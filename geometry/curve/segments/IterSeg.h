@@ -74,26 +74,32 @@ void IterSpanDivT(DynamicArray<T>& out, const BKnot<T>& k, int n, bool noEnd) {
 
 namespace iterseg_detail {
 
+// What rounding may leave of a distance between points of the sizes of a and
+// b: far from the origin the coordinates' last bits outweigh the fixed
+// guard, and a bracket pruned by them loses its answer.
+template <class T>
+inline T Slack(const Vec3<T>& a, const Vec3<T>& b) {
+    return T(kIterTol) + RoundingOf(a, b);
+}
+
 // The range test shared by every distance functor: the bound falls to the
 // far side of the bubble around the two samples, and the bracket survives
 // while its bubble may still come within the bound. d is the functor's
-// distance of the bubble's centre, r the bubble's radius, slack what
-// rounding may leave of a distance measured there (Slack).
+// distance of the bubble's centre, r the bubble's radius, a and b the points
+// the distance was measured between (their Slack). The slack is at least the
+// fixed guard, so a bracket within the guard alone is kept without reading
+// the coordinates' sizes: the same answers, the sizes read only near the
+// edge.
 template <class T>
-inline bool BubbleInRange(T* maxDist, T d, T r, T slack) {
+inline bool BubbleInRange(T* maxDist, T d, T r, const Vec3<T>& a, const Vec3<T>& b) {
     if (*maxDist > d + r) {
         *maxDist = d + r;
         return true;
     }
-    return *maxDist + slack >= d - r;
-}
-
-// The rounding of a distance between points of the sizes of a and b: far
-// from the origin the coordinates' last bits outweigh the fixed guard, and a
-// bracket pruned by them loses its answer.
-template <class T>
-inline T Slack(const Vec3<T>& a, const Vec3<T>& b) {
-    return T(kIterTol) + RoundingOf(a, b);
+    const T lo = d - r;
+    if (*maxDist + T(kIterTol) >= lo)
+        return true;
+    return *maxDist + Slack(a, b) >= lo;
 }
 
 template <class T>
@@ -133,8 +139,7 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, c.Dist(*target), c.Dist(b),
-                                             iterseg_detail::Slack(c, *target));
+        return iterseg_detail::BubbleInRange(maxDist, c.Dist(*target), c.Dist(b), c, *target);
     }
 
     S* seg = nullptr;
@@ -158,8 +163,8 @@ public:
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
         const T r = iterseg_detail::Dist2(this->pnt, b, xi, yi) / 2;
-        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::Dist2(c, *target, xi, yi), r,
-                                             iterseg_detail::Slack(c, *target));
+        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::Dist2(c, *target, xi, yi), r, c,
+                                             *target);
     }
 
     S* seg = nullptr;
@@ -184,8 +189,7 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, ray->Dist(c), c.Dist(b),
-                                             iterseg_detail::Slack(c, ray->o));
+        return iterseg_detail::BubbleInRange(maxDist, ray->Dist(c), c.Dist(b), c, ray->o);
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return this->pnt.Dist(ray->o) < o.pnt.Dist(ray->o);
@@ -212,8 +216,7 @@ public:
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
         const T r = iterseg_detail::Dist2(this->pnt, b, xi, yi) / 2;
-        return iterseg_detail::BubbleInRange(maxDist, ray->DistXY(c, xi, yi), r,
-                                             iterseg_detail::Slack(c, ray->o));
+        return iterseg_detail::BubbleInRange(maxDist, ray->DistXY(c, xi, yi), r, c, ray->o);
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return iterseg_detail::Dist2(this->pnt, ray->o, xi, yi) <
@@ -242,8 +245,8 @@ public:
     bool IsInRange(const IterVal<T>& v) const override {
         const Vec3<T>& b = iterseg_detail::AsPos(v).pnt;
         const Vec3<T> c = (this->pnt + b) * T(0.5);
-        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::PlaneDist(c, *plane), c.Dist(b),
-                                             iterseg_detail::Slack(c, plane->o));
+        return iterseg_detail::BubbleInRange(maxDist, iterseg_detail::PlaneDist(c, *plane), c.Dist(b), c,
+                                             plane->o);
     }
     bool IsThisBetter(const IterPos<T>& o) const override {
         return this->pnt.Dist(plane->o) < o.pnt.Dist(plane->o);

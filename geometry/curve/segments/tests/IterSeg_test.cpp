@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <thread>
 #include <vector>
 #include <tuple>
@@ -440,6 +441,48 @@ TEST(SegDistF, RangeTestLowersTheSharedBound) {
     d.Refresh(1);
     EXPECT_FALSE(c.IsInRange(d));
     EXPECT_DOUBLE_EQ(bound, 2);
+}
+
+// The range test reads the coordinates' sizes only past the fixed guard: its
+// decisions and bounds are the eager form's (bound + guard + rounding) on
+// distances at the guard's edge, at any size, and for values that are not
+// finite.
+TEST(SegDistF, RangeTestDecidesAsTheEagerSlack) {
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> unit(-1, 1), expo(-12, 12);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    int near = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const double size = std::pow(10.0, expo(rng));
+        const double cx = unit(rng) * size, cy = unit(rng) * size, tz = unit(rng) * size;
+        V3 c(cx, cy, 0), t(0, 0, tz);
+        const double r = std::abs(unit(rng)) * size;
+        const double kick = unit(rng);
+        double d = std::abs(unit(rng)) * size;
+        double bound = d - r - kick * (kIterTol + RoundingOf(c, t)) * 2;
+        const int odd = i % 97;
+        if (odd == 1)
+            c.x = inf;
+        else if (odd == 2)
+            t.z = nan;
+        else if (odd == 3)
+            d = inf;
+        else if (odd == 4)
+            bound = inf;
+        double eagerBound = bound;
+        bool eager = false;
+        if (eagerBound > d + r) {
+            eagerBound = d + r;
+            eager = true;
+        } else {
+            eager = eagerBound + (kIterTol + RoundingOf(c, t)) >= d - r;
+        }
+        const bool lazy = iterseg_detail::BubbleInRange(&bound, d, r, c, t);
+        ASSERT_EQ(lazy, eager) << i;
+        ASSERT_TRUE(bound == eagerBound || (std::isnan(bound) && std::isnan(eagerBound))) << i;
+        near += std::abs(bound + kIterTol - (d - r)) < RoundingOf(c, t) * 4;
+    }
+    EXPECT_GT(near, 1000);  // the cases sit at the guard's edge
 }
 
 TEST(IterateSegPntFnc, ThreadsSearchTheSameSegmentAtOnce) {
