@@ -96,8 +96,9 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
+    // The net in one heap block: its rows grow apart when an edit needs it.
     ObjectGrid<Item> g;
-    g.Alloc(nu, nv);
+    g.AllocOnePiece(nu, nv);
     // The box is summed as the items come, in the order RefreshBox takes
     // them; whether any item has UV entries says whether the validity test
     // below must walk the net again.
