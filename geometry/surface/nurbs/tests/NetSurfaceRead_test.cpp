@@ -14,30 +14,13 @@
 
 #include "foundation/MemBlock.h"
 #include "geometry/base/Points.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/surface/nurbs/BezierSurface.h"
 #include "geometry/surface/nurbs/NurbsSurface.h"
 
 namespace NetSurfaceReadTest {
 
 using V = Vec3<double>;
-using Bytes = std::vector<unsigned char>;
-
-Bytes BytesOf(const MemBlock& m) {
-    Bytes b(size_t(m.GetSize()));
-    MemBlockR r(m);
-    if (!b.empty())
-        r.ReadNextRaw(b.data(), b.size());
-    return b;
-}
-
-template <class Kind>
-Bytes Write(const Kind& s) {
-    MemBlock m;
-    MemBlockW w(m);
-    EXPECT_TRUE(s.Export(w));
-    return BytesOf(m);
-}
-
 // b read from a stream of blocks of bs bytes, after lead bytes of padding.
 template <class Kind>
 bool Read(Kind& s, const Bytes& b, uint64_t bs, size_t lead) {
@@ -123,7 +106,7 @@ void CheckRandomNets(unsigned seed) {
         Kind s(&pts);
         Fill(s, pts, rnd);
         const bool want = s.IsValid();
-        const Bytes b = Write(s);
+        const Bytes b = RecordBytes(s);
         for (const uint64_t bs : {uint64_t(1), uint64_t(7), uint64_t(64), uint64_t(1024)}) {
             const size_t lead = size_t(rnd() % 50);
             Kind back(&pts);
@@ -132,7 +115,7 @@ void CheckRandomNets(unsigned seed) {
                 EXPECT_EQ(back.net.CountU(), 0) << round;
                 continue;
             }
-            EXPECT_EQ(Write(back), b) << round << " " << bs;
+            EXPECT_EQ(RecordBytes(back), b) << round << " " << bs;
             const Box3<double> read = back.box;
             back.RefreshBox();
             EXPECT_TRUE(SameBox(read, back.box)) << round << " " << bs;
@@ -170,7 +153,7 @@ void CheckTruncations() {
     s.KnotUM() = BKnot<double>(2, false, 3);
     s.KnotVM() = BKnot<double>(3, false, 4);
     ASSERT_TRUE(s.IsValid());
-    const Bytes b = Write(s);
+    const Bytes b = RecordBytes(s);
     for (const uint64_t bs : {uint64_t(5), uint64_t(1024)})
         for (size_t k = 0; k < b.size(); ++k) {
             Kind back(&pts);
