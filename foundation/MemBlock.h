@@ -158,6 +158,22 @@ public:
         return ReadNextRaw(static_cast<void*>(&value), sizeof(T));
     }
 
+    // The next n bytes where they lie, when all of them lie in the block
+    // being read (the reader moves past them): a record decoded in place
+    // needs one bounds check and no copy. Null, the reader unmoved, when
+    // they do not (n 0 included); the caller then reads through ReadNextRaw.
+    const unsigned char* ReadInPlace(uint64_t n) {
+        if (n - 1 < uint64_t(m_rend - m_rptr)) {
+            const unsigned char* p = m_rptr;
+            m_rptr += n;
+            return p;
+        }
+        return nullptr;
+    }
+    // Bytes ReadInPlace can hand out now: the rest of the block being read,
+    // as last looked at (0 before the first read).
+    uint64_t InPlaceRest() const { return uint64_t(m_rend - m_rptr); }
+
     // Absolute position of the next unread byte.
     uint64_t GetPos() const {
         return m_cur ? m_index * m_stream.m_blockSize + uint64_t(m_rptr - m_cur->data) : 0;

@@ -275,13 +275,30 @@ private:
 // Free grid functions. A grid is a row table (one pointer per row slot) with
 // U count rows in use of V count items each, U capacity row slots and V
 // capacity items per slot. While the V capacity is above 0 every row slot
-// below the U capacity owns memory for V capacity items.
+// below the U capacity owns memory for V capacity items. A grid made in one
+// piece (AllocObjGridOnePiece) has a V capacity below 0: its rows lie in the
+// row table's own allocation, after the table, borrowed as an array borrows
+// (never freed on their own); resizing the table or the rows first moves
+// them into rows of their own.
 
 namespace objarr_detail {
 
-// Row table growth: new slots get memory for vcap items (none when vcap is 0).
+// A one-piece grid's rows moved into memory of their own (items in use
+// moved along); the table keeps its allocation.
 template <class T>
-void GrowRowTable(T**& rows, int ucap, int vcap, int n) {
+void OwnRows(T** rows, int nu, int nv, int ucap, int& vcap) {
+    if (vcap >= 0)
+        return;
+    for (int u = 0; u < ucap; ++u)
+        rows[u] = Relocate(rows[u], vcap, u < nu ? nv : 0, -(long long)vcap);
+    vcap = -vcap;
+}
+
+// Row table growth: new slots get memory for vcap items (none when vcap is
+// 0). The rows of a one-piece grid move out of the table first.
+template <class T>
+void GrowRowTable(T**& rows, int nu, int nv, int ucap, int& vcap, int n) {
+    OwnRows(rows, nu, nv, ucap, vcap);
     rows = HeapResizeItems(rows, ucap, n);
     for (int u = ucap; u < n; ++u)
         rows[u] = vcap > 0 ? HeapResizeItems<T>(nullptr, 0, vcap) : nullptr;
@@ -296,9 +313,10 @@ void AllocGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int 
     rows = nullptr;
     if (u <= 0)
         return;
-    objarr_detail::GrowRowTable(rows, 0, v > 0 ? v : 0, u);
+    int cap = v > 0 ? v : 0;
+    objarr_detail::GrowRowTable(rows, 0, 0, 0, cap, u);
     ucap = nu = u;
-    vcap = nv = v > 0 ? v : 0;
+    vcap = nv = cap;
 }
 
 // Objects: as AllocGridFnc, with every item default-constructed.
@@ -309,18 +327,44 @@ void AllocObjGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, i
         objarr_detail::ConstructDefault(rows[i], 0, nv);
 }
 
+// Objects in one allocation: the row table, then u rows of v items each
+// (the V capacity below 0 says so). One heap call for the whole grid, for
+// readers that make grids by the ten thousand; it grows like any grid.
 template <class T>
-void ReAllocGridMemU(T**& rows, int& /*nu*/, int& /*nv*/, int& ucap, int& vcap, int n) {
+void AllocObjGridOnePiece(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int v) {
+    if (u <= 0 || v <= 0) {
+        AllocObjGridFnc(rows, nu, nv, ucap, vcap, u, v);
+        return;
+    }
+    constexpr size_t kAlign = alignof(T) > alignof(T*) ? alignof(T) : alignof(T*);
+    const size_t table = (size_t(u) * sizeof(T*) + kAlign - 1) / kAlign * kAlign;
+    // The heap refuses a size past its range (u and v are below 2^31).
+    unsigned char* mem =
+        HeapResizeItems<unsigned char>(nullptr, 0, (long long)(table + size_t(u) * size_t(v) * sizeof(T)));
+    rows = reinterpret_cast<T**>(mem);
+    T* items = reinterpret_cast<T*>(mem + table);
+    for (int i = 0; i < u; ++i)
+        rows[i] = items + size_t(i) * size_t(v);
+    ucap = nu = u;
+    nv = v;
+    vcap = -v;
+    for (int i = 0; i < nu; ++i)
+        objarr_detail::ConstructDefault(rows[i], 0, nv);
+}
+
+template <class T>
+void ReAllocGridMemU(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
     if (ucap >= n)
         return;
-    objarr_detail::GrowRowTable(rows, ucap, vcap, n);
+    objarr_detail::GrowRowTable(rows, nu, nv, ucap, vcap, n);
     ucap = n;
 }
 
-// Every row slot's memory grows to n items; the items in use move with it.
+// Every row slot's memory grows to n items; the items in use move with it
+// (a one-piece grid's rows into memory of their own when they lack room).
 template <class T>
 void ReAllocGridMemV(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
-    if (vcap >= n)
+    if (HeapRoom(vcap) >= n)
         return;
     for (int u = 0; u < ucap; ++u)
         rows[u] = objarr_detail::Relocate(rows[u], vcap, u < nu ? nv : 0, n);
@@ -527,6 +571,11 @@ public:
     void Alloc(int u, int v) {
         FreeObjGridMem(rows, nu, nv, ucap, vcap);
         AllocObjGridFnc(rows, nu, nv, ucap, vcap, u, v);
+    }
+    // The same grid in one heap allocation (AllocObjGridOnePiece).
+    void AllocOnePiece(int u, int v) {
+        FreeObjGridMem(rows, nu, nv, ucap, vcap);
+        AllocObjGridOnePiece(rows, nu, nv, ucap, vcap, u, v);
     }
     void ReAllocU(int n) { ReAllocObjGridU(rows, nu, nv, ucap, vcap, n); }
     void ReAllocV(int n) { ReAllocObjGridV(rows, nu, nv, ucap, vcap, n); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -526,6 +527,62 @@ TEST_F(ObjectGridTest, AssignmentCopiesAndFreeingDestroysOwningItems) {
     EXPECT_EQ(Owner::live, 0);
     EXPECT_EQ(d.CountU(), 0);
     EXPECT_EQ(d.ucap, 0);
+}
+
+// A grid made in one piece (one heap block for table and rows) behaves as a
+// grid made row by row under random growth, shrinking, row permutation (as
+// knot insertion rotates rows), swaps and copies: the same items, every
+// object destroyed once, every block freed once (the sanitizer's part).
+TEST_F(ObjectGridTest, OnePieceGridsFollowPlainGridsThroughRandomEdits) {
+    std::mt19937 rnd(23);
+    for (int round = 0; round < 60; ++round) {
+        const int nu = 1 + int(rnd() % 4), nv = 1 + int(rnd() % 4);
+        {
+            ObjectGrid<Owner> one, plain;
+            one.AllocOnePiece(nu, nv);
+            plain.Alloc(nu, nv);
+            ASSERT_LT(one.vcap, 0);
+            int tag = 0;
+            for (int step = 0; step < 12; ++step) {
+                const int op = int(rnd() % 6);
+                const int n = int(rnd() % 6);
+                if (op == 0) {
+                    one.ReAllocU(n);
+                    plain.ReAllocU(n);
+                } else if (op == 1) {
+                    one.ReAllocV(n);
+                    plain.ReAllocV(n);
+                } else if (op == 2 && one.nu > 1) {
+                    std::rotate(one.rows, one.rows + 1, one.rows + one.nu);
+                    std::rotate(plain.rows, plain.rows + 1, plain.rows + plain.nu);
+                } else if (op == 3) {
+                    ReAllocGridMemU(one.rows, one.nu, one.nv, one.ucap, one.vcap, one.nu + n);
+                    ReAllocGridMemV(one.rows, one.nu, one.nv, one.ucap, one.vcap, one.nv + n);
+                } else if (op == 4) {
+                    ObjectGrid<Owner> copy(one);
+                    one.Swap(copy);
+                } else if (one.nu > 0 && one.nv > 0) {
+                    const int u = int(rnd() % unsigned(one.nu)), v = int(rnd() % unsigned(one.nv));
+                    const std::string text = "t" + std::to_string(++tag);
+                    one.ItemM(u, v) = Owner(text.c_str());
+                    plain.ItemM(u, v) = Owner(text.c_str());
+                }
+                ASSERT_EQ(one.CountU(), plain.CountU()) << round << " " << step;
+                ASSERT_EQ(one.CountV(), plain.CountV()) << round << " " << step;
+                for (int u = 0; u < one.nu; ++u)
+                    for (int v = 0; v < one.nv; ++v)
+                        ASSERT_EQ(one.Item(u, v).Str(), plain.Item(u, v).Str()) << round << " " << step;
+            }
+        }
+        ASSERT_EQ(Owner::live, 0) << round;
+    }
+    // Empty sizes fall back to the plain form.
+    ObjectGrid<Owner> e;
+    e.AllocOnePiece(0, 3);
+    EXPECT_EQ(e.CountU(), 0);
+    e.AllocOnePiece(2, 0);
+    EXPECT_EQ(e.CountV(), 0);
+    EXPECT_GE(e.vcap, 0);
 }
 
 // Items whose copy cannot throw: counts of how they were made.

@@ -547,41 +547,46 @@ public:
         if (!r.ReadNext(n) || n < 0 || uint64_t(n) * Pnt<T>::kExportSize > r.GetRestSize())
             return false;
         pnts.ReAllocMem(firstPnt + n);
-        // Records come in runs through one buffer: one read call per run. A
-        // run the bytes left cannot fill keeps the whole records it holds.
-        constexpr int kRun = 128;
+        // Records are decoded where they lie in the stream's block, a block's
+        // run at a time; a record across two blocks goes through a buffer.
         constexpr uint64_t kSize = Pnt<T>::kExportSize;
-        unsigned char run[kRun * kSize];
         bool ok = true;
         // What the UV runs ask of the entries, gathered as the records come
         // in, so that the check below walks the table again only when a run
         // must be moved or refused.
         long long uvEnd = 0;
         bool uvBad = false;
-        for (int i = 0; i < n && ok; i += kRun) {
-            int c = n - i < kRun ? n - i : kRun;
-            const uint64_t rest = r.GetRestSize();
-            if (uint64_t(c) > rest / kSize) {
-                c = int(rest / kSize);
-                ok = false;
+        // Room for all n was made above: records go straight into it, and
+        // the count follows each run.
+        Pnt<T>* out = pnts.data + pnts.count;
+        const auto take = [&](const unsigned char* b) {
+            Pnt<T>* q = ::new (static_cast<void*>(out++)) Pnt<T>;
+            q->Unpack(b);
+            const Interval& uv = q->uv;
+            if (uv.count != 0) {
+                uvBad |= uv.count < 0 || uv.start < 0;
+                const long long end = (long long)uv.start + uv.count;
+                uvEnd = end > uvEnd ? end : uvEnd;
             }
-            if (!r.ReadNextRaw(run, uint64_t(c) * kSize)) {
-                ok = false;
-                break;
-            }
-            // Room for all n was made above: records go straight into it.
-            Pnt<T>* out = pnts.data + pnts.count;
-            for (int j = 0; j < c; ++j) {
-                Pnt<T>* q = ::new (static_cast<void*>(out + j)) Pnt<T>;
-                q->Unpack(run + uint64_t(j) * kSize);
-                const Interval& uv = q->uv;
-                if (uv.count != 0) {
-                    uvBad |= uv.count < 0 || uv.start < 0;
-                    const long long end = (long long)uv.start + uv.count;
-                    uvEnd = end > uvEnd ? end : uvEnd;
+        };
+        for (int left = n; left > 0;) {
+            const uint64_t inPlace = r.InPlaceRest() / kSize;
+            const int c = inPlace < uint64_t(left) ? int(inPlace) : left;
+            if (c > 0) {
+                const unsigned char* b = r.ReadInPlace(uint64_t(c) * kSize);
+                for (int j = 0; j < c; ++j)
+                    take(b + uint64_t(j) * kSize);
+                left -= c;
+            } else {
+                unsigned char one[kSize];
+                if (!r.ReadNextRaw(one, kSize)) {
+                    ok = false;
+                    break;
                 }
+                take(one);
+                --left;
             }
-            pnts.count += c;
+            pnts.count = int(out - pnts.data);
         }
         int32_t m = 0;
         if (ok)

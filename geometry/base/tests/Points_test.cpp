@@ -320,6 +320,23 @@ TEST(PointsBlock, RunsOfRecordsMatchRecordByRecord) {
             EXPECT_EQ(a.uv, b.uv) << i;
             EXPECT_EQ(a.srcIndex, b.srcIndex) << i;
         }
+        // Streams of other block sizes: records in place, across blocks,
+        // or every one through the buffer, all read alike.
+        const std::vector<unsigned char> bytes = Bytes(blk);
+        for (const uint64_t bs : {uint64_t(1), uint64_t(31), uint64_t(33), uint64_t(4096)}) {
+            MemBlock sized(bs);
+            MemBlockW sw(sized);
+            sw.WriteNextRaw(bytes.data(), bytes.size());
+            Tab other = seeded();
+            MemBlockR sr(sized);
+            ASSERT_TRUE(other.Import(sr, 0)) << bs;
+            ASSERT_EQ(other.Count(), fast.Count()) << bs;
+            for (int i = 0; i < fast.Count(); ++i) {
+                EXPECT_EQ(std::memcmp(&other[i].pos, &fast[i].pos, sizeof(V3)), 0) << bs << " " << i;
+                EXPECT_EQ(other[i].uv, fast[i].uv) << bs << " " << i;
+                EXPECT_EQ(other[i].state, fast[i].state) << bs << " " << i;
+            }
+        }
         // And the same table written again gives the bytes it was read from.
         Tab again;
         MemBlockR ar(blk);

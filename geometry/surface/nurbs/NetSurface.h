@@ -117,6 +117,11 @@ public:
     // Import refuses every item whose point or UV run leaves the table.
     bool IsImportInTable() const override { return this->points != nullptr; }
 
+private:
+    // IsValid of a net Import just read (anyUv: some item has UV entries).
+    bool IsReadValid(bool anyUv) const;
+
+public:
     // ---- construction (replace net and knots)
 
     // Ruled surface between s0 and s1 (same count and knots), U along them,

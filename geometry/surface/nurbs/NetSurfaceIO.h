@@ -45,6 +45,35 @@ bool NetSurface<T, Item, Kind>::Export(MemBlockW& w) const {
     return this->knotU.Export(w) && this->knotV.Export(w);
 }
 
+// IsValid of a net just read, from the net itself instead of through the
+// grid's virtual access: the read refused every item without a table point
+// or with a UV run outside the entries, so the references are walked again
+// only for their UV maps, when an item has UV entries.
+template <class T, class Item, class Kind>
+bool NetSurface<T, Item, Kind>::IsReadValid(bool anyUv) const {
+    if (!this->IsKnotCountValid() || (anyUv && !this->IsNetRefValid()))
+        return false;
+    if (this->IhCount() != 1 || this->EdgCount(0) != 4)
+        return false;
+    if (this->IsClosedU() && this->IsClosedV())
+        return false;
+    // An edge is collapsed when all its items name one point in one state
+    // (every read item has a point and state -1), or it has fewer than two.
+    const int nu = net.CountU(), nv = net.CountV();
+    const auto same = [&](int u0, int v0, int du, int dv, int n) {
+        const Item& f = net[u0][v0];
+        for (int i = 1; i < n; ++i) {
+            const Item& c = net[u0 + i * du][v0 + i * dv];
+            if (c.pnt != f.pnt || c.state != f.state)
+                return false;
+        }
+        return n < 2 || f.pnt >= 0;
+    };
+    const int singular = int(same(0, 0, 1, 0, nu)) + int(same(nu - 1, 0, 0, 1, nv)) +
+                         int(same(0, nv - 1, 1, 0, nu)) + int(same(0, 0, 0, 1, nv));
+    return singular < 3;
+}
+
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     // Everything is read aside and taken over only when the whole block is
@@ -67,40 +96,61 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
+    // The net in one heap block: its rows grow apart when an edit needs it.
     ObjectGrid<Item> g;
-    g.Alloc(nu, nv);
-    for (int u = 0; u < nu; ++u)
-        for (int v = 0; v < nv; ++v) {
-            int32_t pnt = -1, start = -1, count = 0;
-            double wt = 1;
-            unsigned char b[kNetSurfCpBytes<kRational>];
-            if (!r.ReadNextRaw(b, sizeof(b)))
-                return refuse();
-            const unsigned char* o = b;
-            std::memcpy(&pnt, o, sizeof(pnt));
-            o += sizeof(pnt);
-            if constexpr (kRational) {
-                std::memcpy(&wt, o, sizeof(wt));
-                o += sizeof(wt);
-            }
-            std::memcpy(&start, o, sizeof(start));
-            std::memcpy(&count, o + sizeof(start), sizeof(count));
-            const Interval uv(start, count);
-            // A UV run outside the store's entries would be clamped by every
-            // later lookup: it is refused here.
-            if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
-                return refuse();
-            Item& c = g[u][v];
-            c.ResetId();
-            c.pnt = pnt;
-            c.uv = uv;
-            if constexpr (kRational) {
-                const T w = T(wt);
-                c.pw = Vec4<T>(this->points->Pos(pnt) * w, w);
-            } else {
-                c.pos = this->points->Pos(pnt);
-            }
+    g.AllocOnePiece(nu, nv);
+    // The box is summed as the items come, in the order RefreshBox takes
+    // them; whether any item has UV entries says whether the validity test
+    // below must walk the net again.
+    Box3<T> box;
+    bool anyUv = false;
+    // One stored item into c; false when it names no table point, a UV run
+    // outside the entries or a weight that is not finite.
+    const auto take = [&](Item& c, const unsigned char* o) {
+        int32_t pnt = -1, start = -1, count = 0;
+        double wt = 1;
+        std::memcpy(&pnt, o, sizeof(pnt));
+        o += sizeof(pnt);
+        if constexpr (kRational) {
+            std::memcpy(&wt, o, sizeof(wt));
+            o += sizeof(wt);
         }
+        std::memcpy(&start, o, sizeof(start));
+        std::memcpy(&count, o + sizeof(start), sizeof(count));
+        const Interval uv(start, count);
+        // A UV run outside the store's entries would be clamped by every
+        // later lookup: it is refused here.
+        if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
+            return false;
+        c.ResetId();
+        c.pnt = pnt;
+        c.uv = uv;
+        anyUv |= count > 0;
+        if constexpr (kRational) {
+            const T w = T(wt);
+            c.pw = Vec4<T>(this->points->Pos(pnt) * w, w);
+        } else {
+            c.pos = this->points->Pos(pnt);
+        }
+        box += c.Item::CalcCp();
+        return true;
+    };
+    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
+    // The whole net in place when the block holds it (one bounds check),
+    // else item by item through a buffer.
+    if (const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp)) {
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                if (!take(g[u][v], all + (uint64_t(u) * uint64_t(nv) + uint64_t(v)) * kCp))
+                    return refuse();
+    } else {
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                unsigned char b[kCp];
+                if (!r.ReadNextRaw(b, sizeof(b)) || !take(g[u][v], b))
+                    return refuse();
+            }
+    }
     BKnot<T> ku, kv;
     if (!ku.Import(r, version) || !kv.Import(r, version))
         return refuse();
@@ -113,13 +163,13 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
     // knot counts before the references).
-    if (!this->IsValid()) {
+    if (!IsReadValid(anyUv)) {
         NetM().Swap(g);
         this->KnotUM().Swap(ku);
         this->KnotVM().Swap(kv);
         return refuse();
     }
-    RefreshBox();
+    this->box = box;
     this->bubble.SetBox(this->box, e_PAxis_Persp);
     this->AllocIso(1);
     return true;
