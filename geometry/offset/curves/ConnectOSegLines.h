@@ -287,7 +287,7 @@ void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>&
 template <class T>
 int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Container<Seg>& src,
                                       const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
-                                      LinePath lines) {
+                                      LinePath lines, Container<Seg>* first) {
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
@@ -446,7 +446,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // segments' boxes (those of their two ends).
     DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
-    // The segments of the pieces of chunk c, made in blocks.
+    // The segments of the pieces of chunk c, made in blocks; with first,
+    // only the first chunk's.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
     long long left = 0;
@@ -467,15 +468,24 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         return s;
     };
-    auto makeChunks = [&](Chunks& to, bool viewed) {
+    auto makeChunks = [&](Chunks& to, bool viewed, Container<Seg>* hand) {
         for (int c = 0; c < ch.Count(); ++c) {
             const int size = ch.Size(c);
             if (size == 0)
                 continue;
-            auto* chunk = new Chain;
-            chunk->ReAllocMem(size);
-            for (int k = 0; k < size; ++k)
-                chunk->Add(make(ch.At(c, k), viewed), size);
+            // Handed out as they are made, while each is still in the cache.
+            Chain* chunk = hand ? nullptr : new Chain;
+            if (chunk)
+                chunk->ReAllocMem(size);
+            for (int k = 0; k < size; ++k) {
+                OffsetSegLegacy* s = make(ch.At(c, k), viewed);
+                if (chunk)
+                    chunk->Add(s, size);
+                else
+                    HandOut(*hand, s, cs, size);
+            }
+            if (!chunk)
+                return;
             to.Add(chunk, 4);
         }
     };
@@ -625,12 +635,16 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             });
         if (trims) {
             Chunks made;
-            makeChunks(made, false);
+            makeChunks(made, false, nullptr);
             ConnectCrossings(made, tol, lines);
             FoldConnections(made, tol);
             for (int j = 0; j < made.Count(); ++j) {
                 if (made[j]->Count() == 0)
                     continue;
+                if (first) {
+                    HandOutAll(*first, *made[j], cs);
+                    break;
+                }
                 out.Add(made.items[j], made.Count());
                 made.items[j] = nullptr;
             }
@@ -673,6 +687,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         ch.chunks[c].count = w;
     }
-    makeChunks(out, crossing);
+    makeChunks(out, crossing, first);
     return 1;
 }
