@@ -122,7 +122,9 @@ struct ChunkLists {
         chunks.Add(Stretch{items.Count(), 0}, 8);
         Push(v);
     }
-    void Push(int v) {
+    // Forced inline, as AddPiece and the joints' connection: the long
+    // kernel had left them calls, one a piece.
+    [[gnu::always_inline]] void Push(int v) {
         if (items.count >= items.Capacity())
             Grow();
         items.data[items.count++] = v;
@@ -270,8 +272,9 @@ bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0
 
 // A piece written in place at the end of pc (room reserved).
 template <class T>
-void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0,
-              T t1, int32_t kind, int step) {
+[[gnu::always_inline]] inline void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base,
+                                            const Vec3<T>& s, const Vec3<T>& e, T t0, T t1, int32_t kind,
+                                            int step) {
     Piece<T>& q = pc[pc.AddEmpty(step)];
     q.base = base;
     q.s = s;
@@ -373,7 +376,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         joint[j] = connectoseglines_detail::ReadJoint(pc[j], pc[nx], tan[j], tanLen[j], tan[nx], tanLen[nx],
                                                       parallel, tol);
     }
-    auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
+    auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
     };
