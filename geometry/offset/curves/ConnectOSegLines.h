@@ -225,10 +225,11 @@ struct Joint {
 };
 
 // The joint's reads in the same operations as its tests; few branches, so
-// that the divisions of many joints overlap.
+// that the divisions of many joints overlap, and no calls (the rays'
+// crossing had stayed one, a table look-up of the view's axes each).
 template <class T>
-Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T lenE, const Vec3<T>& Ts, T lenS,
-                   const AngleLimit<T>& limit, T tol) {
+[[gnu::flatten]] Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T lenE,
+                                    const Vec3<T>& Ts, T lenS, const AngleLimit<T>& limit, T tol) {
     Joint<T> j;
     const Vec3<T>&Pe = a.e, &Ps = b.s;
     const bool nearX = std::abs(Pe.x - Ps.x) < tol, nearY = std::abs(Pe.y - Ps.y) < tol,
