@@ -122,7 +122,9 @@ struct ChunkLists {
         chunks.Add(Stretch{items.Count(), 0}, 8);
         Push(v);
     }
-    void Push(int v) {
+    // Forced inline, as AddPiece and the joints' connection: the long
+    // kernel had left them calls, one a piece.
+    [[gnu::always_inline]] void Push(int v) {
         if (items.count >= items.Capacity())
             Grow();
         items.data[items.count++] = v;
@@ -223,10 +225,11 @@ struct Joint {
 };
 
 // The joint's reads in the same operations as its tests; few branches, so
-// that the divisions of many joints overlap.
+// that the divisions of many joints overlap, and no calls (the rays'
+// crossing had stayed one, a table look-up of the view's axes each).
 template <class T>
-Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T lenE, const Vec3<T>& Ts, T lenS,
-                   const AngleLimit<T>& limit, T tol) {
+[[gnu::flatten]] Joint<T> ReadJoint(const Piece<T>& a, const Piece<T>& b, const Vec3<T>& Te, T lenE,
+                                    const Vec3<T>& Ts, T lenS, const AngleLimit<T>& limit, T tol) {
     Joint<T> j;
     const Vec3<T>&Pe = a.e, &Ps = b.s;
     const bool nearX = std::abs(Pe.x - Ps.x) < tol, nearY = std::abs(Pe.y - Ps.y) < tol,
@@ -270,8 +273,9 @@ bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0
 
 // A piece written in place at the end of pc (room reserved).
 template <class T>
-void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0,
-              T t1, int32_t kind, int step) {
+[[gnu::always_inline]] inline void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base,
+                                            const Vec3<T>& s, const Vec3<T>& e, T t0, T t1, int32_t kind,
+                                            int step) {
     Piece<T>& q = pc[pc.AddEmpty(step)];
     q.base = base;
     q.s = s;
@@ -287,7 +291,7 @@ void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>&
 template <class T>
 int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Container<Seg>& src,
                                       const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
-                                      LinePath lines) {
+                                      LinePath lines, Container<Seg>* first) {
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
@@ -373,7 +377,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         joint[j] = connectoseglines_detail::ReadJoint(pc[j], pc[nx], tan[j], tanLen[j], tan[nx], tanLen[nx],
                                                       parallel, tol);
     }
-    auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
+    auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
     };
@@ -446,7 +450,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // segments' boxes (those of their two ends).
     DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
-    // The segments of the pieces of chunk c, made in blocks.
+    // The segments of the pieces of chunk c, made in blocks; with first,
+    // only the first chunk's.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
     long long left = 0;
@@ -467,15 +472,24 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         return s;
     };
-    auto makeChunks = [&](Chunks& to, bool viewed) {
+    auto makeChunks = [&](Chunks& to, bool viewed, Container<Seg>* hand) {
         for (int c = 0; c < ch.Count(); ++c) {
             const int size = ch.Size(c);
             if (size == 0)
                 continue;
-            auto* chunk = new Chain;
-            chunk->ReAllocMem(size);
-            for (int k = 0; k < size; ++k)
-                chunk->Add(make(ch.At(c, k), viewed), size);
+            // Handed out as they are made, while each is still in the cache.
+            Chain* chunk = hand ? nullptr : new Chain;
+            if (chunk)
+                chunk->ReAllocMem(size);
+            for (int k = 0; k < size; ++k) {
+                OffsetSegLegacy* s = make(ch.At(c, k), viewed);
+                if (chunk)
+                    chunk->Add(s, size);
+                else
+                    HandOut(*hand, s, cs, size);
+            }
+            if (!chunk)
+                return;
             to.Add(chunk, 4);
         }
     };
@@ -625,12 +639,16 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             });
         if (trims) {
             Chunks made;
-            makeChunks(made, false);
+            makeChunks(made, false, nullptr);
             ConnectCrossings(made, tol, lines);
             FoldConnections(made, tol);
             for (int j = 0; j < made.Count(); ++j) {
                 if (made[j]->Count() == 0)
                     continue;
+                if (first) {
+                    HandOutAll(*first, *made[j], cs);
+                    break;
+                }
                 out.Add(made.items[j], made.Count());
                 made.items[j] = nullptr;
             }
@@ -673,6 +691,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         ch.chunks[c].count = w;
     }
-    makeChunks(out, crossing);
+    makeChunks(out, crossing, first);
     return 1;
 }

@@ -167,24 +167,14 @@ void OffsetSegLegacy<T>::OffsetLegacy(bool intersect, Container<Seg>& out, const
                                       const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
                                       LinePath lines) {
     Chunks chunks;
-    if (OffsetLinesCS(intersect, chunks, src, p, closed, cs, tol, lines) == 0) {
-        Chain chain;
-        OffsetChainCS(
-            chain, src, [&](int) { return &p; }, cs, tol);
-        ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
-    }
-    if (chunks.Count() == 0)
+    if (OffsetLinesCS(intersect, chunks, src, p, closed, cs, tol, lines, &out) != 0)
         return;
-    Chain& first = *chunks[0];
-    for (int i = 0; i < first.Count(); ++i) {
-        OffsetSegLegacy* s = first.items[i];
-        first.items[i] = nullptr;
-        if (cs)
-            s->TransfIjkToWorld(*cs);
-        s->id = s->base ? s->base->id : -1;
-        out.Add(s, first.Count());
-    }
-    first.count = 0;
+    Chain chain;
+    OffsetChainCS(
+        chain, src, [&](int) { return &p; }, cs, tol);
+    ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
+    if (chunks.Count() != 0)
+        HandOutAll(out, *chunks[0], cs);
 }
 
 template <class T>

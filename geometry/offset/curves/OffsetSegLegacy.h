@@ -179,9 +179,30 @@ public:
     // out in cs's coordinates. 1 when flat to the end, 2 when the crossing
     // pass could trim and ran on the work chain; 0 (nothing made) for a
     // chain it does not take: a curved segment, a parameter that copies,
-    // tol not above 0, or lines other than kLinesDirect.
+    // tol not above 0, or lines other than kLinesDirect. With first, only
+    // the first chunk is made, straight onto first as OffsetLegacy hands it
+    // out (HandOut), and out stays empty.
     static int OffsetLinesCS(bool intersect, Chunks& out, const Container<Seg>& src, const NOffsetParam& p,
-                             bool closed, const CSys<T>* cs, T tol, LinePath lines);
+                             bool closed, const CSys<T>* cs, T tol, LinePath lines,
+                             Container<Seg>* first = nullptr);
+    // s onto out as the offsets hand their segments out: in world
+    // coordinates (cs) with its base's id; step is out's growth step.
+    static void HandOut(Container<Seg>& out, OffsetSegLegacy* s, const CSys<T>* cs, int step) {
+        if (cs)
+            s->TransfIjkToWorld(*cs);
+        s->id = s->base ? s->base->id : -1;
+        out.Add(s, step);
+    }
+    // Every segment of chain handed out onto out, chain left empty.
+    static void HandOutAll(Container<Seg>& out, Chain& chain, const CSys<T>* cs) {
+        const int n = chain.Count();
+        for (int i = 0; i < n; ++i) {
+            OffsetSegLegacy* s = chain.items[i];
+            chain.items[i] = nullptr;
+            HandOut(out, s, cs, n);
+        }
+        chain.count = 0;
+    }
 
     // ==== the connection
 
