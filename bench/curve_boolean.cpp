@@ -66,15 +66,18 @@ public:
     bool IsElemSel(int) const override { return true; }
     bool IsElemSel() const override { return true; }
     Cur* AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& map) const override {
+        // As lean as a host's access: the corner list on the stack, the
+        // curve in the reader's blocks when the read set them.
         const RunSpan<const int> c = elements[e];
-        DynamicArray<int> idx;
+        int room[8];
+        DynamicArray<int> idx(room, 8);
         for (int k = 0; k + 1 < c.Count(); ++k) {
             const int p = AcquirePnt(table, c[k], map);
             if (p < 0)
                 return nullptr;
             idx.Add(p, 4);
         }
-        auto* cur = new Cur(table, -1, e);
+        auto* cur = Element<double>::MakeRead<Cur>(e_ElemType_Curve, table, -1, e);
         cur->AllocPolyLine(idx, true);
         return cur;
     }

@@ -321,6 +321,31 @@ bool IsBeforeStart(double cRay, double cBend, double sRay, double sBend) {
     return (!tie && cRay < sRay) || (tie && cBend < sBend);
 }
 
+// -1 when the ray of plane direction c (of the 3D direction c3) has the
+// smaller start key (anticlockwise angle from the first plane axis), 1 when
+// s's has, 0 when the directions lie too close (or one has none) to tell
+// without the angles. The angle rises with the half (upper, then lower) and
+// within it falls (upper) or rises (lower) with the cosine; margins far
+// above the angles' rounding keep the answer the angles'.
+int RayOrder(const Vec2<double>& c, const Vec3<double>& c3, const Vec2<double>& s, const Vec3<double>& s3) {
+    const double lc3 = std::sqrt(c3.x * c3.x + c3.y * c3.y + c3.z * c3.z);
+    const double ls3 = std::sqrt(s3.x * s3.x + s3.y * s3.y + s3.z * s3.z);
+    const double lc = std::sqrt(c.x * c.x + c.y * c.y), ls = std::sqrt(s.x * s.x + s.y * s.y);
+    // Unit2d's limit is 1e-10 of the unit direction.
+    if (!std::isfinite(lc3) || !std::isfinite(ls3) || !(lc > 1e-9 * lc3) || !(ls > 1e-9 * ls3))
+        return 0;
+    const double qc = c.x / lc, qs = s.x / ls;
+    constexpr double kSeam = 1 - 1e-9;
+    if (!(std::abs(qc) < kSeam) || !(std::abs(qs) < kSeam))
+        return 0;
+    const bool lowC = c.y < 0, lowS = s.y < 0;
+    if (lowC != lowS)
+        return lowC ? 1 : -1;
+    if (!(std::abs(qc - qs) > 1e-12))
+        return 0;
+    return (qc > qs) != lowC ? -1 : 1;
+}
+
 }  // namespace
 
 void CurGroup::findStartSegPnt() {
@@ -391,6 +416,16 @@ st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
     // The one end meeting the best: the neighbouring segment's.
     const st_CURPNT other =
         best.end == 0 ? st_CURPNT{(best.cur + m - 1) % m, 1} : st_CURPNT{(best.cur + 1) % m, 0};
+    // A line's bend key is its ray's, so the order is the rays' angles'
+    // alone: read from the directions where they are clearly apart.
+    auto dir = [&](const st_CURPNT& ce) {
+        const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
+        const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
+        return b - a;
+    };
+    const int order = RayOrder(PlaneVec(dir(other)), dir(other), PlaneVec(dir(best)), dir(best));
+    if (order != 0)
+        return order < 0 ? other : best;
     double sRay, sBend, cRay, cBend;
     keys(best, sRay, sBend);
     keys(other, cRay, cBend);

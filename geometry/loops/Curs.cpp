@@ -39,7 +39,18 @@ void Curs::AllocCurs(const Elements& elems) {
     map.ReAlloc(elems.PntCount());
     for (int k = 0; k < map.Count(); ++k)
         map[k] = -1;
+    // The curves and their segments made in blocks, a heap call for many;
+    // the layer is read again and again (a drag), so the blocks' memory
+    // stays with the thread.
+    ObjBlockScope<Element<double>::ReadBlocks> curBlocks(Element<double>::ThreadReadBlocks());
+    ObjBlockScope<BaseSeg<double>::ReadBlocks> segBlocks(BaseSeg<double>::ThreadReadBlocks());
+    curBlocks.Makers().keep = true;
+    segBlocks.Makers().keep = true;
+    long long corners = elems.elements.BlockCount();
     for (int e = 0; e < elems.ElemCount(); ++e) {
+        curBlocks.Makers().bound = elems.ElemCount() - e;
+        segBlocks.Makers().bound = corners > 1 ? corners : 1;
+        corners -= elems.ElemPntCount(e);
         if (elems.ElemPntCount(e) < 2)
             continue;
         Cur* c = nullptr;
