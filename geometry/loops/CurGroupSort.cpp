@@ -324,26 +324,24 @@ bool IsBeforeStart(double cRay, double cBend, double sRay, double sBend) {
 // -1 when the ray of plane direction c (of the 3D direction c3) has the
 // smaller start key (anticlockwise angle from the first plane axis), 1 when
 // s's has, 0 when the directions lie too close (or one has none) to tell
-// without the angles. The angle rises with the half (upper, then lower) and
-// within it falls (upper) or rises (lower) with the cosine; margins far
-// above the angles' rounding keep the answer the angles'.
+// without the angles. The angle rises with 1 - cos in the upper half and
+// with 3 + cos in the lower; a margin far above the angles' rounding keeps
+// the answer the angles'.
 int RayOrder(const Vec2<double>& c, const Vec3<double>& c3, const Vec2<double>& s, const Vec3<double>& s3) {
     const double lc3 = std::sqrt(c3.x * c3.x + c3.y * c3.y + c3.z * c3.z);
     const double ls3 = std::sqrt(s3.x * s3.x + s3.y * s3.y + s3.z * s3.z);
     const double lc = std::sqrt(c.x * c.x + c.y * c.y), ls = std::sqrt(s.x * s.x + s.y * s.y);
-    // Unit2d's limit is 1e-10 of the unit direction.
+    // Unit2d's limit is 1e-10 of the unit direction; a side coordinate
+    // that the unit direction would lose to underflow leaves the half open.
     if (!std::isfinite(lc3) || !std::isfinite(ls3) || !(lc > 1e-9 * lc3) || !(ls > 1e-9 * ls3))
         return 0;
+    if ((c.y != 0 && std::abs(c.y) < 1e-280 * lc) || (s.y != 0 && std::abs(s.y) < 1e-280 * ls))
+        return 0;
     const double qc = c.x / lc, qs = s.x / ls;
-    constexpr double kSeam = 1 - 1e-9;
-    if (!(std::abs(qc) < kSeam) || !(std::abs(qs) < kSeam))
+    const double pc = c.y < 0 ? 3 + qc : 1 - qc, ps = s.y < 0 ? 3 + qs : 1 - qs;
+    if (!(std::abs(pc - ps) > 1e-9))
         return 0;
-    const bool lowC = c.y < 0, lowS = s.y < 0;
-    if (lowC != lowS)
-        return lowC ? 1 : -1;
-    if (!(std::abs(qc - qs) > 1e-12))
-        return 0;
-    return (qc > qs) != lowC ? -1 : 1;
+    return pc < ps ? -1 : 1;
 }
 
 }  // namespace
