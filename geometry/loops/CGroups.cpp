@@ -217,7 +217,9 @@ void CGroups::ExportIloops(Curs& set, e_PAxis axis, double dist, Curs& out, bool
         return;
     // Room for loops using each of the set's points once (lone outlines),
     // taken once rather than grown group by group.
-    const int64_t pnts = int64_t(out.PntStore->Count()) + set.PntStore->Count();
+    out.TakeKeptPnts();
+    // A lone outline's group table holds one point more than its loop uses.
+    const int64_t pnts = int64_t(out.PntStore->Count()) + set.PntStore->Count() + set.CurCount();
     const int64_t curves = int64_t(out.CurCount()) + set.CurCount();
     out.PntStore->ReAllocMem(int(std::min<int64_t>(pnts, INT32_MAX / 2)));
     out.CurList.ReAllocMem(int(std::min<int64_t>(curves, INT32_MAX / 2)));

@@ -4,6 +4,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "foundation/system/ThreadScratch.h"
+
 // ---- construction
 
 Curs::Curs() : PntStore(&OwnPnts) {}
@@ -24,9 +26,28 @@ Curs::Curs(const Curs& src, const CSys<double>& cs, double tol) : PntStore(&OwnP
     }
 }
 
+namespace {
+
+// Two tables' storage kept by the thread (the set read and the set made
+// from it), the larger in the first slot.
+struct KeptPntsFirst;
+struct KeptPntsSecond;
+constexpr long long kKeptPntBytes = 8ll << 20;
+
+}  // namespace
+
 Curs::~Curs() {
     // The curves go before the table they name.
     CurList.Reset();
+    ThreadKeptArray<Pnt<double>, KeptPntsFirst>::Give(OwnPnts.pnts, kKeptPntBytes);
+    ThreadKeptArray<Pnt<double>, KeptPntsSecond>::Give(OwnPnts.pnts, kKeptPntBytes);
+}
+
+void Curs::TakeKeptPnts() {
+    if (PntStore != &OwnPnts || OwnPnts.Count() != 0)
+        return;
+    ThreadKeptArray<Pnt<double>, KeptPntsFirst>::Take(OwnPnts.pnts);
+    ThreadKeptArray<Pnt<double>, KeptPntsSecond>::Take(OwnPnts.pnts);
 }
 
 // ---- state
@@ -35,6 +56,7 @@ void Curs::AllocCurs(const Elements& elems) {
     Touch();
     CurList.Reset();
     PntStore->Reset();
+    TakeKeptPnts();
     DynamicArray<int> map;
     map.ReAlloc(elems.PntCount());
     for (int k = 0; k < map.Count(); ++k)
