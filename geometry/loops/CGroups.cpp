@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "geometry/curve/CurPick.h"
+#include "geometry/curve/segments/LineSegment.h"
 
 CGroups::CGroups(Curs& set, e_PAxis axis, double dist) : curs(set) {
     Alloc(axis, dist);
@@ -136,6 +137,30 @@ bool IsMovable(const Cur& loop) {
     return true;
 }
 
+// Whether the remap gives every reference of loop (lines only) that has a
+// point state -1: each names a source point whose entry is unmet or a
+// target point. The dirty marks set before it are then all overwritten.
+bool RemapsEveryRef(const Cur& loop, const Remap<double>& remap) {
+    const int n = remap.source ? std::min(remap.source->Count(), remap.table.Count()) : 0;
+    const int have = remap.target.Count();
+    for (int k = 0; k < loop.SegCount(); ++k) {
+        const BaseSeg<double>* s = loop.SegAt(k);
+        if (!s || typeid(*s) != typeid(LineSegment<double>))
+            return false;
+        const auto& l = static_cast<const LineSegment<double>&>(*s);
+        for (const int p : {l.a.PntI(), l.b.PntI()}) {
+            if (p < 0)
+                continue;
+            if (p >= n)
+                return false;
+            const int e = remap.table[p];
+            if (e != -1 && (e < 0 || e >= have))
+                return false;
+        }
+    }
+    return true;
+}
+
 // loop, owned by the caller, made into what AddCurEx(remap, loop) would
 // copy it to (the fields a clone does not carry left as a new curve has
 // them), on out's table: it is moved there instead of copied.
@@ -145,7 +170,9 @@ void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
     loop.cutCur.ResetObj();
     loop.bubble = Bubble3<double>();
     loop.remapUv.ResetObj();
-    loop.DirtyPnt();
+    // The dirty marks matter only where the remap leaves a reference.
+    if (!RemapsEveryRef(loop, remap))
+        loop.DirtyPnt();
     loop.RemapPntLegacy(remap);
     loop.points = out.PntStore;
     out.Touch();
