@@ -393,16 +393,16 @@ void CurGroup::findStartSegPnt() {
 st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
     // Segment k runs from corner k to corner k + 1; the corners in the order
     // the end records list them (start, end of each segment).
-    st_CURPNT best{0, 0};
+    // The records list corner 0 first and corner j > 0 first as the end of
+    // segment j - 1: the first corner of largest coordinate names the best.
+    int at = 0;
     double bx = PlaneVec(corner[0]).x;
-    for (int i = 0; i < m; ++i)
-        for (int e = 0; e < 2; ++e) {
-            const double x = PlaneVec(corner[(i + e) % m]).x;
-            if (x > bx) {
-                bx = x;
-                best = st_CURPNT{i, e};
-            }
+    for (int j = 1; j < m; ++j)
+        if (const double x = PlaneVec(corner[j]).x; x > bx) {
+            bx = x;
+            at = j;
         }
+    const st_CURPNT best = at == 0 ? st_CURPNT{0, 0} : st_CURPNT{at - 1, 1};
     // A line's end record: the ray into the line, no bend.
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
         const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
