@@ -57,6 +57,7 @@ void Curs::AllocCurs(const Elements& elems) {
     CurList.Reset();
     PntStore->Reset();
     TakeKeptPnts();
+    CurList.ReAllocMem(elems.ElemCount());
     DynamicArray<int> map;
     map.ReAlloc(elems.PntCount());
     for (int k = 0; k < map.Count(); ++k)
