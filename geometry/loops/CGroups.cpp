@@ -131,8 +131,8 @@ namespace {
 bool IsMovable(const Cur& loop) {
     if (typeid(loop) != typeid(Cur))
         return false;
-    for (int k = 0; k < loop.SegCount(); ++k)
-        if (!loop.SegAt(k))
+    for (const BaseSeg<double>* s : loop.Seg())
+        if (!s)
             return false;
     return true;
 }
@@ -143,8 +143,7 @@ bool IsMovable(const Cur& loop) {
 bool RemapsEveryRef(const Cur& loop, const Remap<double>& remap) {
     const int n = remap.source ? std::min(remap.source->Count(), remap.table.Count()) : 0;
     const int have = remap.target.Count();
-    for (int k = 0; k < loop.SegCount(); ++k) {
-        const BaseSeg<double>* s = loop.SegAt(k);
+    for (const BaseSeg<double>* s : loop.Seg()) {
         if (!s || typeid(*s) != typeid(LineSegment<double>))
             return false;
         const auto& l = static_cast<const LineSegment<double>&>(*s);

@@ -159,8 +159,9 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
         in.elemIndex = c.elemIndex;
     }
     // IsPlain found every segment a line.
+    const Container<BaseSeg<double>>& chain = c.Seg();
     auto line = [&](int k) -> const LineSegment<double>& {
-        return static_cast<const LineSegment<double>&>(*c.SegAt(k));
+        return static_cast<const LineSegment<double>&>(*chain[k]);
     };
     const LineSegment<double>* prev =
         &AddLoneLine(inlines, in, line(start.cur), *c.points, nullptr, false, CurGroupGrowStep(m));
@@ -177,9 +178,9 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
         outline.CurAt(0)->LockCurve();
     in.LockCurve();
     // The gathered copy's box, as its segments' boxes make it.
-    Box3<double> cb = c.SegAt(0)->box;
+    Box3<double> cb = chain[0]->box;
     for (int k = 1; k < m; ++k)
-        cb.AddBoxFast(c.SegAt(k)->box);
+        cb.AddBoxFast(chain[k]->box);
     if (cb.set)
         box.AddBoxFast(cb);
     indices[0] = indices.Last();
