@@ -206,8 +206,15 @@ public:
         return *this;
     }
 
-    // Appends with a named growth step; the container owns the item.
-    void Add(T* item, int step) { items = MoveItemToCont(items, count, capacity, item, step); }
+    // Appends with a named growth step; the container owns the item. A
+    // slot free: stored here, inline (most appends).
+    void Add(T* item, int step) {
+        if (!HeapFull(count, capacity)) {
+            items[count++] = item;
+            return;
+        }
+        items = MoveItemToCont(items, count, capacity, item, step);
+    }
 
     T* AddEmptyM(int step) {
         T* p = new T();
