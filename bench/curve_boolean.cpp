@@ -110,6 +110,9 @@ bool AddNew(GObj& obj, Curs& loops, Layer& layer) {
 // Every drag: the layer read and grouped, then the rectangle added. The
 // layer's curves are the input; each iteration reads them as a drag does,
 // with no copy of its own (Clipper's side adds the same outlines, built once).
+// The fake host's access is as lean as a host's: its corner list on the
+// stack, its curve in the read's blocks; the lines, the table and all the
+// rest are our read's, inside the timing.
 void BM_CurveBooleanAddRect_Ours(benchmark::State& st) {
     Layer layer;
     for (auto _ : st) {
