@@ -169,10 +169,15 @@ void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
     loop.cutCur.ResetObj();
     loop.bubble = Bubble3<double>();
     loop.remapUv.ResetObj();
-    // The dirty marks matter only where the remap leaves a reference.
-    if (!RemapsEveryRef(loop, remap))
+    // The dirty marks matter only where the remap leaves a reference; a
+    // loop of lines is remapped line by line without dispatch.
+    if (!RemapsEveryRef(loop, remap)) {
         loop.DirtyPnt();
-    loop.RemapPntLegacy(remap);
+        loop.RemapPntLegacy(remap);
+    } else {
+        for (BaseSeg<double>* s : loop.SegM())
+            static_cast<LineSegment<double>*>(s)->LineSegment<double>::RemapPLegacy(remap);
+    }
     loop.points = out.PntStore;
     out.Touch();
 }

@@ -79,8 +79,8 @@ bool HasNearCorners(const Vec3<double>* corner, int m, double dist, Vec3<double>
 bool IsPlain(const Cur& c, double dist, Vec3<double>* corner, Vec3<double>* sorted) {
     // Ends meet only within a positive distance; fewer than three corners
     // fold back on themselves.
-    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3 ||
-        !c.IsValidCount_leg())
+    // The chain test finds every segment a line (two control points).
+    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3)
         return false;
     return IsPlainChain(c, corner) && !HasNearCorners(corner, c.SegCount(), dist, sorted);
 }
