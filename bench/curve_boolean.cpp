@@ -66,15 +66,18 @@ public:
     bool IsElemSel(int) const override { return true; }
     bool IsElemSel() const override { return true; }
     Cur* AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& map) const override {
+        // As lean as a host's access: the corner list on the stack, the
+        // curve in the reader's blocks when the read set them.
         const RunSpan<const int> c = elements[e];
-        DynamicArray<int> idx;
+        int room[8];
+        DynamicArray<int> idx(room, 8);
         for (int k = 0; k + 1 < c.Count(); ++k) {
             const int p = AcquirePnt(table, c[k], map);
             if (p < 0)
                 return nullptr;
             idx.Add(p, 4);
         }
-        auto* cur = new Cur(table, -1, e);
+        auto* cur = Element<double>::MakeRead<Cur>(e_ElemType_Curve, table, -1, e);
         cur->AllocPolyLine(idx, true);
         return cur;
     }
@@ -107,6 +110,9 @@ bool AddNew(GObj& obj, Curs& loops, Layer& layer) {
 // Every drag: the layer read and grouped, then the rectangle added. The
 // layer's curves are the input; each iteration reads them as a drag does,
 // with no copy of its own (Clipper's side adds the same outlines, built once).
+// The fake host's access is as lean as a host's: its corner list on the
+// stack, its curve in the read's blocks; the lines, the table and all the
+// rest are our read's, inside the timing.
 void BM_CurveBooleanAddRect_Ours(benchmark::State& st) {
     Layer layer;
     for (auto _ : st) {

@@ -7,6 +7,12 @@
 // array lives on the heap (allocate, reallocate, free) so that it can grow in
 // place; it grows only when full, by the step the caller names, and is given
 // back only by ResetMem and the destructor.
+//
+// Opt-in borrowed room, as DynamicArray's: a container may start on a few
+// slots of its owner (a curve's own segment slots), kept as a negative
+// capacity (HeapGrow.h); growing past them moves the slots to the heap, and
+// the room is never freed. The owner never hands the fields to another
+// container by a raw swap.
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +69,7 @@ inline bool ContItemEqual(const T& item, const K& key) {
 // Returns the slot array, which may have moved.
 template <class T>
 T** MoveItemToCont(T** items, int& count, int& capacity, T* item, int step) {
-    if (capacity == count)
+    if (HeapFull(count, capacity))
         HeapGrowByStep(items, capacity, step);
     items[count++] = item;
     return items;
@@ -73,7 +79,7 @@ T** MoveItemToCont(T** items, int& count, int& capacity, T* item, int step) {
 // step slots (at least 1 more) and the old one is freed.
 template <class T>
 T** InsertItemToCont(T** items, int& count, int& capacity, T* item, int at, unsigned step) {
-    if (count < capacity) {
+    if (!HeapFull(count, capacity)) {
         HeapMoveItems(items + at + 1, items + at, count - at);
         items[at] = item;
         ++count;
@@ -160,6 +166,14 @@ public:
     using OwnList = std::list<std::unique_ptr<T>>;
 
     Container() = default;
+    // Empty, on room raw slots at storage (which must outlive the container
+    // or its next growth).
+    Container(T** storage, int room) {
+        if (storage && room > 0) {
+            items = storage;
+            capacity = -room;
+        }
+    }
     // Deep copies are made by Clone and CloneContToCont only.
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
@@ -174,7 +188,9 @@ public:
     // --- access ----------------------------------------------------------
 
     int Count() const { return count; }
-    int Capacity() const { return capacity; }
+    // Slots held, owned or borrowed.
+    int Capacity() const { return HeapRoom(capacity); }
+    bool IsBorrowed() const { return capacity < 0; }
     bool IsEmpty() const { return count == 0; }
     T* operator[](int i) const { return items[i]; }
     T* Get(int i) const { return items[i]; }
@@ -190,8 +206,15 @@ public:
         return *this;
     }
 
-    // Appends with a named growth step; the container owns the item.
-    void Add(T* item, int step) { items = MoveItemToCont(items, count, capacity, item, step); }
+    // Appends with a named growth step; the container owns the item. A
+    // slot free: stored here, inline (most appends).
+    void Add(T* item, int step) {
+        if (!HeapFull(count, capacity)) {
+            items[count++] = item;
+            return;
+        }
+        items = MoveItemToCont(items, count, capacity, item, step);
+    }
 
     T* AddEmptyM(int step) {
         T* p = new T();
@@ -229,7 +252,7 @@ public:
 
     // Capacity at least n, exactly n when it grows; count and items untouched.
     void ReAllocMem(int n) {
-        if (capacity < n)
+        if (HeapRoom(capacity) < n)
             HeapSetCapacity(items, capacity, n);
     }
 
@@ -259,9 +282,12 @@ public:
         count = 0;
     }
 
+    // The items go and the owned slots are given back; borrowed room stays.
     void ResetMem() {
-        if (capacity == 0)
+        if (capacity <= 0) {
+            Reset();
             return;
+        }
         Reset();
         HeapFree(items, capacity);
         items = nullptr;

@@ -104,6 +104,56 @@ TEST_F(ContainerTest, AppendGrowsByTheNamedStep) {
     EXPECT_EQ(d.capacity, 7);
 }
 
+// Borrowed slots (a curve's own): filled in place, left for the heap only
+// when full (appends and inserts alike, never written past), kept by
+// ResetMem, never freed.
+TEST_F(ContainerTest, BorrowedRoomFillsInPlaceThenMovesToTheHeap) {
+    Item* room[3] = {};
+    {
+        Container<Item> c(room, 3);
+        EXPECT_TRUE(c.IsBorrowed());
+        EXPECT_EQ(c.Capacity(), 3);
+        c.Add(new Item(1), 8);
+        c.Add(new Item(3), 8);
+        c.items = InsertItemToCont(c.items, c.count, c.capacity, new Item(2), 1, 8);
+        c.ReAllocMem(3);
+        EXPECT_EQ(c.items, room);
+        EXPECT_EQ(Values(c), (std::vector<int>{1, 2, 3}));
+        c.Add(new Item(4), 2);
+        EXPECT_NE(c.items, room);
+        EXPECT_FALSE(c.IsBorrowed());
+        EXPECT_EQ(c.Capacity(), 5);
+        EXPECT_EQ(Values(c), (std::vector<int>{1, 2, 3, 4}));
+    }
+    struct Case {
+        const char* name;
+        bool insert;
+    };
+    for (const Case& k : {Case{"append", false}, Case{"insert", true}}) {
+        Item* two[2] = {};
+        Container<Item> c(two, 2);
+        Fill(c, {1, 2});
+        if (k.insert)
+            c.items = InsertItemToCont(c.items, c.count, c.capacity, new Item(0), 0, 4);
+        else
+            c.Add(new Item(3), 4);
+        EXPECT_NE(c.items, two) << k.name;
+        EXPECT_EQ(c.Capacity(), 6) << k.name;
+        EXPECT_EQ(Values(c), k.insert ? (std::vector<int>{0, 1, 2}) : (std::vector<int>{1, 2, 3})) << k.name;
+    }
+    Item* kept[2] = {};
+    Container<Item> r(kept, 2);
+    Fill(r, {5, 6});
+    r.ResetMem();
+    EXPECT_EQ(r.count, 0);
+    EXPECT_TRUE(r.IsBorrowed());
+    r.Add(new Item(7), 4);
+    EXPECT_EQ(r.items, kept);
+    r.ReAllocMem(4);
+    EXPECT_FALSE(r.IsBorrowed());
+    EXPECT_EQ(Values(r), (std::vector<int>{7}));
+}
+
 TEST_F(ContainerTest, SizingSetsExactCapacityAndDeletesBeyondTheCount) {
     Container<Item> c;
     c.AllocNew(5);

@@ -403,11 +403,15 @@ public:
         pnts.Add(p, reserve);
         return pnts.Count() - 1;
     }
-    // A new point at pos: state 2, no host point, corners or UVs.
+    // A new point at pos: state 2, no host point, corners or UVs. Made in
+    // its slot: a record built aside and copied in stalls on reading its
+    // fields back.
     int AddPoint(const Vec3<T>& pos, int reserve) {
-        Pnt<T> p;
-        p.pos = pos;
-        return AddPoint(p, reserve);
+        const Vec3<T> at = pos;  // pos may lie in the table, which may move
+        const int i = pnts.AddEmpty(reserve);
+        Pnt<T>* p = ::new (static_cast<void*>(pnts.data + i)) Pnt<T>;
+        p->pos = at;
+        return i;
     }
     // Every position of a list of vectors as a new point.
     template <class A>
@@ -436,11 +440,11 @@ public:
     // A point read from an element set: state 0, no corners, src its index
     // in the set. Returns its index.
     int AddElemPoint(const Vec3<T>& pos, int src, int reserve) {
-        Pnt<T> p;
-        p.pos = pos;
+        const int i = AddPoint(pos, reserve);
+        Pnt<T>& p = pnts[i];
         p.state = e_PntState_Host;
         p.srcIndex = src;
-        return AddPoint(p, reserve);
+        return i;
     }
     // The other table's points once, each a new point (state 2, no source).
     // Their corner runs named the other table's corners and are dropped; their

@@ -620,13 +620,15 @@ void NurbsCurve<T>::AllocPolyLine(const DynamicArray<int>& idx, bool closedFlag)
     closed = closedFlag ? 1 : 0;
     const int n = idx.Count();
     const int lines = n < 1 ? 0 : (closedFlag ? n : n - 1);
+    // In a reader's blocks when one set them (a layer read).
+    typename SegT::ReadBlocks* blocks = SegT::ThreadReadBlocks();
     for (int j = 0; j < lines; ++j) {
-        const int a = idx[j], b = idx[(j + 1) % n];
+        const int a = idx[j], b = idx[j + 1 < n ? j + 1 : 0];
         if (this->points) {
-            m_chain.Add(new LineSegment<T>(*this->points, a, b), lines);
+            m_chain.Add(ObjBlockNew<LineSegment<T>>(blocks, 0, *this->points, a, b), lines);
         } else {
             PntPos<T> pa(Vec3<T>(), a), pb(Vec3<T>(), b);
-            m_chain.Add(new LineSegment<T>(pa, pb), lines);
+            m_chain.Add(ObjBlockNew<LineSegment<T>>(blocks, 0, pa, pb), lines);
         }
     }
     this->RefreshBox();

@@ -388,7 +388,11 @@ public:
     int CalculateMaxPntCount() const;
 
 private:
-    Chain m_chain;
+    // Slots for a short chain inside the curve (most outlines): no heap
+    // call for its list.
+    static constexpr int kChainRoom = 4;
+    SegT* m_room[kChainRoom];
+    Chain m_chain{m_room, kChainRoom};
 };
 
 extern template class BaseCurve<double>;

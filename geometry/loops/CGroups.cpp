@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "geometry/curve/CurPick.h"
+#include "geometry/curve/segments/LineSegment.h"
 
 CGroups::CGroups(Curs& set, e_PAxis axis, double dist) : curs(set) {
     Alloc(axis, dist);
@@ -130,9 +131,32 @@ namespace {
 bool IsMovable(const Cur& loop) {
     if (typeid(loop) != typeid(Cur))
         return false;
-    for (int k = 0; k < loop.SegCount(); ++k)
-        if (!loop.SegAt(k))
+    for (const BaseSeg<double>* s : loop.Seg())
+        if (!s)
             return false;
+    return true;
+}
+
+// Whether the remap gives every reference of loop (lines only) that has a
+// point state -1: each names a source point whose entry is unmet or a
+// target point. The dirty marks set before it are then all overwritten.
+bool RemapsEveryRef(const Cur& loop, const Remap<double>& remap) {
+    const int n = remap.source ? std::min(remap.source->Count(), remap.table.Count()) : 0;
+    const int have = remap.target.Count();
+    for (const BaseSeg<double>* s : loop.Seg()) {
+        if (!s || typeid(*s) != typeid(LineSegment<double>))
+            return false;
+        const auto& l = static_cast<const LineSegment<double>&>(*s);
+        for (const int p : {l.a.PntI(), l.b.PntI()}) {
+            if (p < 0)
+                continue;
+            if (p >= n)
+                return false;
+            const int e = remap.table[p];
+            if (e != -1 && (e < 0 || e >= have))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -145,8 +169,15 @@ void MoveLoop(Remap<double>& remap, Cur& loop, Curs& out) {
     loop.cutCur.ResetObj();
     loop.bubble = Bubble3<double>();
     loop.remapUv.ResetObj();
-    loop.DirtyPnt();
-    loop.RemapPntLegacy(remap);
+    // The dirty marks matter only where the remap leaves a reference; a
+    // loop of lines is remapped line by line without dispatch.
+    if (!RemapsEveryRef(loop, remap)) {
+        loop.DirtyPnt();
+        loop.RemapPntLegacy(remap);
+    } else {
+        for (BaseSeg<double>* s : loop.SegM())
+            static_cast<LineSegment<double>*>(s)->LineSegment<double>::RemapPLegacy(remap);
+    }
     loop.points = out.PntStore;
     out.Touch();
 }
@@ -215,6 +246,14 @@ void CGroups::ExportIloops(Curs& set, e_PAxis axis, double dist, Curs& out, bool
     const e_PAxis a = g.Restart(axis);
     if (!IsPAxisView(a))
         return;
+    // Room for loops using each of the set's points once (lone outlines),
+    // taken once rather than grown group by group.
+    out.TakeKeptPnts();
+    // A lone outline's group table holds one point more than its loop uses.
+    const int64_t pnts = int64_t(out.PntStore->Count()) + set.PntStore->Count() + set.CurCount();
+    const int64_t curves = int64_t(out.CurCount()) + set.CurCount();
+    out.PntStore->ReAllocMem(int(std::min<int64_t>(pnts, INT32_MAX / 2)));
+    out.CurList.ReAllocMem(int(std::min<int64_t>(curves, INT32_MAX / 2)));
     const ExportBlocks blocks(out);
     g.Build(set.CurList, a, dist, &out);
 }

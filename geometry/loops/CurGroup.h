@@ -104,7 +104,11 @@ public:
     void findInlineLoops(double unused);
 
     // Plane vector of a 3D vector in the group's plane.
-    Vec2<double> PlaneVec(const Vec3<double>& v) const;
+    Vec2<double> PlaneVec(const Vec3<double>& v) const {
+        if (!IsPAxisView(axis))
+            return Vec2<double>(v.x, v.y);
+        return Vec2<double>(v[s_xpaxis[axis]], v[s_ypaxis[axis]]);
+    }
     // The plane direction end e of input i leaves in: its ray, or its bend
     // where the ray has none in the plane (coincident first control points);
     // (0, 0) when neither has.

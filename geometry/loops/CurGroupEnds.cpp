@@ -11,12 +11,6 @@
 
 // ---- plane and ends
 
-Vec2<double> CurGroup::PlaneVec(const Vec3<double>& v) const {
-    if (!IsPAxisView(axis))
-        return Vec2<double>(v.x, v.y);
-    return Vec2<double>(v[s_xpaxis[axis]], v[s_ypaxis[axis]]);
-}
-
 Vec3<double> CurGroup::EndPos(int i, int end) const {
     Vec3<double> p;
     const Cur* c = inputs.CurAt(i);

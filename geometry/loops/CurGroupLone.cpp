@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 
 #include "foundation/VecNear.h"
@@ -78,10 +79,40 @@ bool HasNearCorners(const Vec3<double>* corner, int m, double dist, Vec3<double>
 bool IsPlain(const Cur& c, double dist, Vec3<double>* corner, Vec3<double>* sorted) {
     // Ends meet only within a positive distance; fewer than three corners
     // fold back on themselves.
-    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3 ||
-        !c.IsValidCount_leg())
+    // The chain test finds every segment a line (two control points).
+    if (!(dist > 0) || !std::isfinite(dist) || !c.closed || !c.points || c.SegCount() < 3)
         return false;
     return IsPlainChain(c, corner) && !HasNearCorners(corner, c.SegCount(), dist, sorted);
+}
+
+// Curs::AddCurSeg(in's index, c, store, k, reverse, grow) for line k of a
+// plain chain, its steps named directly (no dispatch per step); prev is the
+// line this one follows in in (null for the first). The curve's closed flag
+// is left to the caller: each add refreshes it from the whole chain, so the
+// last one alone decides.
+LineSegment<double>& AddLoneLine(Curs& to, Cur& in, const LineSegment<double>& src,
+                                 const Points<double>& store, const LineSegment<double>* prev, bool reverse,
+                                 int grow) {
+    using Line = LineSegment<double>;
+    to.Touch();
+    std::unique_ptr<BaseSeg<double>> own(Cur::CopySeg(src, to.blocks));
+    // The copy of a line is a line.
+    Line& k = static_cast<Line&>(*own);
+    if (reverse)
+        k.Line::Reverse();
+    // Positions as the source's table holds them.
+    k.Line::RefreshP(store);
+    const int last = prev && to.PntStore->IsPnt(prev->b.PntI()) ? prev->b.PntI() : -1;
+    k.a.ResetId();
+    k.b.ResetId();
+    if (last >= 0)
+        k.a.CopyId(prev->b);
+    k.Line::RefreshNoPnt(*to.PntStore);
+    if (last >= 0)
+        k.Line::RefreshP(*to.PntStore, 0);
+    k.Line::RefreshBox();
+    in.NurbsCurve<double>::MoveSegBB(own.release(), std::clamp(grow, 1, Curs::kMaxGrowHint));
+    return k;
 }
 
 }  // namespace
@@ -127,22 +158,29 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
         in.sketch = c.sketch;
         in.elemIndex = c.elemIndex;
     }
-    inlines.AddCurSeg(first, c, *c.points, start.cur, false, CurGroupGrowStep(m));
+    // IsPlain found every segment a line.
+    const Container<BaseSeg<double>>& chain = c.Seg();
+    auto line = [&](int k) -> const LineSegment<double>& {
+        return static_cast<const LineSegment<double>&>(*chain[k]);
+    };
+    const LineSegment<double>* prev =
+        &AddLoneLine(inlines, in, line(start.cur), *c.points, nullptr, false, CurGroupGrowStep(m));
     if (rev)
         in.Reverse();
     for (int s = 0, k = start.cur; s < m; ++s, k = (k + step) % m) {
         if (!loopsOnly)
             outline.AddCurSeg(0, c, *c.points, k, rev, CurGroupGrowStep(m));
         if (s > 0)
-            inlines.AddCurSeg(first, c, *c.points, k, rev, 8);
+            prev = &AddLoneLine(inlines, in, line(k), *c.points, prev, rev, 8);
     }
+    in.RefreshClosed();
     if (!loopsOnly)
         outline.CurAt(0)->LockCurve();
-    inlines.CurAt(first)->LockCurve();
+    in.LockCurve();
     // The gathered copy's box, as its segments' boxes make it.
-    Box3<double> cb = c.SegAt(0)->box;
+    Box3<double> cb = chain[0]->box;
     for (int k = 1; k < m; ++k)
-        cb.AddBoxFast(c.SegAt(k)->box);
+        cb.AddBoxFast(chain[k]->box);
     if (cb.set)
         box.AddBoxFast(cb);
     indices[0] = indices.Last();

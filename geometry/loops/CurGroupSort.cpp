@@ -321,6 +321,29 @@ bool IsBeforeStart(double cRay, double cBend, double sRay, double sBend) {
     return (!tie && cRay < sRay) || (tie && cBend < sBend);
 }
 
+// -1 when the ray of plane direction c (of the 3D direction c3) has the
+// smaller start key (anticlockwise angle from the first plane axis), 1 when
+// s's has, 0 when the directions lie too close (or one has none) to tell
+// without the angles. The angle rises with 1 - cos in the upper half and
+// with 3 + cos in the lower; a margin far above the angles' rounding keeps
+// the answer the angles'.
+int RayOrder(const Vec2<double>& c, const Vec3<double>& c3, const Vec2<double>& s, const Vec3<double>& s3) {
+    const double lc3 = std::sqrt(c3.x * c3.x + c3.y * c3.y + c3.z * c3.z);
+    const double ls3 = std::sqrt(s3.x * s3.x + s3.y * s3.y + s3.z * s3.z);
+    const double lc = std::sqrt(c.x * c.x + c.y * c.y), ls = std::sqrt(s.x * s.x + s.y * s.y);
+    // Unit2d's limit is 1e-10 of the unit direction; a side coordinate
+    // that the unit direction would lose to underflow leaves the half open.
+    if (!std::isfinite(lc3) || !std::isfinite(ls3) || !(lc > 1e-9 * lc3) || !(ls > 1e-9 * ls3))
+        return 0;
+    if ((c.y != 0 && std::abs(c.y) < 1e-280 * lc) || (s.y != 0 && std::abs(s.y) < 1e-280 * ls))
+        return 0;
+    const double qc = c.x / lc, qs = s.x / ls;
+    const double pc = c.y < 0 ? 3 + qc : 1 - qc, ps = s.y < 0 ? 3 + qs : 1 - qs;
+    if (!(std::abs(pc - ps) > 1e-9))
+        return 0;
+    return pc < ps ? -1 : 1;
+}
+
 }  // namespace
 
 void CurGroup::findStartSegPnt() {
@@ -370,16 +393,16 @@ void CurGroup::findStartSegPnt() {
 st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
     // Segment k runs from corner k to corner k + 1; the corners in the order
     // the end records list them (start, end of each segment).
-    st_CURPNT best{0, 0};
+    // The records list corner 0 first and corner j > 0 first as the end of
+    // segment j - 1: the first corner of largest coordinate names the best.
+    int at = 0;
     double bx = PlaneVec(corner[0]).x;
-    for (int i = 0; i < m; ++i)
-        for (int e = 0; e < 2; ++e) {
-            const double x = PlaneVec(corner[(i + e) % m]).x;
-            if (x > bx) {
-                bx = x;
-                best = st_CURPNT{i, e};
-            }
+    for (int j = 1; j < m; ++j)
+        if (const double x = PlaneVec(corner[j]).x; x > bx) {
+            bx = x;
+            at = j;
         }
+    const st_CURPNT best = at == 0 ? st_CURPNT{0, 0} : st_CURPNT{at - 1, 1};
     // A line's end record: the ray into the line, no bend.
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
         const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
@@ -391,6 +414,16 @@ st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
     // The one end meeting the best: the neighbouring segment's.
     const st_CURPNT other =
         best.end == 0 ? st_CURPNT{(best.cur + m - 1) % m, 1} : st_CURPNT{(best.cur + 1) % m, 0};
+    // A line's bend key is its ray's, so the order is the rays' angles'
+    // alone: read from the directions where they are clearly apart.
+    auto dir = [&](const st_CURPNT& ce) {
+        const Vec3<double>& a = corner[ce.end == 0 ? ce.cur : (ce.cur + 1) % m];
+        const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
+        return b - a;
+    };
+    const int order = RayOrder(PlaneVec(dir(other)), dir(other), PlaneVec(dir(best)), dir(best));
+    if (order != 0)
+        return order < 0 ? other : best;
     double sRay, sBend, cRay, cBend;
     keys(best, sRay, sBend);
     keys(other, cRay, cBend);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "foundation/system/ThreadScratch.h"
+
 // ---- construction
 
 Curs::Curs() : PntStore(&OwnPnts) {}
@@ -24,9 +26,28 @@ Curs::Curs(const Curs& src, const CSys<double>& cs, double tol) : PntStore(&OwnP
     }
 }
 
+namespace {
+
+// Two tables' storage kept by the thread (the set read and the set made
+// from it), the larger in the first slot.
+struct KeptPntsFirst;
+struct KeptPntsSecond;
+constexpr long long kKeptPntBytes = 8ll << 20;
+
+}  // namespace
+
 Curs::~Curs() {
     // The curves go before the table they name.
     CurList.Reset();
+    ThreadKeptArray<Pnt<double>, KeptPntsFirst>::Give(OwnPnts.pnts, kKeptPntBytes);
+    ThreadKeptArray<Pnt<double>, KeptPntsSecond>::Give(OwnPnts.pnts, kKeptPntBytes);
+}
+
+void Curs::TakeKeptPnts() {
+    if (PntStore != &OwnPnts || OwnPnts.Count() != 0)
+        return;
+    ThreadKeptArray<Pnt<double>, KeptPntsFirst>::Take(OwnPnts.pnts);
+    ThreadKeptArray<Pnt<double>, KeptPntsSecond>::Take(OwnPnts.pnts);
 }
 
 // ---- state
@@ -35,11 +56,24 @@ void Curs::AllocCurs(const Elements& elems) {
     Touch();
     CurList.Reset();
     PntStore->Reset();
+    TakeKeptPnts();
+    CurList.ReAllocMem(elems.ElemCount());
     DynamicArray<int> map;
     map.ReAlloc(elems.PntCount());
     for (int k = 0; k < map.Count(); ++k)
         map[k] = -1;
+    // The curves and their segments made in blocks, a heap call for many;
+    // the layer is read again and again (a drag), so the blocks' memory
+    // stays with the thread.
+    ObjBlockScope<Element<double>::ReadBlocks> curBlocks(Element<double>::ThreadReadBlocks());
+    ObjBlockScope<BaseSeg<double>::ReadBlocks> segBlocks(BaseSeg<double>::ThreadReadBlocks());
+    curBlocks.Makers().keep = true;
+    segBlocks.Makers().keep = true;
+    long long corners = elems.elements.BlockCount();
     for (int e = 0; e < elems.ElemCount(); ++e) {
+        curBlocks.Makers().bound = elems.ElemCount() - e;
+        segBlocks.Makers().bound = corners > 1 ? corners : 1;
+        corners -= elems.ElemPntCount(e);
         if (elems.ElemPntCount(e) < 2)
             continue;
         Cur* c = nullptr;

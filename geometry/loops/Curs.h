@@ -68,6 +68,10 @@ public:
     // Rebuilds the set from the curve elements of elems: every curve and
     // point is dropped first; host points shared by curves become one point.
     void AllocCurs(const Elements& elems);
+    // An empty own table takes the storage the thread kept from the tables
+    // of sets freed before (a set read or made drag after drag then does not
+    // take fresh pages from the system each time); nothing otherwise.
+    void TakeKeptPnts();
     // The union of the curves' boxes; empty (inverted) without curves.
     void CalcBox(Box3<double>& box) const;
     // Cached positions reloaded from the table, boxes rebuilt.

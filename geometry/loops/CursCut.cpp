@@ -3,6 +3,7 @@
 // of cut, planar and enclosed curves.
 
 #include "foundation/spatial/NearBoxes.h"
+#include "foundation/system/ThreadScratch.h"
 #include "geometry/curve/segments/SegDensity.h"
 #include "geometry/loops/Curs.h"
 
@@ -23,6 +24,63 @@ bool HasCuts(const Cur& c) {
 bool IsEnclosing(Cur& c, Cur* loop, double tol, e_PAxis axis) {
     return loop && loop != &c && loop->closed && c.IsCurveInsideLoop(*loop, tol, axis);
 }
+
+// The view boxes of a set's closed curves, read once for many enclosure
+// tests: IsCurveInsideLoop's first test is these boxes', and most pairs
+// fail it. Curves without a box set keep the whole test (it refreshes it).
+class LoopBoxes {
+public:
+    LoopBoxes(const Curs& loops, double tol, e_PAxis axis) : m_tol(tol), m_axis(axis) {
+        const int n = loops.CurList.Count();
+        if (!IsPAxisView(axis))
+            return;
+        m_X = s_xpaxis[axis];
+        m_Y = s_ypaxis[axis];
+        ThreadKeptArray<Box, LoopBoxes>::Take(m_boxes);
+        m_boxes.ReAlloc(n);
+        for (int k = 0; k < n; ++k) {
+            const Cur* l = loops.CurList[k];
+            Box& b = m_boxes[k];
+            b.set = l && l->box.set;
+            if (b.set) {
+                b.minX = l->box.min[m_X] - tol;
+                b.maxX = l->box.max[m_X];
+                b.minY = l->box.min[m_Y] - tol;
+                b.maxY = l->box.max[m_Y];
+            }
+        }
+    }
+
+    // Called test after test (every drag): the boxes' storage stays with
+    // the thread rather than going back to the heap, which would trim it.
+    ~LoopBoxes() { ThreadKeptArray<Box, LoopBoxes>::Give(m_boxes, kKeptBytes); }
+    LoopBoxes(const LoopBoxes&) = delete;
+    LoopBoxes& operator=(const LoopBoxes&) = delete;
+
+    // IsEnclosing(c, loops' curve k), the boxes read here.
+    bool Encloses(Cur& c, const Curs& loops, int k) const {
+        Cur* loop = loops.CurList[k];
+        if (m_boxes.Count() == 0 || !c.box.set || !m_boxes[k].set)
+            return IsEnclosing(c, loop, m_tol, m_axis);
+        const Box& b = m_boxes[k];
+        const Box3<double>& cb = c.box;
+        if (b.minX > cb.max[m_X] || cb.min[m_X] - m_tol > b.maxX || b.minY > cb.max[m_Y] ||
+            cb.min[m_Y] - m_tol > b.maxY)
+            return false;
+        return IsEnclosing(c, loop, m_tol, m_axis);
+    }
+
+private:
+    struct Box {
+        double minX, maxX, minY, maxY;
+        bool set;
+    };
+    static constexpr long long kKeptBytes = 4ll << 20;
+    DynamicArray<Box> m_boxes;
+    double m_tol;
+    e_PAxis m_axis;
+    int m_X = 0, m_Y = 1;
+};
 
 }  // namespace
 
@@ -186,9 +244,10 @@ void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, Curs& other, double
     count.ReAlloc(CurList.Count());
     for (int j = 0; j < count.Count(); ++j)
         count[j] = 0;
+    const LoopBoxes boxes(other, tol, axis);
     for (int j = 0; j < CurList.Count(); ++j)
         for (int k = 0; k < other.CurList.Count(); ++k)
-            if (CurList[j] && IsEnclosing(*CurList[j], other.CurList[k], tol, axis))
+            if (CurList[j] && boxes.Encloses(*CurList[j], other, k))
                 ++count[j];
 }
 
@@ -197,12 +256,13 @@ void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, const DynamicArray<
     count.ReAlloc(CurList.Count());
     for (int j = 0; j < count.Count(); ++j)
         count[j] = 0;
+    const LoopBoxes boxes(other, tol, axis);
     for (int i = 0; i < sel.Count(); ++i) {
         Cur* c = CurAt(sel[i]);
         if (!c)
             continue;
         for (int k = 0; k < other.CurList.Count(); ++k)
-            if (IsEnclosing(*c, other.CurList[k], tol, axis))
+            if (boxes.Encloses(*c, other, k))
                 ++count[sel[i]];
     }
 }

@@ -106,7 +106,8 @@ Cur* LwElements::AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& m
     if (!t.N().Int(s) || s < 1 || s > ElemPntCount(e))
         return nullptr;
     const RunSpan<const int> corners = elements[e];
-    auto cur = std::make_unique<Cur>(table, SketchColor(e), e);
+    // In the reader's blocks when the read set them (Curs::AllocCurs).
+    std::unique_ptr<Cur> cur(Element<double>::MakeRead<Cur>(e_ElemType_Curve, table, SketchColor(e), e));
     int pnt = 0;
     for (int k = 0; k < s; ++k) {
         NurbsSegment<double>* seg = ReadSeg(t, *this, corners, pnt, table, map);

@@ -107,8 +107,13 @@ public:
         QueryCache(const QueryCache&) {}
         QueryCache& operator=(const QueryCache&) = delete;
         ~QueryCache() { Drop(); }
-        // Most segments never build a shape: an empty slot is only looked at.
+        // Most segments never build a shape: an empty slot is only looked at
+        // (inline, at every refresh), the rest out of line.
         void Drop() {
+            if (tree.load(std::memory_order_relaxed) || len.load(std::memory_order_relaxed)) [[unlikely]]
+                DropHeld();
+        }
+        [[gnu::noinline]] void DropHeld() {
             if (tree.load(std::memory_order_relaxed))
                 delete tree.exchange(nullptr, std::memory_order_acq_rel);
             if (len.load(std::memory_order_relaxed))

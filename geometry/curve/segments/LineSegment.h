@@ -36,7 +36,14 @@ public:
         this->id = segId;
     }
     LineSegment(const Points<T>& store, int i, int j) { AllocLine(store, i, j); }
-    LineSegment(const LineSegment& src) : Seg(src) { Copy(src, false); }
+    // What Copy(src, false) takes over the base's copy, named directly (a
+    // fresh segment has no cached shape to drop).
+    LineSegment(const LineSegment& src) : Seg(src), a(src.a), b(src.b) {
+        this->closed = src.closed;
+        this->uniqId = src.uniqId;
+        if (src.box.set)
+            this->box = src.box;
+    }
     LineSegment& operator=(const LineSegment&) = delete;
 
     // The knot vector of every line, {0, 0, 1, 1} of degree 1.

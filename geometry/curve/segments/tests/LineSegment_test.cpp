@@ -279,6 +279,58 @@ TEST(LineSegmentTest, ClonesAndConversions) {
     EXPECT_EQ(l.Pnt(0), -1);
 }
 
+// The copy constructor names the fields the general copy (Clone) takes:
+// the same line field for field, cached positions bit for bit, whether the
+// source's box is set or not.
+TEST(LineSegmentTest, CopyEqualsTheGeneralCopy) {
+    struct Case {
+        const char* name;
+        V3 a, b;
+        bool boxSet;
+        uint8_t closed;
+    };
+    const Case cases[] = {
+        {"plain", V3(1, 2, 3), V3(4, 5, 6), true, 0},
+        {"signed zeros", V3(-0.0, 0, -0.0), V3(0, -0.0, 1), true, 0},
+        {"box not set", V3(1, 1, 1), V3(2, 3, 4), false, 0},
+        {"closed flag", V3(0, 0, 0), V3(1, 0, 0), true, 1},
+    };
+    auto bits = [](const V3& v) {
+        std::vector<unsigned char> out(sizeof(V3));
+        std::memcpy(out.data(), &v, sizeof(V3));
+        return out;
+    };
+    for (const Case& k : cases) {
+        Line l(k.a, k.b);
+        l.a.pnt = 3;
+        l.a.state = 2;
+        l.b.pnt = 7;
+        l.b.uv = Interval(4, 2);
+        l.flags = 9;
+        l.id = 11;
+        l.ReAllocUniqId();
+        l.closed = k.closed;
+        if (!k.boxSet)
+            l.box = Box3<double>();
+        const Line copy(l);
+        SegP general(l.Clone());
+        const auto& g = static_cast<const Line&>(*general);
+        EXPECT_EQ(copy.closed, g.closed) << k.name;
+        EXPECT_EQ(copy.flags, g.flags) << k.name;
+        EXPECT_EQ(copy.id, g.id) << k.name;
+        EXPECT_EQ(copy.uniqId, g.uniqId) << k.name;
+        EXPECT_EQ(copy.box.set, g.box.set) << k.name;
+        EXPECT_EQ(bits(copy.box.min), bits(g.box.min)) << k.name;
+        EXPECT_EQ(bits(copy.box.max), bits(g.box.max)) << k.name;
+        for (int i = 0; i < 2; ++i) {
+            const PntPos<double>& x = i == 0 ? copy.a : copy.b;
+            const PntPos<double>& y = i == 0 ? g.a : g.b;
+            EXPECT_EQ(bits(x.pos), bits(y.pos)) << k.name << " " << i;
+            EXPECT_TRUE(x.IsEqualId(y)) << k.name << " " << i;
+        }
+    }
+}
+
 TEST(LineSegmentTest, ReverseResetAndLegacyTransforms) {
     Line l(V3(1, 0, 7), V3(2, 0, 8));
     l.a.pnt = 4;
