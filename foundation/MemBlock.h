@@ -155,6 +155,43 @@ public:
     // on. Nothing for n 0.
     void Extend(uint64_t n);
 
+    // Packs count records of N bytes, record i by pack(i, out), over bytes
+    // already in the stream from pos on (Extend's): straight into the
+    // blocks, a record across two blocks through a buffer. False, and
+    // nothing written, when they do not all lie inside the stream. Threads
+    // may fill parts that do not overlap at once.
+    template <uint64_t N, class Pack>
+    bool OverwriteRecords(uint64_t pos, uint64_t count, Pack&& pack) {
+        static_assert(N > 0);
+        const MemBlock& s = m_stream;
+        const uint64_t size = s.GetSize();
+        if (pos > size || count > (size - pos) / N)
+            return false;
+        const uint64_t bs = s.m_blockSize;
+        uint64_t index = pos / bs, off = pos % bs;
+        for (uint64_t i = 0; i < count;) {
+            const uint64_t room = (bs - off) / N;
+            const uint64_t end = count - i < room ? count : i + room;
+            unsigned char* o = s.m_blocks[index]->data + off;
+            for (; i < end; ++i, o += N)
+                pack(i, o);
+            off = uint64_t(o - s.m_blocks[index]->data);
+            if (i == count)
+                break;
+            if (off < bs) {
+                // Across the block's end.
+                unsigned char b[N];
+                pack(i, b);
+                OverwriteRaw(index * bs + off, b, N);
+                ++i;
+                off += N;
+            }
+            index += off / bs;
+            off %= bs;
+        }
+        return true;
+    }
+
     // Absolute position of the next byte written: the stream's length.
     uint64_t GetPos() const { return m_stream.GetSize(); }
 

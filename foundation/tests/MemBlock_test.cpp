@@ -348,8 +348,9 @@ TEST(MemBlock, RecordsPackedInPlaceKeepTheRawBytes) {
     }
 }
 
-// Runs of records keep the bytes of the records written one by one, from
-// an empty stream or after odd prefixes, across every kind of block end.
+// Runs of records, appended or packed over grown bytes, keep the bytes of
+// the records written one by one, from an empty stream or after odd
+// prefixes, across every kind of block end; a run past the end is refused.
 TEST(MemBlock, RecordRunsKeepTheBytesOfSingleRecords) {
     const std::vector<unsigned char> src = Pattern(4000);
     for (const uint64_t size :
@@ -367,6 +368,15 @@ TEST(MemBlock, RecordRunsKeepTheBytesOfSingleRecords) {
                 ASSERT_TRUE(wr.WriteRecords<20>(
                     count, [&](uint64_t i, unsigned char* o) { std::memcpy(o, from + 20 * i, 20); }));
                 EXPECT_EQ(Bytes(run), Bytes(one)) << size << " " << prefix << " " << count;
+                // The same run packed over bytes grown for it.
+                MemBlock over(size);
+                MemBlockW wv(over);
+                wv.WriteNextRaw(src.data(), prefix);
+                wv.Extend(20 * count);
+                const auto pack = [&](uint64_t i, unsigned char* o) { std::memcpy(o, from + 20 * i, 20); };
+                EXPECT_FALSE(wv.OverwriteRecords<20>(prefix + 1, count, pack) && count > 0);
+                ASSERT_TRUE(wv.OverwriteRecords<20>(prefix, count, pack));
+                EXPECT_EQ(Bytes(over), Bytes(one)) << size << " " << prefix << " " << count;
             }
         }
     }

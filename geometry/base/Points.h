@@ -534,6 +534,27 @@ public:
         return w.WriteRecords<Pnt<T>::kExportSize>(uint64_t(end - first),
                                                    [pt](uint64_t i, unsigned char* b) { pt[i].Pack(b); });
     }
+    // The same records packed over bytes already in the stream from pos on
+    // (MemBlockW::OverwriteRecords), and the size of the whole form.
+    bool ExportPntsAt(MemBlockW& w, uint64_t pos, int first, int end) const {
+        if (first < 0 || end > pnts.Count() || first >= end)
+            return first >= 0 && end <= pnts.Count();
+        const Pnt<T>* pt = &pnts[first];
+        return w.OverwriteRecords<Pnt<T>::kExportSize>(pos, uint64_t(end - first),
+                                                       [pt](uint64_t i, unsigned char* b) { pt[i].Pack(b); });
+    }
+    bool ExportUvsAt(MemBlockW& w, uint64_t pos) const {
+        const int32_t m = uvs.Count();
+        if (!w.OverwriteRaw(pos, &m, sizeof(m)))
+            return false;
+        const PntUv<T>* uv = m > 0 ? &uvs[0] : nullptr;
+        return w.OverwriteRecords<PntUv<T>::kExportSize>(
+            pos + sizeof(m), uint64_t(m > 0 ? m : 0), [uv](uint64_t i, unsigned char* b) { uv[i].Pack(b); });
+    }
+    uint64_t StoredBytes() const {
+        return 2 * sizeof(int32_t) + uint64_t(pnts.Count()) * Pnt<T>::kExportSize +
+               uint64_t(uvs.Count()) * PntUv<T>::kExportSize;
+    }
     bool ExportUvs(MemBlockW& w) const {
         const int32_t m = uvs.Count();
         if (!w.WriteNextRaw(&m, sizeof(m)))

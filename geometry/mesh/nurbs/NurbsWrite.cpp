@@ -1,10 +1,10 @@
-// The stored block of a large model written by the worker pool. The block is
-// cut into pieces at record boundaries: runs of points (the first led by the
-// point count, the last followed by the UV entries and the element count)
-// and runs of elements (the last followed by the names). Every piece is
-// written into a stream of its own, all at once; then the caller's stream
-// grows by their total and each piece is copied to its place, again at
-// once. The pieces hold the bytes of the one-thread write, in its order.
+// The stored block of a large model written by the worker pool. The
+// elements are cut into runs at record boundaries (the last followed by the
+// names), and every run is written into a stream of its own, all at once.
+// Then the caller's stream grows by the whole block and, again at once, the
+// point table (whose size the counts give) is packed into its place and
+// each run is copied to its own. The bytes are those of the one-thread
+// write, in its order.
 
 #include <atomic>
 #include <memory>
@@ -17,13 +17,13 @@
 
 namespace nurbswrite_detail {
 
-// Pieces per worker and kind: the workers take them as they come free, so
-// a run of costly elements holds no one up for long.
-constexpr int kPiecesPerWorker = 4;
-// A piece's own stream: large blocks, fewer to copy.
-constexpr uint64_t kPieceBlockSize = uint64_t(64) << 10;
+// Element runs per worker: the workers take them as they come free, so a
+// run of costly elements holds no one up for long.
+constexpr int kRunsPerWorker = 4;
+// A run's own stream: large blocks, fewer to copy.
+constexpr uint64_t kRunBlockSize = uint64_t(64) << 10;
 
-// Bounds of run k of n over [0, count).
+// Start of run k of n over [0, count).
 int RunStart(int count, int n, int k) {
     return int(int64_t(count) * k / n);
 }
@@ -33,69 +33,83 @@ struct PoolWrite {
     const Nurbs<T>& model;
     int pntRuns = 0, elemRuns = 0;
     int32_t elemCount = 0;  // elements that are there (not null)
-    struct Piece {
+    struct Run {
         std::unique_ptr<MemBlock> bytes;
         uint64_t pos = 0;  // where it goes in the caller's stream
         bool ok = false;
     };
-    std::vector<Piece> pieces;
+    std::vector<Run> runs;
     std::atomic<int> next{0};
+    // The caller's stream and where the block starts in it.
     MemBlock* out = nullptr;
+    uint64_t at = 0;
 
-    int Count() const { return pntRuns + elemRuns; }
-
-    // Piece k's bytes, into a stream of its own.
-    bool WritePiece(int k, MemBlockW& w) const {
-        const Points<T>& p = model.pnts;
-        if (k < pntRuns) {
-            const int32_t n = p.Count();
-            if (k == 0 && !w.WriteNextRaw(&n, sizeof(n)))
-                return false;
-            if (!p.ExportPnts(w, RunStart(n, pntRuns, k), RunStart(n, pntRuns, k + 1)))
-                return false;
-            return k + 1 < pntRuns || (p.ExportUvs(w) && w.WriteNextRaw(&elemCount, sizeof(elemCount)));
-        }
-        k -= pntRuns;
-        const int n = model.elems.Count();
-        if (!model.ExportElems(w, RunStart(n, elemRuns, k), RunStart(n, elemRuns, k + 1)))
-            return false;
-        return k + 1 < elemRuns || (ContExport(model.uvNames, w) && ContExport(model.matNames, w));
-    }
-
-    static void Write(void* arg, int) {
-        auto& s = *static_cast<PoolWrite*>(arg);
-        for (int k; (k = s.next.fetch_add(1)) < s.Count();) {
-            Piece& piece = s.pieces[size_t(k)];
-            try {
-                piece.bytes = std::make_unique<MemBlock>(kPieceBlockSize);
-                MemBlockW w(*piece.bytes);
-                piece.ok = s.WritePiece(k, w);
-            } catch (...) {
-                piece.ok = false;
-            }
+    // Element run k, into a stream of its own.
+    void Write(int k) {
+        Run& run = runs[size_t(k)];
+        try {
+            run.bytes = std::make_unique<MemBlock>(kRunBlockSize);
+            MemBlockW w(*run.bytes);
+            const int n = model.elems.Count();
+            run.ok = model.ExportElems(w, RunStart(n, elemRuns, k), RunStart(n, elemRuns, k + 1)) &&
+                     (k + 1 < elemRuns || (ContExport(model.uvNames, w) && ContExport(model.matNames, w)));
+        } catch (...) {
+            run.ok = false;
         }
     }
 
-    // Copies piece k to its place and frees it on this thread, which keeps
-    // its slabs for the next write.
+    // Into the grown stream: point run k (the first led by the count, the
+    // last followed by the UV entries and the element count), then the
+    // element runs, each freed on the thread that copied it, which keeps its
+    // slabs for the next write. Nothing here can fail: every range lies
+    // inside the stream.
     void Place(int k) {
-        Piece& piece = pieces[size_t(k)];
         MemBlockW w(*out);
-        uint64_t pos = piece.pos;
-        const MemBlock& b = *piece.bytes;
-        const uint64_t blockSize = b.GetBlockSize();
-        for (const MemBlock::Block* blk = b.GetFirstBlock(); blk; blk = blk->next) {
-            const uint64_t n = blk->next ? blockSize : b.GetFill();
-            w.OverwriteRaw(pos, blk->data, n);
-            pos += n;
+        const Points<T>& p = model.pnts;
+        const int32_t n = p.Count();
+        constexpr uint64_t kPnt = Pnt<T>::kExportSize;
+        if (k < pntRuns) {
+            const int first = RunStart(n, pntRuns, k), end = RunStart(n, pntRuns, k + 1);
+            if (k == 0)
+                w.OverwriteRaw(at, &n, sizeof(n));
+            p.ExportPntsAt(w, at + sizeof(n) + kPnt * uint64_t(first), first, end);
+            if (k + 1 == pntRuns) {
+                p.ExportUvsAt(w, at + sizeof(n) + kPnt * uint64_t(n));
+                w.OverwriteRaw(at + p.StoredBytes(), &elemCount, sizeof(elemCount));
+            }
+            return;
         }
-        piece.bytes.reset();
+        Run& run = runs[size_t(k - pntRuns)];
+        uint64_t pos = run.pos;
+        const MemBlock& b = *run.bytes;
+        for (const MemBlock::Block* blk = b.GetFirstBlock(); blk; blk = blk->next) {
+            const uint64_t len = blk->next ? b.GetBlockSize() : b.GetFill();
+            w.OverwriteRaw(pos, blk->data, len);
+            pos += len;
+        }
+        run.bytes.reset();
     }
 
-    static void PlaceAll(void* arg, int) {
+    // The pool's jobs: each takes the next run until none is left.
+    static void WriteJob(void* arg, int) {
         auto& s = *static_cast<PoolWrite*>(arg);
-        for (int k; (k = s.next.fetch_add(1)) < s.Count();)
+        for (int k; (k = s.next.fetch_add(1)) < s.elemRuns;)
+            s.Write(k);
+    }
+    static void PlaceJob(void* arg, int) {
+        auto& s = *static_cast<PoolWrite*>(arg);
+        for (int k; (k = s.next.fetch_add(1)) < s.pntRuns + s.elemRuns;)
             s.Place(k);
+    }
+    // On the pool, or here when the pool cannot start its threads: the jobs
+    // catch everything themselves, and the runs not taken yet are left.
+    void RunJobs(int workers, WorkerPool::Job job) {
+        next = 0;
+        try {
+            WorkerPool::Run(workers, job, this);
+        } catch (...) {
+            job(this, 0);
+        }
     }
 };
 
@@ -111,34 +125,25 @@ bool Nurbs<T>::ExportWorkers(MemBlockW& w, int workers, int minElems) const {
             return ExportAlone(w);
         PoolWrite<T> s{*this};
         s.pntRuns = workers;
-        s.elemRuns = kPiecesPerWorker * workers;
+        s.elemRuns = kRunsPerWorker * workers;
         for (int i = 0; i < elems.Count(); ++i)
             if (elems[i])
                 ++s.elemCount;
-        s.pieces.resize(size_t(s.Count()));
-        WorkerPool::Run(workers, &PoolWrite<T>::Write, &s);
-        uint64_t total = 0;
-        const uint64_t at = w.GetPos();
-        for (auto& piece : s.pieces) {
-            if (!piece.ok)
+        s.runs.resize(size_t(s.elemRuns));
+        s.RunJobs(workers, &PoolWrite<T>::WriteJob);
+        s.at = w.GetPos();
+        uint64_t total = pnts.StoredBytes() + sizeof(s.elemCount);
+        for (auto& run : s.runs) {
+            if (!run.ok)
                 return false;
-            piece.pos = at + total;
-            total += piece.bytes->GetSize();
+            run.pos = s.at + total;
+            total += run.bytes->GetSize();
         }
         // The only step that changes w before the copies, and it is all or
-        // nothing; a copy cannot fail.
+        // nothing.
         w.Extend(total);
         s.out = &w.GetStream();
-        s.next = 0;
-        try {
-            WorkerPool::Run(workers, &PoolWrite<T>::PlaceAll, &s);
-        } catch (...) {
-            // The pool could not take the copies: the pieces left are
-            // copied here.
-            for (int k = 0; k < s.Count(); ++k)
-                if (s.pieces[size_t(k)].bytes)
-                    s.Place(k);
-        }
+        s.RunJobs(workers, &PoolWrite<T>::PlaceJob);
         return true;
     } catch (...) {
         return false;
