@@ -30,6 +30,8 @@ int RunStart(int count, int n, int k) {
 
 template <class T>
 struct PoolWrite {
+    explicit PoolWrite(const Nurbs<T>& m) : model(m) {}
+
     const Nurbs<T>& model;
     int pntRuns = 0, elemRuns = 0;
     int32_t elemCount = 0;  // elements that are there (not null)
@@ -123,7 +125,7 @@ bool Nurbs<T>::ExportWorkers(MemBlockW& w, int workers, int minElems) const {
     try {
         if (workers < 2 || elems.Count() < minElems)
             return ExportAlone(w);
-        PoolWrite<T> s{*this};
+        PoolWrite<T> s(*this);
         s.pntRuns = workers;
         s.elemRuns = kRunsPerWorker * workers;
         for (int i = 0; i < elems.Count(); ++i)
