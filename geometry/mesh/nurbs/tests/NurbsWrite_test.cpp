@@ -275,8 +275,9 @@ TEST_F(NurbsWrite, FailedElementFailsTheWholeWriteAndLeavesTheStream) {
                 bool wrote = true;
                 EXPECT_NO_THROW(wrote = m.ExportWorkers(w, workers, 0));
                 EXPECT_FALSE(wrote);
-                if (workers > 1)
+                if (workers > 1) {
                     EXPECT_EQ(StreamBytes(s), head);
+                }
             }
         }
     }
