@@ -1175,6 +1175,8 @@ private:
 extern template class SplineSeg<double, PntPos<double>>;
 extern template class SplineSeg<float, PntPos<float>>;
 extern template class BSplineSegment<double>;
+// What Export reads lies in the object's first bytes (the curves' read-ahead).
+static_assert(sizeof(BSplineSegment<double>) <= BaseSeg<double>::kExportObjectBytes);
 extern template class BSplineSegment<float>;
 
 #include "geometry/curve/segments/NurbsSegment.h"

@@ -574,4 +574,6 @@ bool LineSegment<T>::IteratePerp(DynamicArray<CutT>& out, const V3& p, e_PAxis a
 
 // Built once in LineSegment.cpp.
 extern template class LineSegment<double>;
+// What Export reads lies in the object's first bytes (the curves' read-ahead).
+static_assert(sizeof(LineSegment<double>) <= BaseSeg<double>::kExportObjectBytes);
 extern template class LineSegment<float>;
