@@ -2,7 +2,9 @@
 // (curves, flat surfaces with a hole, Bezier and NURBS surfaces in turn,
 // each on points of its own), against a plain memory copy of the same
 // bytes. The read row frees the model it read with the timer paused: the
-// row measures the read, as the copy's side frees nothing.
+// row measures the read, as the copy's side frees nothing. The write row
+// is the model's own write (the worker pool's over the processor threads,
+// in wall time); its "one" row writes on the caller's thread alone.
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +140,18 @@ void BM_NurbsBlockWrite_Ours(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
 }
 
+void BM_NurbsBlockWrite_One(benchmark::State& state) {
+    const Model& model = TheModel();
+    for (auto _ : state) {
+        MemBlock blk;
+        MemBlockW w(blk);
+        if (!model.m.ExportWorkers(w, 1))
+            state.SkipWithError("write failed");
+        benchmark::DoNotOptimize(blk.GetSize());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
+}
+
 void BM_NurbsBlockRead_Ours(benchmark::State& state) {
     Model& model = TheModel();
     for (auto _ : state) {
@@ -178,6 +192,7 @@ constexpr double kWarmUp = 0.5;
 constexpr const char* kWarmUpFlag = "--benchmark_min_warmup_time=0.5";
 BENCHMARK(BM_NurbsBlockWrite_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_NurbsBlockWrite_One)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 
@@ -193,5 +208,7 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     return benchratio::RunWithComparisons(
         int(args.size()) - 1, args.data(),
-        {{"BM_NurbsBlockWrite", "Memcpy", "memcpy", true}, {"BM_NurbsBlockRead", "Memcpy", "memcpy", true}});
+        {{"BM_NurbsBlockWrite", "Memcpy", "memcpy", true, nullptr, true},
+         {"BM_NurbsBlockWrite", "Memcpy", "memcpy", true, "one", true, "One"},
+         {"BM_NurbsBlockRead", "Memcpy", "memcpy", true}});
 }

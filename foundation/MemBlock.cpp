@@ -94,13 +94,17 @@ MemBlock::MemBlock(const void* bytes, uint64_t len) : m_blockSize(kDefaultBlockS
 }
 
 MemBlock::~MemBlock() {
-    if (m_blocks.empty())
+    FreeBlocksFrom(0);
+}
+
+void MemBlock::FreeBlocksFrom(size_t first) {
+    if (first >= m_blocks.size())
         return;
     // A slab's size follows from its first block's place in the chain, as
     // AppendBlock chose it.
     const uint64_t stride = Stride();
     // Last first: a slab goes with its first block, after the blocks it holds.
-    for (size_t i = m_blocks.size(); i-- > 0;) {
+    for (size_t i = m_blocks.size(); i-- > first;) {
         Block* b = m_blocks[i];
         if (!b->head)
             continue;
@@ -108,6 +112,7 @@ MemBlock::~MemBlock() {
         b->~Block();
         FreeSlab(b, SlabBlocks(i, stride) * stride, head == 2);
     }
+    m_blocks.resize(first);
 }
 
 bool MemBlock::SetBlockSize(uint64_t size) {
@@ -163,6 +168,41 @@ bool MemBlockW::WriteSlow(const unsigned char* bytes, uint64_t n) {
         n -= k;
     }
     return true;
+}
+
+void MemBlockW::Extend(uint64_t n) {
+    if (n == 0)
+        return;
+    MemBlock& s = m_stream;
+    // What a failure goes back to: every block past these is this call's.
+    const size_t blocks = s.m_blocks.size();
+    MemBlock::Block* const last = s.m_last;
+    unsigned char* const wptr = s.m_wptr;
+    unsigned char* const wend = s.m_wend;
+    unsigned char* const slabNext = s.m_slabNext;
+    const uint64_t slabLeft = s.m_slabLeft;
+    try {
+        if (!s.m_last)
+            s.AppendBlock();
+        for (;;) {
+            const uint64_t k = std::min(uint64_t(s.m_wend - s.m_wptr), n);
+            s.m_wptr += k;
+            n -= k;
+            if (n == 0)
+                break;
+            s.AppendBlock();
+        }
+    } catch (...) {
+        s.FreeBlocksFrom(blocks);
+        s.m_last = last;
+        if (last)
+            last->next = nullptr;
+        s.m_wptr = wptr;
+        s.m_wend = wend;
+        s.m_slabNext = slabNext;
+        s.m_slabLeft = slabLeft;
+        throw;
+    }
 }
 
 bool MemBlockW::OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n) {

@@ -63,6 +63,10 @@ private:
     friend class MemBlockR;
 
     Block* AppendBlock();
+    // Frees the blocks from index first on (their slabs with the blocks that
+    // start them) and drops them from the chain; the write position is the
+    // caller's to set.
+    void FreeBlocksFrom(size_t first);
     // Bytes from one block header to the next within a slab.
     uint64_t Stride() const;
 
@@ -116,6 +120,76 @@ public:
         unsigned char b[N];
         pack(b);
         return WriteSlow(b, N);
+    }
+
+    // Appends count records of N bytes, record i packed by pack(i, out): the
+    // records that fit the current block in one run with the write position
+    // held aside, a record across two blocks through a buffer. The stored
+    // bytes are those of count WriteRecord calls.
+    template <uint64_t N, class Pack>
+    bool WriteRecords(uint64_t count, Pack&& pack) {
+        static_assert(N > 0);
+        MemBlock& s = m_stream;
+        uint64_t i = 0;
+        while (i < count) {
+            const uint64_t room = uint64_t(s.m_wend - s.m_wptr) / N;
+            const uint64_t end = count - i < room ? count : i + room;
+            unsigned char* o = s.m_wptr;
+            for (; i < end; ++i, o += N)
+                pack(i, o);
+            s.m_wptr = o;
+            if (i == count)
+                break;
+            unsigned char b[N];
+            pack(i, b);
+            if (!WriteSlow(b, N))
+                return false;
+            ++i;
+        }
+        return true;
+    }
+
+    // Appends n bytes left as they are, for OverwriteRaw to fill: a writer
+    // of parts whose sizes it learns first. All or nothing: when a block
+    // cannot be had, the stream stays as it was and the heap's error passes
+    // on. Nothing for n 0.
+    void Extend(uint64_t n);
+
+    // Packs count records of N bytes, record i by pack(i, out), over bytes
+    // already in the stream from pos on (Extend's): straight into the
+    // blocks, a record across two blocks through a buffer. False, and
+    // nothing written, when they do not all lie inside the stream. Threads
+    // may fill parts that do not overlap at once.
+    template <uint64_t N, class Pack>
+    bool OverwriteRecords(uint64_t pos, uint64_t count, Pack&& pack) {
+        static_assert(N > 0);
+        const MemBlock& s = m_stream;
+        const uint64_t size = s.GetSize();
+        if (pos > size || count > (size - pos) / N)
+            return false;
+        const uint64_t bs = s.m_blockSize;
+        uint64_t index = pos / bs, off = pos % bs;
+        for (uint64_t i = 0; i < count;) {
+            const uint64_t room = (bs - off) / N;
+            const uint64_t end = count - i < room ? count : i + room;
+            unsigned char* o = s.m_blocks[index]->data + off;
+            for (; i < end; ++i, o += N)
+                pack(i, o);
+            off = uint64_t(o - s.m_blocks[index]->data);
+            if (i == count)
+                break;
+            if (off < bs) {
+                // Across the block's end.
+                unsigned char b[N];
+                pack(i, b);
+                OverwriteRaw(index * bs + off, b, N);
+                ++i;
+                off += N;
+            }
+            index += off / bs;
+            off %= bs;
+        }
+        return true;
     }
 
     // Absolute position of the next byte written: the stream's length.

@@ -348,6 +348,77 @@ TEST(MemBlock, RecordsPackedInPlaceKeepTheRawBytes) {
     }
 }
 
+// Runs of records, appended or packed over grown bytes, keep the bytes of
+// the records written one by one, from an empty stream or after odd
+// prefixes, across every kind of block end; a run past the end is refused.
+TEST(MemBlock, RecordRunsKeepTheBytesOfSingleRecords) {
+    const std::vector<unsigned char> src = Pattern(4000);
+    for (const uint64_t size :
+         {uint64_t(1), uint64_t(7), uint64_t(24), uint64_t(100), MemBlock::kDefaultBlockSize}) {
+        for (const size_t prefix : {size_t(0), size_t(1), size_t(13)}) {
+            for (const uint64_t count : {uint64_t(0), uint64_t(1), uint64_t(5), uint64_t(150)}) {
+                MemBlock one(size), run(size);
+                MemBlockW wo(one), wr(run);
+                wo.WriteNextRaw(src.data(), prefix);
+                wr.WriteNextRaw(src.data(), prefix);
+                const unsigned char* from = src.data() + prefix;
+                for (uint64_t i = 0; i < count; ++i)
+                    ASSERT_TRUE(
+                        wo.WriteRecord<20>([&](unsigned char* o) { std::memcpy(o, from + 20 * i, 20); }));
+                ASSERT_TRUE(wr.WriteRecords<20>(
+                    count, [&](uint64_t i, unsigned char* o) { std::memcpy(o, from + 20 * i, 20); }));
+                EXPECT_EQ(Bytes(run), Bytes(one)) << size << " " << prefix << " " << count;
+                // The same run packed over bytes grown for it.
+                MemBlock over(size);
+                MemBlockW wv(over);
+                wv.WriteNextRaw(src.data(), prefix);
+                wv.Extend(20 * count);
+                const auto pack = [&](uint64_t i, unsigned char* o) { std::memcpy(o, from + 20 * i, 20); };
+                EXPECT_FALSE(wv.OverwriteRecords<20>(prefix + 1, count, pack) && count > 0);
+                ASSERT_TRUE(wv.OverwriteRecords<20>(prefix, count, pack));
+                EXPECT_EQ(Bytes(over), Bytes(one)) << size << " " << prefix << " " << count;
+            }
+        }
+    }
+}
+
+// Bytes left by Extend and filled by OverwriteRaw read as the same bytes
+// written in order, at any start and across blocks; an empty stream gets
+// its first block only for bytes.
+TEST(MemBlock, ExtendedBytesFilledInPlaceReadAsWritten) {
+    const std::vector<unsigned char> src = Pattern(5000);
+    for (const uint64_t size : {uint64_t(1), uint64_t(64), MemBlock::kDefaultBlockSize}) {
+        for (const size_t prefix : {size_t(0), size_t(3), size_t(1024)}) {
+            MemBlock plain(size), filled(size);
+            MemBlockW(plain).WriteNextRaw(src.data(), src.size());
+            MemBlockW w(filled);
+            w.Extend(0);
+            EXPECT_EQ(filled.GetBlockCount(), 0u);
+            w.WriteNextRaw(src.data(), prefix);
+            w.Extend(src.size() - prefix);
+            ASSERT_EQ(filled.GetSize(), src.size());
+            // Filled out of order, as the pool's pieces land.
+            const size_t mid = prefix + (src.size() - prefix) / 2;
+            ASSERT_TRUE(w.OverwriteRaw(mid, src.data() + mid, src.size() - mid));
+            ASSERT_TRUE(w.OverwriteRaw(prefix, src.data() + prefix, mid - prefix));
+            EXPECT_EQ(Bytes(filled), Bytes(plain)) << size << " " << prefix;
+            // Writes go on after the extended bytes.
+            w.WriteNextRaw(src.data(), 10);
+            EXPECT_EQ(filled.GetSize(), src.size() + 10);
+        }
+    }
+}
+
+// A block no heap can give: Extend passes the heap's error on and leaves the
+// stream as it was.
+TEST(MemBlock, ExtendThatCannotHaveABlockLeavesTheStream) {
+    MemBlock s(UINT64_MAX - 8);
+    MemBlockW w(s);
+    EXPECT_THROW(w.Extend(100), std::bad_alloc);
+    EXPECT_EQ(s.GetSize(), 0u);
+    EXPECT_EQ(s.GetBlockCount(), 0u);
+}
+
 TEST(MemBlock, ReaderSeeks) {
     const auto p = Pattern(2048);  // two full blocks
     MemBlock s(p.data(), p.size());

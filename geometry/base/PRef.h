@@ -365,6 +365,27 @@ static_assert(std::is_trivially_copyable_v<Vec4<double>> && std::is_trivially_co
               sizeof(PntPos<double>) == sizeof(void*) + 8 + sizeof(Interval) + sizeof(Vec3<double>) &&
               sizeof(PntPw4<double>) == sizeof(void*) + 8 + sizeof(Interval) + sizeof(Vec4<double>));
 
+// A stored control point, of a curve segment and of a surface net alike:
+// int32 point index, the weight as a double for a weighted reference, int32
+// first UV entry, int32 UV entry count. Positions are not stored.
+template <bool weighted>
+inline constexpr uint64_t kStoredCpBytes = 3 * sizeof(int32_t) + (weighted ? sizeof(double) : 0);
+
+template <class T>
+inline void PackStoredCp(unsigned char* o, const PntPos<T>& r) {
+    const int32_t v[3] = {r.pnt, r.uv.start, r.uv.count};
+    std::memcpy(o, v, sizeof(v));
+}
+
+template <class T>
+inline void PackStoredCp(unsigned char* o, const PntPw4<T>& r) {
+    const double wt = double(r.pw.w);
+    std::memcpy(o, &r.pnt, sizeof(int32_t));
+    std::memcpy(o + sizeof(int32_t), &wt, sizeof(wt));
+    std::memcpy(o + sizeof(int32_t) + sizeof(wt), &r.uv.start, sizeof(int32_t));
+    std::memcpy(o + 2 * sizeof(int32_t) + sizeof(wt), &r.uv.count, sizeof(int32_t));
+}
+
 // ---------------------------------------------------------------------------
 // Planar kinds: read-only copies in the I-J plane of a frame. They keep the
 // identity of the 3D reference they came from; setters leave them alone.

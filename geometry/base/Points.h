@@ -145,12 +145,13 @@ struct PntUv {
 
     // Stored as u, v, map.
     static constexpr uint64_t kExportSize = 2 * sizeof(T) + sizeof(int32_t);
+    void Pack(unsigned char* b) const {
+        std::memcpy(b, &u, sizeof(T));
+        std::memcpy(b + sizeof(T), &v, sizeof(T));
+        std::memcpy(b + 2 * sizeof(T), &map, sizeof(int32_t));
+    }
     bool Export(MemBlockW& w) const {
-        return w.WriteRecord<kExportSize>([this](unsigned char* b) {
-            std::memcpy(b, &u, sizeof(T));
-            std::memcpy(b + sizeof(T), &v, sizeof(T));
-            std::memcpy(b + 2 * sizeof(T), &map, sizeof(int32_t));
-        });
+        return w.WriteRecord<kExportSize>([this](unsigned char* b) { Pack(b); });
     }
     bool Import(MemBlockR& r, double /*version*/) {
         unsigned char b[kExportSize];
@@ -525,19 +526,46 @@ public:
 
     bool Export(MemBlockW& w) const {
         const int32_t n = pnts.Count();
-        if (!w.WriteNextRaw(&n, sizeof(n)))
+        return w.WriteNextRaw(&n, sizeof(n)) && ExportPnts(w, 0, n) && ExportUvs(w);
+    }
+    // The parts of that form, for a writer that cuts it up: the records of
+    // points first .. end - 1 (packed in place, a block's run at a time),
+    // and the UV entries with their count.
+    bool ExportPnts(MemBlockW& w, int first, int end) const {
+        if (first < 0 || end > pnts.Count() || first >= end)
+            return first >= 0 && end <= pnts.Count();
+        const Pnt<T>* pt = &pnts[first];
+        return w.WriteRecords<Pnt<T>::kExportSize>(uint64_t(end - first),
+                                                   [pt](uint64_t i, unsigned char* b) { pt[i].Pack(b); });
+    }
+    // The same records packed over bytes already in the stream from pos on
+    // (MemBlockW::OverwriteRecords), and the size of the whole form.
+    bool ExportPntsAt(MemBlockW& w, uint64_t pos, int first, int end) const {
+        if (first < 0 || end > pnts.Count() || first >= end)
+            return first >= 0 && end <= pnts.Count();
+        const Pnt<T>* pt = &pnts[first];
+        return w.OverwriteRecords<Pnt<T>::kExportSize>(pos, uint64_t(end - first),
+                                                       [pt](uint64_t i, unsigned char* b) { pt[i].Pack(b); });
+    }
+    bool ExportUvsAt(MemBlockW& w, uint64_t pos) const {
+        const int32_t m = uvs.Count();
+        if (!w.OverwriteRaw(pos, &m, sizeof(m)))
             return false;
-        // Each record packed in place: no copy through a buffer.
-        for (int i = 0; i < n; ++i)
-            if (!pnts[i].Export(w))
-                return false;
+        const PntUv<T>* uv = m > 0 ? &uvs[0] : nullptr;
+        return w.OverwriteRecords<PntUv<T>::kExportSize>(
+            pos + sizeof(m), uint64_t(m > 0 ? m : 0), [uv](uint64_t i, unsigned char* b) { uv[i].Pack(b); });
+    }
+    uint64_t StoredBytes() const {
+        return 2 * sizeof(int32_t) + uint64_t(pnts.Count()) * Pnt<T>::kExportSize +
+               uint64_t(uvs.Count()) * PntUv<T>::kExportSize;
+    }
+    bool ExportUvs(MemBlockW& w) const {
         const int32_t m = uvs.Count();
         if (!w.WriteNextRaw(&m, sizeof(m)))
             return false;
-        for (int i = 0; i < m; ++i)
-            if (!uvs[i].Export(w))
-                return false;
-        return true;
+        const PntUv<T>* uv = m > 0 ? &uvs[0] : nullptr;
+        return w.WriteRecords<PntUv<T>::kExportSize>(uint64_t(m > 0 ? m : 0),
+                                                     [uv](uint64_t i, unsigned char* b) { uv[i].Pack(b); });
     }
     // Appends the stored points and UV entries; false at the first failed
     // read, the records read so far staying in the table. Counts are checked

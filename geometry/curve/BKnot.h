@@ -8,14 +8,17 @@
 // that is not clamped at one of its ends is periodic (closed): its last p
 // control points repeat the first p, and its period is U[n] - U[p].
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/ReadAhead.h"
 #include "foundation/SPointer.h"
 #include "foundation/Sort.h"
 #include "foundation/Vec.h"
@@ -181,7 +184,21 @@ public:
         return true;
     }
 
-    bool Export(MemBlockW& w) const override { return w.WriteNextRaw(&p, sizeof(p)) && Arr::Export(w); }
+    // The degree and the count as one record, then the values. Final, so
+    // that the kinds' writers call it directly.
+    bool Export(MemBlockW& w) const final {
+        const int32_t n = count;
+        if (!w.WriteRecord<2 * sizeof(int32_t)>([&](unsigned char* o) {
+                std::memcpy(o, &p, sizeof(p));
+                std::memcpy(o + sizeof(p), &n, sizeof(n));
+            }))
+            return false;
+        return n <= 0 || w.WriteNextRaw(static_cast<const void*>(data), uint64_t(n) * sizeof(T));
+    }
+    // Asks the memory for the first values Export reads.
+    void PrefetchExport() const {
+        ReadAhead(data, count > 0 ? std::min(size_t(count) * sizeof(T), kReadAheadCap) : 0);
+    }
     // Every value finite and none below the one before.
     static bool IsSortedFinite(const T* v, int m) {
         for (int i = 0; i < m; ++i)

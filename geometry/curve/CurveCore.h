@@ -1,10 +1,13 @@
 #pragma once
 // Curves: construction, closing, boxes, simple queries and the stored form.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "foundation/PlaneGeom.h"
+#include "foundation/ReadAhead.h"
 #include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -488,27 +491,64 @@ bool BaseCurve<T>::CalcCSys(CSys<T>& cs) const {
 
 // ---- stored form
 
-template <class T>
-bool BaseCurve<T>::Export(MemBlockW& w) const {
-    if (!Base::Export(w))
+namespace curcore_detail {
+
+// Segments whose parts the element's stages ask for; further ones the
+// curve's own walk asks for, this many ahead.
+constexpr int kSegsAhead = 8;
+
+// The fixed part (ExportElemFixed) and each segment with its kind word. The
+// walk asks for the segment kSegsAhead ahead and for the arrays of the one
+// half as far: the first kSegsAhead came with the element's stages.
+template <bool withKind, class T>
+bool ExportCurve(const BaseCurve<T>& c, MemBlockW& w) {
+    const int32_t n = c.SegCount();
+    if (!ExportElemFixed<withKind>(c, w, {n}))
         return false;
-    const int32_t n = SegCount();
-    if (!w.WriteNextRaw(&n, sizeof(n)))
-        return false;
+    const auto& chain = c.Seg();
+    constexpr int kHalf = kSegsAhead / 2;
     for (int i = 0; i < n; ++i) {
-        const SegT* s = Seg()[i];
+        const BaseSeg<T>* s = chain[i];
         if (!s)
             return false;
-        // The segments lie apart in memory: the one after next is asked
-        // for while this one is written.
-        if (i + 2 < n && Seg()[i + 2])
-            for (int k = 0; k < 4; ++k)
-                __builtin_prefetch(reinterpret_cast<const char*>(Seg()[i + 2]) + 64 * k);
-        const int32_t kind = s->SegType();
-        if (!w.WriteNextRaw(&kind, sizeof(kind)) || !s->Export(w))
+        if (i + kSegsAhead < n)
+            ReadAhead(chain[i + kSegsAhead], BaseSeg<T>::kExportObjectBytes);
+        if (i >= kHalf && i + kHalf < n && chain[i + kHalf])
+            chain[i + kHalf]->PrefetchExport();
+        if (!s->ExportWithKind(w))
             return false;
     }
     return true;
+}
+
+}  // namespace curcore_detail
+
+template <class T>
+bool BaseCurve<T>::Export(MemBlockW& w) const {
+    return curcore_detail::ExportCurve<false>(*this, w);
+}
+
+template <class T>
+bool BaseCurve<T>::ExportWithKind(MemBlockW& w) const {
+    return curcore_detail::ExportCurve<true>(*this, w);
+}
+
+template <class T>
+void BaseCurve<T>::PrefetchExport(int stage) const {
+    const Chain& chain = Seg();
+    const int k = std::min(chain.Count(), curcore_detail::kSegsAhead);
+    if (k <= 0)
+        return;
+    if (stage == 0) {
+        ReadAhead(&chain.items[0], size_t(k) * sizeof(chain.items[0]));
+    } else if (stage == 1) {
+        for (int i = 0; i < k; ++i)
+            ReadAhead(chain.items[i], SegT::kExportObjectBytes);
+    } else if (stage == 2) {
+        for (int i = 0; i < k; ++i)
+            if (const SegT* s = chain.items[i])
+                s->PrefetchExport();
+    }
 }
 
 template <class T>

@@ -280,6 +280,13 @@ public:
     // 2018.494 on (older data keeps -1).
     virtual bool Import(MemBlockR& r, double version);
     virtual bool Export(MemBlockW& w) const;
+    // The header's bytes, for a kind that packs it into one record with its
+    // own fixed part.
+    static constexpr uint64_t kHeaderBytes = sizeof(int32_t) + sizeof(int32_t);
+    void PackHeader(unsigned char* o) const {
+        std::memcpy(o, &mat, sizeof(mat));
+        std::memcpy(o + sizeof(mat), &sketch, sizeof(sketch));
+    }
 
     // ---- slots 81 to 95: drawing and diagnostics
 
@@ -343,6 +350,24 @@ public:
     virtual const Seg* EdgSeg(const EdgTopo& edge) const = 0;
     virtual Seg* EdgSegM(const EdgTopo& /*edge*/) { return nullptr; }
     virtual int IhCount() const = 0;
+
+    // ---- slots 114 and 115: the stored form as a model writes it
+
+    // The kind word (Type) and then Export's bytes; the kinds pack the word
+    // with their fixed part into one record.
+    virtual bool ExportWithKind(MemBlockW& w) const {
+        const int32_t type = Type();
+        return w.WriteNextRaw(&type, sizeof(type)) && Export(w);
+    }
+    // Asks the memory for what Export will read, one level of pointers a
+    // stage: stage 0 reads only the element object, stage k only memory that
+    // stage k - 1 asked for. A writer of many elements calls the stages
+    // kExportPrefetchStages elements ahead, one element apart, so that each
+    // level has arrived when the next one reads it. Nothing is changed.
+    static constexpr int kExportPrefetchStages = 5;
+    // Bytes of an element object asked for before its stage 0.
+    static constexpr int kExportPrefetchObjectBytes = 512;
+    virtual void PrefetchExport(int /*stage*/) const {}
 
     // ---- non-virtual
 
@@ -727,9 +752,20 @@ bool Element<T>::Import(MemBlockR& r, double version) {
 
 template <class T>
 bool Element<T>::Export(MemBlockW& w) const {
-    return w.WriteRecord<sizeof(mat) + sizeof(sketch)>([this](unsigned char* o) {
-        std::memcpy(o, &mat, sizeof(mat));
-        std::memcpy(o + sizeof(mat), &sketch, sizeof(sketch));
+    return w.WriteRecord<kHeaderBytes>([this](unsigned char* o) { PackHeader(o); });
+}
+
+// A kind's fixed part as one record: the kind word (Type) when withKind,
+// the header, then the kind's own words.
+template <bool withKind, class T, size_t N>
+bool ExportElemFixed(const Element<T>& e, MemBlockW& w, const int32_t (&words)[N]) {
+    constexpr uint64_t kLead = withKind ? sizeof(int32_t) : 0;
+    const int32_t type = withKind ? e.Type() : 0;
+    return w.WriteRecord<kLead + Element<T>::kHeaderBytes + sizeof(words)>([&](unsigned char* o) {
+        if constexpr (withKind)
+            std::memcpy(o, &type, sizeof(type));
+        e.PackHeader(o + kLead);
+        std::memcpy(o + kLead + Element<T>::kHeaderBytes, words, sizeof(words));
     });
 }
 

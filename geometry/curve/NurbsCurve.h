@@ -116,7 +116,12 @@ public:
     // Every reference of every segment, twins included, without the walk.
     bool IsRefInTable(int nPnt, int nUv) const override;
     bool Import(MemBlockR& r, double version) override;
-    bool Export(MemBlockW& w) const override;
+    // Final: a kind that wrote more would have to write it in
+    // ExportWithKind too.
+    bool Export(MemBlockW& w) const final;
+    bool ExportWithKind(MemBlockW& w) const final;
+    // Stage 0 the chain's first pointers, 1 those segments, 2 their arrays.
+    void PrefetchExport(int stage) const override;
     void Log(const char* prefix, int index) const override;
     int EdgPntCount(const EdgTopo& edge) const override;
     int EdgDegree(const EdgTopo& edge) const override;

@@ -25,6 +25,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Lanes.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/ReadAhead.h"
 #include "foundation/SPointer.h"
 #include "geometry/base/PRef.h"
 #include "geometry/base/Points.h"
@@ -624,24 +625,20 @@ public:
 
     // ==== binary form
 
+    // The count, each control point's record, the knot vector.
     bool Export(MemBlockW& w) const override {
         const int32_t n = cp.Count();
-        if (!w.WriteNextRaw(&n, sizeof(n)))
-            return false;
-        for (int i = 0; i < n; ++i) {
-            const CP& r = cp[i];
-            if (!w.WriteNextRaw(&r.pnt, sizeof(int32_t)))
-                return false;
-            if constexpr (kRational) {
-                const double wt = double(r.pw.w);
-                if (!w.WriteNextRaw(&wt, sizeof(wt)))
-                    return false;
-            }
-            if (!w.WriteNextRaw(&r.uv.start, sizeof(int32_t)) ||
-                !w.WriteNextRaw(&r.uv.count, sizeof(int32_t)))
-                return false;
-        }
-        return knot.Export(w);
+        return w.WriteRecord<sizeof(n)>([n](unsigned char* o) { std::memcpy(o, &n, sizeof(n)); }) &&
+               ExportCps(w);
+    }
+    bool ExportWithKind(MemBlockW& w) const override {
+        const int32_t v[2] = {int32_t(this->SegType()), cp.Count()};
+        return w.WriteRecord<sizeof(v)>([&v](unsigned char* o) { std::memcpy(o, v, sizeof(v)); }) &&
+               ExportCps(w);
+    }
+    void PrefetchExport() const override {
+        ReadAhead(cp.data, std::min(size_t(cp.Count() > 0 ? cp.Count() : 0) * sizeof(CP), kReadAheadCap));
+        knot.PrefetchExport();
     }
 
     // Refuses, leaving the segment as it was, a record cut short, a count
@@ -1004,6 +1001,15 @@ protected:
         spline_sums::Vel<p>(r, CpAt(cp.data + (k - p)), N, dN);
     }
 
+    // The control points' records and the knot vector, after the count.
+    bool ExportCps(MemBlockW& w) const {
+        const CP* c = cp.data;
+        const uint64_t n = uint64_t(cp.Count() > 0 ? cp.Count() : 0);
+        return w.WriteRecords<kStoredCpBytes<kRational>>(n, [c](uint64_t i, unsigned char* o) {
+            PackStoredCp(o, c[i]);
+        }) && knot.Export(w);
+    }
+
     // The span sums' reading of the references from c: the homogeneous
     // point or the position, in place.
     static auto CpAt(const CP* c) {
@@ -1169,6 +1175,8 @@ private:
 extern template class SplineSeg<double, PntPos<double>>;
 extern template class SplineSeg<float, PntPos<float>>;
 extern template class BSplineSegment<double>;
+// What Export reads lies in the object's first bytes (the curves' read-ahead).
+static_assert(sizeof(BSplineSegment<double>) <= BaseSeg<double>::kExportObjectBytes);
 extern template class BSplineSegment<float>;
 
 #include "geometry/curve/segments/NurbsSegment.h"

@@ -448,6 +448,21 @@ public:
     virtual T MidT() const = 0;
     virtual T EndT() const = 0;
 
+    // ==== the stored form as a curve writes it
+
+    // The kind word (SegType) and then Export's bytes; the kinds pack the
+    // word with their fixed part into one record.
+    virtual bool ExportWithKind(MemBlockW& w) const {
+        const int32_t kind = SegType();
+        return w.WriteNextRaw(&kind, sizeof(kind)) && Export(w);
+    }
+    // Asks the memory for the arrays Export reads beside the segment object
+    // (which must have arrived: the call reads it). Nothing is changed.
+    virtual void PrefetchExport() const {}
+    // What Export reads of a segment object lies in its first bytes (every
+    // kind's size is held to it).
+    static constexpr size_t kExportObjectBytes = 256;
+
     // ==== non-virtual members
 
     // Closed flag, flags, tag, unique id, and the box when src's is set.
@@ -855,8 +870,7 @@ bool IsSegEqualPwRev(const BaseSeg<T>& a, const BaseSeg<T>& b, T tol) {
 
 template <class T>
 bool ExportSegFnc(MemBlockW& w, const BaseSeg<T>& seg) {
-    const int32_t kind = seg.SegType();
-    return w.WriteNextRaw(&kind, sizeof(kind)) && seg.Export(w);
+    return seg.ExportWithKind(w);
 }
 
 // Built once in BaseSeg.cpp with every operation family.

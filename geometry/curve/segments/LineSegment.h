@@ -417,11 +417,19 @@ public:
         this->DropQueryCache();
         return true;
     }
-    bool Export(MemBlockW& w) const override {
+    static constexpr uint64_t kStoredBytes = 6 * sizeof(int32_t);
+    void PackStored(unsigned char* o) const {
         const int32_t v[6] = {a.pnt, a.uv.start, a.uv.count, b.pnt, b.uv.start, b.uv.count};
-        return w.WriteRecord<sizeof(v)>([&](unsigned char* o) {
-            for (int k = 0; k < 6; ++k)
-                std::memcpy(o + k * sizeof(int32_t), &v[k], sizeof(int32_t));
+        std::memcpy(o, v, sizeof(v));
+    }
+    bool Export(MemBlockW& w) const override {
+        return w.WriteRecord<kStoredBytes>([this](unsigned char* o) { PackStored(o); });
+    }
+    bool ExportWithKind(MemBlockW& w) const override {
+        return w.WriteRecord<sizeof(int32_t) + kStoredBytes>([this](unsigned char* o) {
+            const int32_t kind = e_SegType_Line;
+            std::memcpy(o, &kind, sizeof(kind));
+            PackStored(o + sizeof(kind));
         });
     }
     // The debug text is written by the Windows build only.
@@ -573,4 +581,6 @@ bool LineSegment<T>::IteratePerp(DynamicArray<CutT>& out, const V3& p, e_PAxis a
 
 // Built once in LineSegment.cpp.
 extern template class LineSegment<double>;
+// What Export reads lies in the object's first bytes (the curves' read-ahead).
+static_assert(sizeof(LineSegment<double>) <= BaseSeg<double>::kExportObjectBytes);
 extern template class LineSegment<float>;

@@ -463,6 +463,8 @@ private:
 extern template class SplineSeg<double, PntPw4<double>>;
 extern template class SplineSeg<float, PntPw4<float>>;
 extern template class NurbsSegment<double>;
+// What Export reads lies in the object's first bytes (the curves' read-ahead).
+static_assert(sizeof(NurbsSegment<double>) <= BaseSeg<double>::kExportObjectBytes);
 extern template class NurbsSegment<float>;
 
 #include "geometry/curve/Arcs.h"

@@ -6,6 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/ReadAhead.h"
+#include "foundation/system/ThreadWrapper.h"
+
 namespace {
 
 // Exchanges two arrays' (or containers') storage without touching the items.
@@ -147,28 +150,38 @@ const NearBoxes& Nurbs<T>::SnapTreeC() const {
 
 template <class T>
 bool Nurbs<T>::Export(MemBlockW& w) const {
+    return ExportWorkers(w, Thread::Count());
+}
+
+template <class T>
+bool Nurbs<T>::ExportAlone(MemBlockW& w) const {
     if (!pnts.Export(w))
         return false;
     int32_t n = 0;
     for (int i = 0; i < elems.Count(); ++i)
         if (elems[i])
             ++n;
-    if (!w.WriteNextRaw(&n, sizeof(n)))
-        return false;
-    for (int i = 0; i < elems.Count(); ++i) {
-        const Element<T>* e = elems[i];
-        if (!e)
-            continue;
-        // The walk over a large model waits on memory: the element after
-        // next is asked for while this one is written.
-        if (i + 2 < elems.Count() && elems[i + 2])
-            for (int k = 0; k < 4; ++k)
-                __builtin_prefetch(reinterpret_cast<const char*>(elems[i + 2]) + 64 * k);
-        const int32_t type = e->Type();
-        if (!w.WriteNextRaw(&type, sizeof(type)) || !e->Export(w))
-            return false;
+    return w.WriteNextRaw(&n, sizeof(n)) && ExportElems(w, 0, elems.Count()) && ContExport(uvNames, w) &&
+           ContExport(matNames, w);
+}
+
+template <class T>
+bool Nurbs<T>::ExportElems(MemBlockW& w, int first, int end) const {
+    // The walk over a large model waits on memory, level after level of
+    // each element's parts: the element kStages + 1 ahead is asked for, and
+    // each of the kStages before it asks for one more level (its stage).
+    constexpr int kStages = Element<T>::kExportPrefetchStages;
+    for (int i = first; i < end; ++i) {
+        if (i + kStages + 1 < end)
+            ReadAhead(elems[i + kStages + 1], Element<T>::kExportPrefetchObjectBytes);
+        for (int s = 0; s < kStages; ++s)
+            if (const int j = i + kStages - s; j < end && elems[j])
+                elems[j]->PrefetchExport(s);
+        if (const Element<T>* e = elems[i])
+            if (!e->ExportWithKind(w))
+                return false;
     }
-    return ContExport(uvNames, w) && ContExport(matNames, w);
+    return true;
 }
 
 template <class T>

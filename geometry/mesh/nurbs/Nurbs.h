@@ -132,8 +132,25 @@ class Nurbs : public BaseNurbs<T> {
     double DataVer() const override { return kNurbsDataVer; }
     // Point table, int32 element count, per element int32 kind and its own
     // block, then the UV names and the material names. False at the first
-    // failed write.
+    // failed write. A large model is written by the worker pool
+    // (ExportWorkers with the processor threads).
     bool Export(MemBlockW& w) const override;
+    // The same bytes written by up to workers threads of the worker pool
+    // (NurbsWrite.cpp): runs of points and of elements, each into a stream
+    // of its own at once, then copied into w at its place, again at once.
+    // Workers below 2 write on the calling thread alone, which stops at the
+    // first failed write; the pool's write that fails leaves w as it was.
+    // No exception leaves the writer.
+    // Models of fewer elements than minElems are written alone: below
+    // kExportPoolMinElems the pool's wake-ups and the copy cost more than the
+    // threads save.
+    static constexpr int kExportPoolMinElems = 4096;
+    bool ExportWorkers(MemBlockW& w, int workers, int minElems = kExportPoolMinElems) const;
+    // The one-thread write, and its element records first .. end - 1 (kind
+    // word and block each) with the walk reading ahead, which the pool's
+    // runs share.
+    bool ExportAlone(MemBlockW& w) const;
+    bool ExportElems(MemBlockW& w, int first, int end) const;
     // Replaces the content by a stored block. False on a short block, a count
     // the bytes left cannot hold, a kind that cannot be built, a failing
     // element or name read, an element without a loop or with a loop of no
@@ -370,6 +387,7 @@ private:
     bool IsElemInTable(const Element<T>& e) const;
     // The block read into this (emptied) model; false at the first failure.
     bool ImportContent(MemBlockR& r, double version);
+
     // Exchanges the whole content with other's; elements keep addressing the
     // table object they were made on, so only swapping back makes them
     // consistent again.

@@ -99,7 +99,11 @@ public:
     // ---- stored form (FlatSurfaceIO.h)
 
     bool Import(MemBlockR& r, double version) override;
-    bool Export(MemBlockW& w) const override;
+    // Final: a kind that wrote more would have to write it in
+    // ExportWithKind too.
+    bool Export(MemBlockW& w) const final;
+    bool ExportWithKind(MemBlockW& w) const final;
+    void PrefetchExport(int stage) const override;
 
     // ---- caches (FlatSurfaceCore.h)
 

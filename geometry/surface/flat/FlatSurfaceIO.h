@@ -4,9 +4,11 @@
 // curve kind word (always 1) and the curve block. Included once by
 // FlatSurface.cpp.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
+#include "foundation/ReadAhead.h"
 #include "geometry/surface/flat/FlatSurface.h"
 
 namespace fsurio_detail {
@@ -61,18 +63,50 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
     return true;
 }
 
+namespace fsurio_detail {
+
+// The fixed part (ExportElemFixed: orientation, loop count), then each loop
+// with its kind word.
+template <bool withKind, class T>
+bool ExportFlat(const FlatSurface<T>& f, MemBlockW& w) {
+    if (!ExportElemFixed<withKind>(f, w, {f.loopOrient, int32_t(f.IhCount())}))
+        return false;
+    for (const BaseCurve<T>* c : f.loopCurs)
+        if (!c->ExportWithKind(w))
+            return false;
+    return true;
+}
+
+// Loops whose parts the stages ask for.
+constexpr int kLoopsAhead = 8;
+
+}  // namespace fsurio_detail
+
 template <class T>
 bool FlatSurface<T>::Export(MemBlockW& w) const {
-    if (!Base::Export(w))
-        return false;
-    const int32_t o = loopOrient;
-    const int32_t n = IhCount();
-    if (!w.WriteNextRaw(&o, sizeof(o)) || !w.WriteNextRaw(&n, sizeof(n)))
-        return false;
-    for (const Cur* c : loopCurs) {
-        const int32_t type = c->Type();
-        if (!w.WriteNextRaw(&type, sizeof(type)) || !c->Export(w))
-            return false;
+    return fsurio_detail::ExportFlat<false>(*this, w);
+}
+
+template <class T>
+bool FlatSurface<T>::ExportWithKind(MemBlockW& w) const {
+    return fsurio_detail::ExportFlat<true>(*this, w);
+}
+
+template <class T>
+void FlatSurface<T>::PrefetchExport(int stage) const {
+    // Stage 0 the loop table, 1 the loop curves, then the curves' own stages.
+    const int k = std::min(loopCurs.Count(), fsurio_detail::kLoopsAhead);
+    if (k <= 0)
+        return;
+    if (stage == 0) {
+        ReadAhead(&loopCurs.items[0], size_t(k) * sizeof(loopCurs.items[0]));
+        return;
     }
-    return true;
+    for (int i = 0; i < k; ++i)
+        if (const Cur* c = loopCurs.items[i]) {
+            if (stage == 1)
+                ReadAhead(c, sizeof(NurbsCurve<T>));
+            else
+                c->PrefetchExport(stage - 2);
+        }
 }

@@ -112,7 +112,12 @@ public:
     // refuses negative counts, a net the bytes left cannot hold, point
     // indices outside the store, non-finite weights, knot vectors that do not
     // fit the net and nets the grid surface cannot walk.
-    bool Export(MemBlockW& w) const override;
+    // Final: a kind that wrote more would have to write it in
+    // ExportWithKind too.
+    bool Export(MemBlockW& w) const final;
+    bool ExportWithKind(MemBlockW& w) const final;
+    // Stage 0 the row table and the knots, 1 the first rows' items.
+    void PrefetchExport(int stage) const override;
     bool Import(MemBlockR& r, double version) override;
     // Import refuses every item whose point or UV run leaves the table.
     bool IsImportInTable() const override { return this->points != nullptr; }
@@ -204,6 +209,11 @@ protected:
     Kind* CloneNetInsertKnot(const DynamicArray<T>* tu, const DynamicArray<T>* tv) const;
     // Without the given knots of one direction (indices ascending).
     Kind* CloneNetRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const;
+
+private:
+    // Export's bytes, led by the kind word when withKind (NetSurfaceIO.h).
+    template <bool withKind>
+    bool ExportNet(MemBlockW& w) const;
 };
 
 // The kind's share of the class shape, at the top of its public part: the

@@ -4,45 +4,62 @@
 // interval) and both knot vectors. Positions are not stored; they come from
 // the point store. The plain block is the weighted one without the weights.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "foundation/MemBlock.h"
+#include "foundation/ReadAhead.h"
 #include "geometry/base/Points.h"
 #include "geometry/surface/nurbs/NetSurface.h"
 
 // Bytes of one stored control point.
 template <bool rational>
-inline constexpr uint64_t kNetSurfCpBytes = 3 * sizeof(int32_t) + (rational ? sizeof(double) : 0);
+inline constexpr uint64_t kNetSurfCpBytes = kStoredCpBytes<rational>;
+
+template <class T, class Item, class Kind>
+template <bool withKind>
+bool NetSurface<T, Item, Kind>::ExportNet(MemBlockW& w) const {
+    // The fixed part as one record (ExportElemFixed: the counts), then a
+    // row's records at a time.
+    const int32_t nu = net.CountU(), nv = net.CountV();
+    if (!ExportElemFixed<withKind>(*this, w, {nu, nv}))
+        return false;
+    for (int u = 0; u < nu; ++u) {
+        const Item* row = net[u];
+        if (!w.WriteRecords<kStoredCpBytes<kRational>>(
+                uint64_t(nv > 0 ? nv : 0), [row](uint64_t v, unsigned char* o) { PackStoredCp(o, row[v]); }))
+            return false;
+    }
+    return this->knotU.Export(w) && this->knotV.Export(w);
+}
 
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::Export(MemBlockW& w) const {
-    if (!Elem::Export(w))
-        return false;
-    const int32_t nu = net.CountU(), nv = net.CountV();
-    if (!w.WriteNextRaw(&nu, sizeof(nu)) || !w.WriteNextRaw(&nv, sizeof(nv)))
-        return false;
-    // One record per control point, packed in place.
-    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
-    for (int u = 0; u < nu; ++u)
-        for (int v = 0; v < nv; ++v) {
-            const Item& r = net[u][v];
-            const int32_t pnt = r.pnt, start = r.uv.start, count = r.uv.count;
-            const auto pack = [&](unsigned char* o) {
-                std::memcpy(o, &pnt, sizeof(pnt));
-                o += sizeof(pnt);
-                if constexpr (kRational) {
-                    const double wt = double(r.Weight());
-                    std::memcpy(o, &wt, sizeof(wt));
-                    o += sizeof(wt);
-                }
-                std::memcpy(o, &start, sizeof(start));
-                std::memcpy(o + sizeof(start), &count, sizeof(count));
-            };
-            if (!w.WriteRecord<kCp>(pack))
-                return false;
+    return ExportNet<false>(w);
+}
+
+template <class T, class Item, class Kind>
+bool NetSurface<T, Item, Kind>::ExportWithKind(MemBlockW& w) const {
+    return ExportNet<true>(w);
+}
+
+template <class T, class Item, class Kind>
+void NetSurface<T, Item, Kind>::PrefetchExport(int stage) const {
+    if (stage == 0) {
+        ReadAhead(net.rows,
+                  std::min(size_t(net.CountU() > 0 ? net.CountU() : 0) * sizeof(Item*), kReadAheadCap));
+        this->knotU.PrefetchExport();
+        this->knotV.PrefetchExport();
+    } else if (stage == 1 && net.CountV() > 0) {
+        const size_t row = size_t(net.CountV()) * sizeof(Item);
+        size_t left = kReadAheadCap;
+        for (int u = 0; u < net.CountU() && left > 0; ++u) {
+            const size_t k = std::min(row, left);
+            ReadAhead(net[u], k);
+            left -= k;
         }
-    return this->knotU.Export(w) && this->knotV.Export(w);
+    }
 }
 
 // IsValid of a net just read, from the net itself instead of through the
