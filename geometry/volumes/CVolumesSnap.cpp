@@ -84,44 +84,62 @@ bool SnapFacePlane(Pol& f, SnapPlane& out) {
     return true;
 }
 
-// The nearest place found so far: corners before edges before faces.
-struct SnapBest {
-    int rank = 3;  // 0 corner, 1 edge, 2 face, 3 none
-    double dist = 0;
-    SnapV at;
-    void Offer(int r, double d, const SnapV& p) {
-        if (r < rank || (r == rank && d < dist)) {
-            rank = r;
-            dist = d;
-            at = p;
-        }
-    }
-};
+}  // namespace
 
-// The places of face f within reach of p offered to best; its plane only
-// when withFace.
-void SnapOffer(SnapBest& best, Pol& f, const SnapV& p, double reach, bool withFace) {
+void CvbSnapBest::Offer(int r, double d, const Vec3<double>& p) {
+    if (r < rank || (r == rank && d < dist)) {
+        rank = r;
+        dist = d;
+        at = p;
+    }
+}
+
+void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach, bool withFace) {
+    // Squared distances above reachSq lie beyond reach for certain: a root
+    // is taken, and the plain test made, only below it (the margin far above
+    // the rounding of either side), so every decision stays the plain one's.
+    const double reachSq = reach * reach * (1 + 1e-9);
     const int n = f.Count();
     if (n < 3 || !f.points)
         return;
-    for (int k = 0; k < n; ++k) {
-        const SnapV a = f.CornerPos(k);
-        if (const double d = p.Dist(a); d <= reach)
-            best.Offer(0, d, a);
+    // Corners as CornerPos reads them (a missing point at the origin), inline.
+    const Points<double>& pts = *f.points;
+    const auto at = [&](int k) {
+        const int q = f.corners[k];
+        return pts.IsPnt(q) ? pts.Pos(q) : SnapV();
+    };
+    // Corners and edge feet lie in the face's box (a missing point at the
+    // origin): p beyond reach of both on some axis, with a margin over the
+    // rounding of the feet, is offered only the plane.
+    bool beyond = false, apart = false;
+    for (int c = 0; c < 3 && f.box.set; ++c) {
+        const double lo = f.box.min[c], hi = f.box.max[c], pc = p[c];
+        const double slack = reach * 1e-9 + 1e-12 * (std::fabs(pc) + std::fabs(lo) + std::fabs(hi));
+        beyond = beyond || lo - pc > reach + slack || pc - hi > reach + slack;
+        apart = apart || std::fabs(pc) > reach + slack;
     }
-    if (best.rank == 0)
-        return;
-    for (int k = 0; k < n; ++k) {
-        const SnapV a = f.CornerPos(k), ab = f.CornerPos(k + 1 < n ? k + 1 : 0) - a;
-        const double ll = ab.Dot(ab);
-        if (!(ll > 0))
-            continue;
-        const double t = (p - a).Dot(ab) / ll;
-        if (!(t >= 0 && t <= 1))
-            continue;
-        const SnapV foot = a + ab * t;
-        if (const double d = p.Dist(foot); d <= reach)
-            best.Offer(1, d, foot);
+    if (!(beyond && apart)) {
+        for (int k = 0; k < n; ++k) {
+            const SnapV a = at(k);
+            if (const double dd = p.DistSq(a); dd <= reachSq)
+                if (const double d = std::sqrt(dd); d <= reach)
+                    best.Offer(0, d, a);
+        }
+        if (best.rank == 0)
+            return;
+        for (int k = 0; k < n; ++k) {
+            const SnapV a = at(k), ab = at(k + 1 < n ? k + 1 : 0) - a;
+            const double ll = ab.Dot(ab);
+            if (!(ll > 0))
+                continue;
+            const double t = (p - a).Dot(ab) / ll;
+            if (!(t >= 0 && t <= 1))
+                continue;
+            const SnapV foot = a + ab * t;
+            if (const double dd = p.DistSq(foot); dd <= reachSq)
+                if (const double d = std::sqrt(dd); d <= reach)
+                    best.Offer(1, d, foot);
+        }
     }
     SnapPlane pl;
     if (!withFace || best.rank < 2 || !SnapFacePlane(f, pl))
@@ -130,6 +148,8 @@ void SnapOffer(SnapBest& best, Pol& f, const SnapV& p, double reach, bool withFa
     if (std::fabs(d) <= reach && f.IsPntInsidePolygon(p, reach))
         best.Offer(2, std::fabs(d), p - pl.n * d);
 }
+
+namespace {
 
 // The objects whose tree box comes within reach of box.
 void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>& box, double reach) {
@@ -232,18 +252,41 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         }
     }
     // Each corner, in its planes, offered the places of the object faces near
-    // the faces it is a corner of.
+    // the faces it is a corner of, in that order, each object face once: a
+    // face offered again gives what it gave before, which can not beat the
+    // best since. Corners' rows counted, then filled (the row starts move up
+    // by one row as they fill).
     std::vector<SnapV> at(pnt.size());
     for (size_t q = 0; q < pnt.size(); ++q)
         at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
-    std::vector<SnapBest> best(pnt.size());
-    for (int fi = 0; fi < nf; ++fi) {
-        const Pol* fb = w.pols[fi];
-        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < fb->Count(); ++k) {
-            const size_t q = size_t(slot[size_t(fb->corners[k])]);
+    std::vector<int> row(pnt.size() + 1, 0);
+    for (int fi = 0; fi < nf; ++fi)
+        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k)
+            row[size_t(slot[size_t(w.pols[fi]->corners[k])]) + 1] +=
+                first[size_t(fi) + 1] - first[size_t(fi)];
+    for (size_t q = 0; q < pnt.size(); ++q)
+        row[q + 1] += row[q];
+    std::vector<Pol*> offers(static_cast<size_t>(row[pnt.size()]));
+    for (int fi = 0; fi < nf; ++fi)
+        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k) {
+            int& fill = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
             for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
-                SnapOffer(best[q], *near[size_t(c)], at[q], reach, planes[q].count == 0);
+                offers[size_t(fill++)] = near[size_t(c)];
         }
+    std::vector<CvbSnapBest> best(pnt.size());
+    for (size_t q = 0, start = 0; q < pnt.size(); ++q) {
+        const size_t end = size_t(row[q]);
+        // Faces met before are looked for in short rows only: in a long row
+        // a repeat costs less than the search.
+        constexpr size_t kShortRow = 64;
+        for (size_t i = start; i < end; ++i) {
+            bool again = false;
+            for (size_t e = start; end - start <= kShortRow && e < i && !again; ++e)
+                again = offers[e] == offers[i];
+            if (!again)
+                CvbSnapOffer(best[q], *offers[i], at[q], reach, planes[q].count == 0);
+        }
+        start = end;
     }
     DynamicArray<bool> moved;
     moved.ReAlloc(np);
