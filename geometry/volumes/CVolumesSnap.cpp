@@ -94,41 +94,73 @@ void CvbSnapBest::Offer(int r, double d, const Vec3<double>& p) {
     }
 }
 
-void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach, bool withFace) {
-    // Squared distances above reachSq lie beyond reach for certain: a root
-    // is taken, and the plain test made, only below it (the margin far above
-    // the rounding of either side), so every decision stays the plain one's.
-    const double reachSq = reach * reach * (1 + 1e-9);
+namespace {
+
+// An object face as the offers read it: its plane (where it has one) and
+// how far its corners lie from that plane (a missing point at the origin).
+struct SnapFace {
+    Pol* f = nullptr;
+    SnapPlane pl;
+    bool flat = false;
+    double dev = 0;
+};
+
+// The greatest magnitude of a coordinate of v.
+double SnapMag(const SnapV& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Corners as CornerPos reads them (a missing point at the origin), inline.
+SnapV SnapCorner(const Pol& f, const Points<double>& pts, int k) {
+    const int q = f.corners[k];
+    return pts.IsPnt(q) ? pts.Pos(q) : SnapV();
+}
+
+void SnapFaceOf(Pol& f, SnapFace& out) {
+    out = SnapFace{};
+    out.f = &f;
+    out.flat = f.points && SnapFacePlane(f, out.pl);
+    for (int k = 0; out.flat && k < f.Count(); ++k)
+        out.dev = std::max(out.dev, std::fabs(out.pl.Dist(SnapCorner(f, *f.points, k))));
+}
+
+void SnapOfferFace(CvbSnapBest& best, const SnapFace& sf, const SnapV& p, double reach, bool withFace) {
+    Pol& f = *sf.f;
     const int n = f.Count();
     if (n < 3 || !f.points)
         return;
-    // Corners as CornerPos reads them (a missing point at the origin), inline.
     const Points<double>& pts = *f.points;
-    const auto at = [&](int k) {
-        const int q = f.corners[k];
-        return pts.IsPnt(q) ? pts.Pos(q) : SnapV();
-    };
-    // Corners and edge feet lie in the face's box (a missing point at the
-    // origin): p beyond reach of both on some axis, with a margin over the
-    // rounding of the feet, is offered only the plane.
-    bool beyond = false, apart = false;
-    for (int c = 0; c < 3 && f.box.set; ++c) {
-        const double lo = f.box.min[c], hi = f.box.max[c], pc = p[c];
-        const double slack = reach * 1e-9 + 1e-12 * (std::fabs(pc) + std::fabs(lo) + std::fabs(hi));
-        beyond = beyond || lo - pc > reach + slack || pc - hi > reach + slack;
-        apart = apart || std::fabs(pc) > reach + slack;
-    }
+    // Every corner and edge foot lies within dev of the plane, and in the
+    // face's box: p farther than reach from either, with a margin over the
+    // rounding of the feet and distances, is offered only the plane (and
+    // beyond reach of the plane, nothing). The margin's scale is the
+    // largest coordinate about.
+    const double scale = SnapMag(p) + (sf.flat ? SnapMag(sf.pl.o) : 0) +
+                         (f.box.set ? std::max(SnapMag(f.box.min), SnapMag(f.box.max)) : 0);
+    const double slack = reach * 1e-9 + 1e-12 * scale;
+    const double d = sf.flat ? sf.pl.Dist(p) : 0;
+    if (sf.flat && std::fabs(d) - sf.dev > reach + slack)
+        return;
+    bool beyond = false;
+    for (int c = 0; c < 3 && f.box.set; ++c)
+        beyond = beyond || f.box.min[c] - p[c] > reach + slack || p[c] - f.box.max[c] > reach + slack;
+    // A missing point reads as the origin, outside the box.
+    const bool apart = SnapMag(p) > reach + slack;
     if (!(beyond && apart)) {
+        // Squared distances above reachSq lie beyond reach for certain: a
+        // root is taken, and the plain test made, only below it, so every
+        // decision stays the plain one's.
+        const double reachSq = reach * reach * (1 + 1e-9);
         for (int k = 0; k < n; ++k) {
-            const SnapV a = at(k);
+            const SnapV a = SnapCorner(f, pts, k);
             if (const double dd = p.DistSq(a); dd <= reachSq)
-                if (const double d = std::sqrt(dd); d <= reach)
-                    best.Offer(0, d, a);
+                if (const double dist = std::sqrt(dd); dist <= reach)
+                    best.Offer(0, dist, a);
         }
         if (best.rank == 0)
             return;
         for (int k = 0; k < n; ++k) {
-            const SnapV a = at(k), ab = at(k + 1 < n ? k + 1 : 0) - a;
+            const SnapV a = SnapCorner(f, pts, k), ab = SnapCorner(f, pts, k + 1 < n ? k + 1 : 0) - a;
             const double ll = ab.Dot(ab);
             if (!(ll > 0))
                 continue;
@@ -137,16 +169,22 @@ void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach
                 continue;
             const SnapV foot = a + ab * t;
             if (const double dd = p.DistSq(foot); dd <= reachSq)
-                if (const double d = std::sqrt(dd); d <= reach)
-                    best.Offer(1, d, foot);
+                if (const double dist = std::sqrt(dd); dist <= reach)
+                    best.Offer(1, dist, foot);
         }
     }
-    SnapPlane pl;
-    if (!withFace || best.rank < 2 || !SnapFacePlane(f, pl))
+    if (!withFace || best.rank < 2 || !sf.flat)
         return;
-    const double d = pl.Dist(p);
     if (std::fabs(d) <= reach && f.IsPntInsidePolygon(p, reach))
-        best.Offer(2, std::fabs(d), p - pl.n * d);
+        best.Offer(2, std::fabs(d), p - sf.pl.n * d);
+}
+
+}  // namespace
+
+void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach, bool withFace) {
+    SnapFace sf;
+    SnapFaceOf(f, sf);
+    SnapOfferFace(best, sf, p, reach, withFace);
 }
 
 namespace {
@@ -199,7 +237,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     }
     // The object faces near each face of w that has corners to move.
     std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
-    std::vector<Pol*> near;
+    std::vector<SnapFace> near;
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
         const Pol* fb = w.pols[fi];
@@ -213,7 +251,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
                 if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
                                  ? o.pols[l.faces[size_t(c)]]
                                  : nullptr)
-                    near.push_back(f);
+                    SnapFaceOf(*f, near.emplace_back());
         }
     }
     first[size_t(nf)] = int(near.size());
@@ -241,9 +279,9 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
         for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
-            SnapPlane pl;
-            if (!SnapFacePlane(*near[size_t(c)], pl))
+            if (!near[size_t(c)].flat)
                 continue;
+            const SnapPlane& pl = near[size_t(c)].pl;
             bool within = true;
             for (int k = 0; k < fb->Count() && within; ++k)
                 within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
@@ -266,12 +304,12 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
                 first[size_t(fi) + 1] - first[size_t(fi)];
     for (size_t q = 0; q < pnt.size(); ++q)
         row[q + 1] += row[q];
-    std::vector<Pol*> offers(static_cast<size_t>(row[pnt.size()]));
+    std::vector<int> offers(static_cast<size_t>(row[pnt.size()]));
     for (int fi = 0; fi < nf; ++fi)
         for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k) {
             int& fill = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
             for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
-                offers[size_t(fill++)] = near[size_t(c)];
+                offers[size_t(fill++)] = c;
         }
     std::vector<CvbSnapBest> best(pnt.size());
     for (size_t q = 0, start = 0; q < pnt.size(); ++q) {
@@ -282,9 +320,9 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         for (size_t i = start; i < end; ++i) {
             bool again = false;
             for (size_t e = start; end - start <= kShortRow && e < i && !again; ++e)
-                again = offers[e] == offers[i];
+                again = near[size_t(offers[e])].f == near[size_t(offers[i])].f;
             if (!again)
-                CvbSnapOffer(best[q], *offers[i], at[q], reach, planes[q].count == 0);
+                SnapOfferFace(best[q], near[size_t(offers[i])], at[q], reach, planes[q].count == 0);
         }
         start = end;
     }

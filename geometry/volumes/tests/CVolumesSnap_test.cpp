@@ -74,7 +74,9 @@ TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
             NoElems elems;
             Polys s(elems);
             // A face of 3 to 6 corners, flat (a polygon in a random plane),
-            // at times with a repeated corner or all in a line.
+            // at times with a repeated corner, all in a line, or bent off
+            // its plane by about the reach.
+            const double reach = size * (u(rng) < 0.5 ? 2e-5 : 1e-3);
             const int n = 3 + int(u(rng) * 4);
             const int shape = int(u(rng) * 8);
             const V centre = V(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5) * (size * 4);
@@ -87,6 +89,9 @@ TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
                 V q = centre + e1 * (r * std::cos(a)) + (shape == 1 ? V() : e2 * (r * std::sin(a)));
                 if (shape == 2 && k == 1)
                     q = s.pnts.Pos(s.pnts.Count() - 1);
+                const double bend = (u(rng) - 0.5) * 4 * reach;
+                if (shape == 3)
+                    q = q + e1.Cross(e2) * bend;
                 s.pnts.AddPoint(q, 8);
             }
             DynamicArray<int> idx;
@@ -95,7 +100,6 @@ TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
             s.AddPol(idx, 8);
             Pol& f = *s.pols[0];
             f.SetBox();
-            const double reach = size * (u(rng) < 0.5 ? 2e-5 : 1e-3);
             // p about a gap from a corner, an edge, or the face's middle,
             // in a random direction or along the plane's normal.
             const int k = int(u(rng) * n);
