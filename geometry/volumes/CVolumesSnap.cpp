@@ -199,6 +199,46 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
     }
 }
 
+// The snap's tables, kept with the thread between booleans (most are small
+// and many): each is filled afresh by the call. Those grown past a bound
+// are given back when the call ends (the two lists of the trees' answers
+// hold at most one object's faces).
+struct SnapTables {
+    DynamicArray<int> objs, scratch;
+    std::vector<CvbNearFaces> per;
+    std::vector<int> first, slot, pnt, row, offers;
+    std::vector<SnapFace> near;
+    std::vector<SnapPlanes> planes;
+    std::vector<SnapV> at;
+    std::vector<CvbSnapBest> best;
+    std::vector<char> moved;
+
+    template <class T>
+    static void Trim(std::vector<T>& v) {
+        if (v.capacity() * sizeof(T) > (size_t(1) << 18))
+            std::vector<T>().swap(v);
+    }
+    void TrimAll() {
+        for (CvbNearFaces& l : per) {
+            Trim(l.first);
+            Trim(l.faces);
+        }
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers);
+        Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
+    }
+};
+
+// The tables of the running call, trimmed when it ends.
+struct SnapTablesUse {
+    SnapTables& t;
+    SnapTablesUse() : t(Kept()) {}
+    ~SnapTablesUse() { t.TrimAll(); }
+    static SnapTables& Kept() {
+        thread_local SnapTables kept;
+        return kept;
+    }
+};
+
 }  // namespace
 
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
@@ -211,18 +251,22 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     for (int i = 0; i < np; ++i)
         if (w.pnts.IsPnt(i))
             wBox += w.pnts.Pos(i);
-    DynamicArray<int> objs, scratch;
+    SnapTablesUse use;
+    SnapTables& tb = use.t;
+    DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
     SnapNearObjects(objs, vols, wBox, reach);
     if (objs.Count() == 0)
         return 0;
     // The object faces near each face of w, by one look at each tree: within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
-    std::vector<CvbNearFaces> per(size_t(objs.Count()));
+    std::vector<CvbNearFaces>& per = tb.per;
+    per.resize(size_t(objs.Count()));
     for (int k = 0; k < objs.Count(); ++k) {
         CvbNearFaces& l = per[size_t(k)];
         l.object = objs[k];
         l.first.assign(size_t(nf) + 1, 0);
+        l.faces.clear();
         const BBtree3d& tree = *vols.trees[objs[k]];
         for (int fi = 0; fi < nf; ++fi) {
             l.first[size_t(fi)] = int(l.faces.size());
@@ -236,8 +280,10 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         l.first[size_t(nf)] = int(l.faces.size());
     }
     // The object faces near each face of w that has corners to move.
-    std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
-    std::vector<SnapFace> near;
+    std::vector<int>& first = tb.first;
+    first.assign(size_t(nf) + 1, 0);
+    std::vector<SnapFace>& near = tb.near;
+    near.clear();
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
         const Pol* fb = w.pols[fi];
@@ -256,13 +302,14 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     }
     first[size_t(nf)] = int(near.size());
     if (lists)
-        *lists = std::move(per);
+        *lists = per;
     if (near.empty())
         return 0;
     // The points of faces with near object faces, each given a slot: most
     // points have none and are not read again.
-    std::vector<int> slot(static_cast<size_t>(np), -1);
-    std::vector<int> pnt;
+    std::vector<int>&slot = tb.slot, &pnt = tb.pnt;
+    slot.assign(size_t(np), -1);
+    pnt.clear();
     for (int fi = 0; fi < nf; ++fi) {
         if (first[size_t(fi)] == first[size_t(fi) + 1])
             continue;
@@ -275,7 +322,8 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     }
     // A face of w within reach of the plane of an object face near it: its
     // corners go into that plane.
-    std::vector<SnapPlanes> planes(pnt.size());
+    std::vector<SnapPlanes>& planes = tb.planes;
+    planes.assign(pnt.size(), SnapPlanes{});
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
         for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
@@ -294,24 +342,28 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     // face offered again gives what it gave before, which can not beat the
     // best since. Corners' rows counted, then filled (the row starts move up
     // by one row as they fill).
-    std::vector<SnapV> at(pnt.size());
+    std::vector<SnapV>& at = tb.at;
+    at.resize(pnt.size());
     for (size_t q = 0; q < pnt.size(); ++q)
         at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
-    std::vector<int> row(pnt.size() + 1, 0);
+    std::vector<int>& row = tb.row;
+    row.assign(pnt.size() + 1, 0);
     for (int fi = 0; fi < nf; ++fi)
         for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k)
             row[size_t(slot[size_t(w.pols[fi]->corners[k])]) + 1] +=
                 first[size_t(fi) + 1] - first[size_t(fi)];
     for (size_t q = 0; q < pnt.size(); ++q)
         row[q + 1] += row[q];
-    std::vector<int> offers(static_cast<size_t>(row[pnt.size()]));
+    std::vector<int>& offers = tb.offers;
+    offers.resize(size_t(row[pnt.size()]));
     for (int fi = 0; fi < nf; ++fi)
         for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k) {
             int& fill = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
             for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
                 offers[size_t(fill++)] = c;
         }
-    std::vector<CvbSnapBest> best(pnt.size());
+    std::vector<CvbSnapBest>& best = tb.best;
+    best.assign(pnt.size(), CvbSnapBest{});
     for (size_t q = 0, start = 0; q < pnt.size(); ++q) {
         const size_t end = size_t(row[q]);
         // Faces met before are looked for in short rows only: in a long row
@@ -326,16 +378,15 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         }
         start = end;
     }
-    DynamicArray<bool> moved;
-    moved.ReAlloc(np);
-    for (int i = 0; i < np; ++i)
-        moved[i] = false;
+    // Moved points by slot.
+    std::vector<char>& moved = tb.moved;
+    moved.assign(pnt.size(), 0);
     int count = 0;
     for (size_t q = 0; q < pnt.size(); ++q) {
         const SnapV to = best[q].rank < 3 ? best[q].at : at[q];
         if (!(to == w.pnts.Pos(pnt[q]))) {
             w.pnts.PosM(pnt[q]) = to;
-            moved[pnt[q]] = true;
+            moved[q] = 1;
             ++count;
         }
     }
@@ -348,7 +399,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         bool any = false;
         for (int k = 0; k < pol->Count() && !any; ++k) {
             const int q = pol->corners[k];
-            any = q >= 0 && q < np && moved[q];
+            any = q >= 0 && q < np && slot[size_t(q)] >= 0 && moved[size_t(slot[size_t(q)])];
         }
         if (any) {
             pol->SetBox();
