@@ -200,9 +200,9 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
 }
 
 // The snap's tables, kept with the thread between booleans (most are small
-// and many): each is filled afresh by the call. Those grown past a bound
-// are given back when the call ends (the two lists of the trees' answers
-// hold at most one object's faces).
+// and many): each is filled afresh by the call. Those a call grew past a
+// bound are given back when the next begins (the two lists of the trees'
+// answers hold at most one object's faces).
 struct SnapTables {
     DynamicArray<int> objs, scratch;
     std::vector<CvbNearFaces> per;
@@ -218,21 +218,17 @@ struct SnapTables {
         if (v.capacity() * sizeof(T) > (size_t(1) << 18))
             std::vector<T>().swap(v);
     }
-    void TrimAll() {
-        for (CvbNearFaces& l : per) {
+    static void Trim(std::vector<CvbNearFaces>& lists) {
+        for (CvbNearFaces& l : lists) {
             Trim(l.first);
             Trim(l.faces);
         }
+    }
+    void TrimAll() {
+        Trim(per);
         Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers);
         Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
-};
-
-// The tables of the running call, trimmed when it ends.
-struct SnapTablesUse {
-    SnapTables& t;
-    SnapTablesUse() : t(Kept()) {}
-    ~SnapTablesUse() { t.TrimAll(); }
     static SnapTables& Kept() {
         thread_local SnapTables kept;
         return kept;
@@ -242,25 +238,31 @@ struct SnapTablesUse {
 }  // namespace
 
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
+    SnapTables& tb = SnapTables::Kept();
+    tb.TrimAll();
     if (lists)
-        lists->clear();
+        SnapTables::Trim(*lists);
+    // The lists given are filled in place (a caller that keeps them reuses
+    // their room); the tables' own serve otherwise.
+    std::vector<CvbNearFaces>& per = lists ? *lists : tb.per;
     const int np = w.pnts.Count(), nf = w.pols.Count();
-    if (!(reach > 0) || np == 0)
+    if (!(reach > 0) || np == 0) {
+        per.clear();
         return 0;
+    }
     Box3<double> wBox;
     for (int i = 0; i < np; ++i)
         if (w.pnts.IsPnt(i))
             wBox += w.pnts.Pos(i);
-    SnapTablesUse use;
-    SnapTables& tb = use.t;
     DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
     SnapNearObjects(objs, vols, wBox, reach);
-    if (objs.Count() == 0)
+    if (objs.Count() == 0) {
+        per.clear();
         return 0;
+    }
     // The object faces near each face of w, by one look at each tree: within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
-    std::vector<CvbNearFaces>& per = tb.per;
     per.resize(size_t(objs.Count()));
     for (int k = 0; k < objs.Count(); ++k) {
         CvbNearFaces& l = per[size_t(k)];
@@ -301,8 +303,6 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         }
     }
     first[size_t(nf)] = int(near.size());
-    if (lists)
-        *lists = per;
     if (near.empty())
         return 0;
     // The points of faces with near object faces, each given a slot: most
@@ -358,9 +358,12 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     offers.resize(size_t(row[pnt.size()]));
     for (int fi = 0; fi < nf; ++fi)
         for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k) {
-            int& fill = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
-            for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
+            // The row's end in a local: the table's int could alias it.
+            int& end = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
+            int fill = end;
+            for (int c = first[size_t(fi)], e = first[size_t(fi) + 1]; c < e; ++c)
                 offers[size_t(fill++)] = c;
+            end = fill;
         }
     std::vector<CvbSnapBest>& best = tb.best;
     best.assign(pnt.size(), CvbSnapBest{});
