@@ -207,7 +207,8 @@ struct SnapTables {
     DynamicArray<int> objs, scratch;
     std::vector<CvbNearFaces> per;
     std::vector<int> first, slot, pnt, row, offers;
-    std::vector<SnapFace> near;
+    std::vector<SnapFace> uniq;
+    std::vector<int> near;
     std::vector<SnapPlanes> planes;
     std::vector<SnapV> at;
     std::vector<CvbSnapBest> best;
@@ -227,7 +228,7 @@ struct SnapTables {
     void TrimAll() {
         Trim(per);
         Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers);
-        Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
+        Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
     static SnapTables& Kept() {
         thread_local SnapTables kept;
@@ -284,8 +285,13 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     // The object faces near each face of w that has corners to move.
     std::vector<int>& first = tb.first;
     first.assign(size_t(nf) + 1, 0);
-    std::vector<SnapFace>& near = tb.near;
+    // Each object face read once into uniq where the faces read are few (a
+    // short search finds it again); near names them per face of w.
+    std::vector<SnapFace>& uniq = tb.uniq;
+    std::vector<int>& near = tb.near;
+    uniq.clear();
     near.clear();
+    constexpr size_t kFewFaces = 32;
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
         const Pol* fb = w.pols[fi];
@@ -298,8 +304,16 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
             for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
                 if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
                                  ? o.pols[l.faces[size_t(c)]]
-                                 : nullptr)
-                    SnapFaceOf(*f, near.emplace_back());
+                                 : nullptr) {
+                    size_t u = 0;
+                    while (uniq.size() <= kFewFaces && u < uniq.size() && uniq[u].f != f)
+                        ++u;
+                    if (uniq.size() > kFewFaces || u == uniq.size()) {
+                        u = uniq.size();
+                        SnapFaceOf(*f, uniq.emplace_back());
+                    }
+                    near.push_back(int(u));
+                }
         }
     }
     first[size_t(nf)] = int(near.size());
@@ -327,9 +341,10 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
         for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
-            if (!near[size_t(c)].flat)
+            const SnapFace& sf = uniq[size_t(near[size_t(c)])];
+            if (!sf.flat)
                 continue;
-            const SnapPlane& pl = near[size_t(c)].pl;
+            const SnapPlane& pl = sf.pl;
             bool within = true;
             for (int k = 0; k < fb->Count() && within; ++k)
                 within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
@@ -362,7 +377,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
             int& end = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
             int fill = end;
             for (int c = first[size_t(fi)], e = first[size_t(fi) + 1]; c < e; ++c)
-                offers[size_t(fill++)] = c;
+                offers[size_t(fill++)] = near[size_t(c)];
             end = fill;
         }
     std::vector<CvbSnapBest>& best = tb.best;
@@ -375,9 +390,9 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         for (size_t i = start; i < end; ++i) {
             bool again = false;
             for (size_t e = start; end - start <= kShortRow && e < i && !again; ++e)
-                again = near[size_t(offers[e])].f == near[size_t(offers[i])].f;
+                again = uniq[size_t(offers[e])].f == uniq[size_t(offers[i])].f;
             if (!again)
-                SnapOfferFace(best[q], near[size_t(offers[i])], at[q], reach, planes[q].count == 0);
+                SnapOfferFace(best[q], uniq[size_t(offers[i])], at[q], reach, planes[q].count == 0);
         }
         start = end;
     }
