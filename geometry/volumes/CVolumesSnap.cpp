@@ -363,10 +363,12 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
     std::vector<int>& row = tb.row;
     row.assign(pnt.size() + 1, 0);
-    for (int fi = 0; fi < nf; ++fi)
-        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k)
-            row[size_t(slot[size_t(w.pols[fi]->corners[k])]) + 1] +=
-                first[size_t(fi) + 1] - first[size_t(fi)];
+    for (int fi = 0; fi < nf; ++fi) {
+        // Read once: the tables' ints could alias them.
+        const int cnt = first[size_t(fi) + 1] - first[size_t(fi)];
+        for (int k = 0, m = cnt > 0 ? w.pols[fi]->Count() : 0; k < m; ++k)
+            row[size_t(slot[size_t(w.pols[fi]->corners[k])]) + 1] += cnt;
+    }
     for (size_t q = 0; q < pnt.size(); ++q)
         row[q + 1] += row[q];
     std::vector<int>& offers = tb.offers;
