@@ -352,8 +352,9 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     // copy of B is made from the moved places.
     std::unique_ptr<Polys> moved;
     // The trees' faces near each of W's faces, read again by the first cut
-    // of W as it stands now.
-    std::vector<CvbNearFaces> nearW;
+    // of W as it stands now. Kept with the thread, their room serves the
+    // next boolean (nothing below runs another on this thread).
+    thread_local std::vector<CvbNearFaces> nearW;
     if (CvbSnapOnto(w, *this, 2 * t, &nearW) > 0) {
         w.ReAllocEdgesMem();
         moved = std::make_unique<Polys>(w, false, nullptr);

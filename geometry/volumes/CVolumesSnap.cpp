@@ -84,52 +84,110 @@ bool SnapFacePlane(Pol& f, SnapPlane& out) {
     return true;
 }
 
-// The nearest place found so far: corners before edges before faces.
-struct SnapBest {
-    int rank = 3;  // 0 corner, 1 edge, 2 face, 3 none
-    double dist = 0;
-    SnapV at;
-    void Offer(int r, double d, const SnapV& p) {
-        if (r < rank || (r == rank && d < dist)) {
-            rank = r;
-            dist = d;
-            at = p;
-        }
+}  // namespace
+
+void CvbSnapBest::Offer(int r, double d, const Vec3<double>& p) {
+    if (r < rank || (r == rank && d < dist)) {
+        rank = r;
+        dist = d;
+        at = p;
     }
+}
+
+namespace {
+
+// An object face as the offers read it: its plane (where it has one) and
+// how far its corners lie from that plane (a missing point at the origin).
+struct SnapFace {
+    Pol* f = nullptr;
+    SnapPlane pl;
+    bool flat = false;
+    double dev = 0;
 };
 
-// The places of face f within reach of p offered to best; its plane only
-// when withFace.
-void SnapOffer(SnapBest& best, Pol& f, const SnapV& p, double reach, bool withFace) {
+// The greatest magnitude of a coordinate of v.
+double SnapMag(const SnapV& v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+
+// Corners as CornerPos reads them (a missing point at the origin), inline.
+SnapV SnapCorner(const Pol& f, const Points<double>& pts, int k) {
+    const int q = f.corners[k];
+    return pts.IsPnt(q) ? pts.Pos(q) : SnapV();
+}
+
+void SnapFaceOf(Pol& f, SnapFace& out) {
+    out = SnapFace{};
+    out.f = &f;
+    out.flat = f.points && SnapFacePlane(f, out.pl);
+    for (int k = 0; out.flat && k < f.Count(); ++k)
+        out.dev = std::max(out.dev, std::fabs(out.pl.Dist(SnapCorner(f, *f.points, k))));
+}
+
+void SnapOfferFace(CvbSnapBest& best, const SnapFace& sf, const SnapV& p, double reach, bool withFace) {
+    Pol& f = *sf.f;
     const int n = f.Count();
     if (n < 3 || !f.points)
         return;
-    for (int k = 0; k < n; ++k) {
-        const SnapV a = f.CornerPos(k);
-        if (const double d = p.Dist(a); d <= reach)
-            best.Offer(0, d, a);
-    }
-    if (best.rank == 0)
+    const Points<double>& pts = *f.points;
+    // Every corner and edge foot lies within dev of the plane, and in the
+    // face's box: p farther than reach from either, with a margin over the
+    // rounding of the feet and distances, is offered only the plane (and
+    // beyond reach of the plane, nothing). The margin's scale is the
+    // largest coordinate about.
+    const double scale = SnapMag(p) + (sf.flat ? SnapMag(sf.pl.o) : 0) +
+                         (f.box.set ? std::max(SnapMag(f.box.min), SnapMag(f.box.max)) : 0);
+    const double slack = reach * 1e-9 + 1e-12 * scale;
+    const double d = sf.flat ? sf.pl.Dist(p) : 0;
+    if (sf.flat && std::fabs(d) - sf.dev > reach + slack)
         return;
-    for (int k = 0; k < n; ++k) {
-        const SnapV a = f.CornerPos(k), ab = f.CornerPos(k + 1 < n ? k + 1 : 0) - a;
-        const double ll = ab.Dot(ab);
-        if (!(ll > 0))
-            continue;
-        const double t = (p - a).Dot(ab) / ll;
-        if (!(t >= 0 && t <= 1))
-            continue;
-        const SnapV foot = a + ab * t;
-        if (const double d = p.Dist(foot); d <= reach)
-            best.Offer(1, d, foot);
+    bool beyond = false;
+    for (int c = 0; c < 3 && f.box.set; ++c)
+        beyond = beyond || f.box.min[c] - p[c] > reach + slack || p[c] - f.box.max[c] > reach + slack;
+    // A missing point reads as the origin, outside the box.
+    const bool apart = SnapMag(p) > reach + slack;
+    if (!(beyond && apart)) {
+        // Squared distances above reachSq lie beyond reach for certain: a
+        // root is taken, and the plain test made, only below it, so every
+        // decision stays the plain one's.
+        const double reachSq = reach * reach * (1 + 1e-9);
+        for (int k = 0; k < n; ++k) {
+            const SnapV a = SnapCorner(f, pts, k);
+            if (const double dd = p.DistSq(a); dd <= reachSq)
+                if (const double dist = std::sqrt(dd); dist <= reach)
+                    best.Offer(0, dist, a);
+        }
+        if (best.rank == 0)
+            return;
+        for (int k = 0; k < n; ++k) {
+            const SnapV a = SnapCorner(f, pts, k), ab = SnapCorner(f, pts, k + 1 < n ? k + 1 : 0) - a;
+            const double ll = ab.Dot(ab);
+            if (!(ll > 0))
+                continue;
+            const double t = (p - a).Dot(ab) / ll;
+            if (!(t >= 0 && t <= 1))
+                continue;
+            const SnapV foot = a + ab * t;
+            if (const double dd = p.DistSq(foot); dd <= reachSq)
+                if (const double dist = std::sqrt(dd); dist <= reach)
+                    best.Offer(1, dist, foot);
+        }
     }
-    SnapPlane pl;
-    if (!withFace || best.rank < 2 || !SnapFacePlane(f, pl))
+    if (!withFace || best.rank < 2 || !sf.flat)
         return;
-    const double d = pl.Dist(p);
     if (std::fabs(d) <= reach && f.IsPntInsidePolygon(p, reach))
-        best.Offer(2, std::fabs(d), p - pl.n * d);
+        best.Offer(2, std::fabs(d), p - sf.pl.n * d);
 }
+
+}  // namespace
+
+void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach, bool withFace) {
+    SnapFace sf;
+    SnapFaceOf(f, sf);
+    SnapOfferFace(best, sf, p, reach, withFace);
+}
+
+namespace {
 
 // The objects whose tree box comes within reach of box.
 void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>& box, double reach) {
@@ -141,30 +199,77 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
     }
 }
 
+// The snap's tables, kept with the thread between booleans (most are small
+// and many): each is filled afresh by the call. Those a call grew past a
+// bound are given back when the next begins (the two lists of the trees'
+// answers hold at most one object's faces).
+struct SnapTables {
+    DynamicArray<int> objs, scratch;
+    std::vector<CvbNearFaces> per;
+    std::vector<int> first, slot, pnt, row, offers;
+    std::vector<SnapFace> uniq;
+    std::vector<int> near;
+    std::vector<SnapPlanes> planes;
+    std::vector<SnapV> at;
+    std::vector<CvbSnapBest> best;
+    std::vector<char> moved;
+
+    template <class T>
+    static void Trim(std::vector<T>& v) {
+        if (v.capacity() * sizeof(T) > (size_t(1) << 18))
+            std::vector<T>().swap(v);
+    }
+    static void Trim(std::vector<CvbNearFaces>& lists) {
+        for (CvbNearFaces& l : lists) {
+            Trim(l.first);
+            Trim(l.faces);
+        }
+    }
+    void TrimAll() {
+        Trim(per);
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers);
+        Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
+    }
+    static SnapTables& Kept() {
+        thread_local SnapTables kept;
+        return kept;
+    }
+};
+
 }  // namespace
 
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
+    SnapTables& tb = SnapTables::Kept();
+    tb.TrimAll();
     if (lists)
-        lists->clear();
+        SnapTables::Trim(*lists);
+    // The lists given are filled in place (a caller that keeps them reuses
+    // their room); the tables' own serve otherwise.
+    std::vector<CvbNearFaces>& per = lists ? *lists : tb.per;
     const int np = w.pnts.Count(), nf = w.pols.Count();
-    if (!(reach > 0) || np == 0)
+    if (!(reach > 0) || np == 0) {
+        per.clear();
         return 0;
+    }
     Box3<double> wBox;
     for (int i = 0; i < np; ++i)
         if (w.pnts.IsPnt(i))
             wBox += w.pnts.Pos(i);
-    DynamicArray<int> objs, scratch;
+    DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
     SnapNearObjects(objs, vols, wBox, reach);
-    if (objs.Count() == 0)
+    if (objs.Count() == 0) {
+        per.clear();
         return 0;
+    }
     // The object faces near each face of w, by one look at each tree: within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
-    std::vector<CvbNearFaces> per(size_t(objs.Count()));
+    per.resize(size_t(objs.Count()));
     for (int k = 0; k < objs.Count(); ++k) {
         CvbNearFaces& l = per[size_t(k)];
         l.object = objs[k];
         l.first.assign(size_t(nf) + 1, 0);
+        l.faces.clear();
         const BBtree3d& tree = *vols.trees[objs[k]];
         for (int fi = 0; fi < nf; ++fi) {
             l.first[size_t(fi)] = int(l.faces.size());
@@ -178,8 +283,15 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         l.first[size_t(nf)] = int(l.faces.size());
     }
     // The object faces near each face of w that has corners to move.
-    std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
-    std::vector<Pol*> near;
+    std::vector<int>& first = tb.first;
+    first.assign(size_t(nf) + 1, 0);
+    // Each object face read once into uniq where the faces read are few (a
+    // short search finds it again); near names them per face of w.
+    std::vector<SnapFace>& uniq = tb.uniq;
+    std::vector<int>& near = tb.near;
+    uniq.clear();
+    near.clear();
+    constexpr size_t kFewFaces = 32;
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
         const Pol* fb = w.pols[fi];
@@ -192,19 +304,26 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
             for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
                 if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
                                  ? o.pols[l.faces[size_t(c)]]
-                                 : nullptr)
-                    near.push_back(f);
+                                 : nullptr) {
+                    size_t u = 0;
+                    while (uniq.size() <= kFewFaces && u < uniq.size() && uniq[u].f != f)
+                        ++u;
+                    if (uniq.size() > kFewFaces || u == uniq.size()) {
+                        u = uniq.size();
+                        SnapFaceOf(*f, uniq.emplace_back());
+                    }
+                    near.push_back(int(u));
+                }
         }
     }
     first[size_t(nf)] = int(near.size());
-    if (lists)
-        *lists = std::move(per);
     if (near.empty())
         return 0;
     // The points of faces with near object faces, each given a slot: most
     // points have none and are not read again.
-    std::vector<int> slot(static_cast<size_t>(np), -1);
-    std::vector<int> pnt;
+    std::vector<int>&slot = tb.slot, &pnt = tb.pnt;
+    slot.assign(size_t(np), -1);
+    pnt.clear();
     for (int fi = 0; fi < nf; ++fi) {
         if (first[size_t(fi)] == first[size_t(fi) + 1])
             continue;
@@ -217,13 +336,15 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     }
     // A face of w within reach of the plane of an object face near it: its
     // corners go into that plane.
-    std::vector<SnapPlanes> planes(pnt.size());
+    std::vector<SnapPlanes>& planes = tb.planes;
+    planes.assign(pnt.size(), SnapPlanes{});
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
         for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
-            SnapPlane pl;
-            if (!SnapFacePlane(*near[size_t(c)], pl))
+            const SnapFace& sf = uniq[size_t(near[size_t(c)])];
+            if (!sf.flat)
                 continue;
+            const SnapPlane& pl = sf.pl;
             bool within = true;
             for (int k = 0; k < fb->Count() && within; ++k)
                 within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
@@ -232,29 +353,60 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         }
     }
     // Each corner, in its planes, offered the places of the object faces near
-    // the faces it is a corner of.
-    std::vector<SnapV> at(pnt.size());
+    // the faces it is a corner of, in that order, each object face once: a
+    // face offered again gives what it gave before, which can not beat the
+    // best since. Corners' rows counted, then filled (the row starts move up
+    // by one row as they fill).
+    std::vector<SnapV>& at = tb.at;
+    at.resize(pnt.size());
     for (size_t q = 0; q < pnt.size(); ++q)
         at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
-    std::vector<SnapBest> best(pnt.size());
+    std::vector<int>& row = tb.row;
+    row.assign(pnt.size() + 1, 0);
     for (int fi = 0; fi < nf; ++fi) {
-        const Pol* fb = w.pols[fi];
-        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < fb->Count(); ++k) {
-            const size_t q = size_t(slot[size_t(fb->corners[k])]);
-            for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
-                SnapOffer(best[q], *near[size_t(c)], at[q], reach, planes[q].count == 0);
-        }
+        // Read once: the tables' ints could alias them.
+        const int cnt = first[size_t(fi) + 1] - first[size_t(fi)];
+        for (int k = 0, m = cnt > 0 ? w.pols[fi]->Count() : 0; k < m; ++k)
+            row[size_t(slot[size_t(w.pols[fi]->corners[k])]) + 1] += cnt;
     }
-    DynamicArray<bool> moved;
-    moved.ReAlloc(np);
-    for (int i = 0; i < np; ++i)
-        moved[i] = false;
+    for (size_t q = 0; q < pnt.size(); ++q)
+        row[q + 1] += row[q];
+    std::vector<int>& offers = tb.offers;
+    offers.resize(size_t(row[pnt.size()]));
+    for (int fi = 0; fi < nf; ++fi)
+        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < w.pols[fi]->Count(); ++k) {
+            // The row's end in a local: the table's int could alias it.
+            int& end = row[size_t(slot[size_t(w.pols[fi]->corners[k])])];
+            int fill = end;
+            for (int c = first[size_t(fi)], e = first[size_t(fi) + 1]; c < e; ++c)
+                offers[size_t(fill++)] = near[size_t(c)];
+            end = fill;
+        }
+    std::vector<CvbSnapBest>& best = tb.best;
+    best.assign(pnt.size(), CvbSnapBest{});
+    for (size_t q = 0, start = 0; q < pnt.size(); ++q) {
+        const size_t end = size_t(row[q]);
+        // Faces met before are looked for in short rows only: in a long row
+        // a repeat costs less than the search.
+        constexpr size_t kShortRow = 64;
+        for (size_t i = start; i < end; ++i) {
+            bool again = false;
+            for (size_t e = start; end - start <= kShortRow && e < i && !again; ++e)
+                again = uniq[size_t(offers[e])].f == uniq[size_t(offers[i])].f;
+            if (!again)
+                SnapOfferFace(best[q], uniq[size_t(offers[i])], at[q], reach, planes[q].count == 0);
+        }
+        start = end;
+    }
+    // Moved points by slot.
+    std::vector<char>& moved = tb.moved;
+    moved.assign(pnt.size(), 0);
     int count = 0;
     for (size_t q = 0; q < pnt.size(); ++q) {
         const SnapV to = best[q].rank < 3 ? best[q].at : at[q];
         if (!(to == w.pnts.Pos(pnt[q]))) {
             w.pnts.PosM(pnt[q]) = to;
-            moved[pnt[q]] = true;
+            moved[q] = 1;
             ++count;
         }
     }
@@ -267,7 +419,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         bool any = false;
         for (int k = 0; k < pol->Count() && !any; ++k) {
             const int q = pol->corners[k];
-            any = q >= 0 && q < np && moved[q];
+            any = q >= 0 && q < np && slot[size_t(q)] >= 0 && moved[size_t(slot[size_t(q)])];
         }
         if (any) {
             pol->SetBox();

@@ -7,8 +7,11 @@
 
 #include <vector>
 
+#include "foundation/Vec.h"
+
 class CVolumes;
 class Polys;
+class Pol;
 
 // The faces of one object near each face of the new object, as its tree gave
 // them: face j's are faces[first[j]] .. faces[first[j + 1]].
@@ -28,3 +31,16 @@ struct CvbNearFaces {
 // face of w for a tolerance of twice the reach: what a cut of the moved w
 // within reach / 2 of them looks at.
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* near = nullptr);
+
+// The nearest place offered so far: corners before edges before faces.
+struct CvbSnapBest {
+    int rank = 3;  // 0 corner, 1 edge, 2 face, 3 none
+    double dist = 0;
+    Vec3<double> at;
+    void Offer(int r, double d, const Vec3<double>& p);
+};
+
+// The places of face f within reach of p offered to best: its corners, the
+// feet on its edges when no corner is, its plane (when withFace) where p
+// lies over the face.
+void CvbSnapOffer(CvbSnapBest& best, Pol& f, const Vec3<double>& p, double reach, bool withFace);

@@ -1,0 +1,135 @@
+// The snap's offer of one face's places to a point, held to the plain walk
+// (every corner, every edge foot, a root per distance) on points drawn at
+// about the reach from corners, edges and planes, at sizes 1e-3 to 1e4.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/volumes/CVolumesSnap.h"
+#include "geometry/volumes/tests/CVolumesTestUtil.h"
+
+namespace CVolumesSnapTest {
+using namespace cvoltest;
+
+// The offer as first written.
+void PlainOffer(CvbSnapBest& best, Pol& f, const V& p, double reach, bool withFace) {
+    const int n = f.Count();
+    if (n < 3 || !f.points)
+        return;
+    for (int k = 0; k < n; ++k) {
+        const V a = f.CornerPos(k);
+        if (const double d = p.Dist(a); d <= reach)
+            best.Offer(0, d, a);
+    }
+    if (best.rank == 0)
+        return;
+    for (int k = 0; k < n; ++k) {
+        const V a = f.CornerPos(k), ab = f.CornerPos(k + 1 < n ? k + 1 : 0) - a;
+        const double ll = ab.Dot(ab);
+        if (!(ll > 0))
+            continue;
+        const double t = (p - a).Dot(ab) / ll;
+        if (!(t >= 0 && t <= 1))
+            continue;
+        const V foot = a + ab * t;
+        if (const double d = p.Dist(foot); d <= reach)
+            best.Offer(1, d, foot);
+    }
+    if (!withFace || best.rank < 2 || f.Count() < 3 || !(f.Is2D() || f.Alloc2d()))
+        return;
+    const V& k = f.cache->cs.K;
+    const double kl = k.Length();
+    if (!(kl > 0))
+        return;
+    const V o = f.cache->cs.O, nn = k / kl;
+    const double d = (p - o).Dot(nn);
+    if (std::fabs(d) <= reach && f.IsPntInsidePolygon(p, reach))
+        best.Offer(2, std::fabs(d), p - nn * d);
+}
+
+// A unit vector of random direction.
+V RandomDir(std::mt19937_64& rng) {
+    std::normal_distribution<double> g;
+    for (;;) {
+        const double x = g(rng), y = g(rng), z = g(rng);
+        const V v(x, y, z);
+        if (v.Length() > 1e-3)
+            return v / v.Length();
+    }
+}
+
+TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double sizes[] = {1e-3, 1, 1e4};
+    // Distances from the chosen place, in reaches: on it, just inside and
+    // outside the reach (and a billionth off it), a few reaches, far.
+    const double gaps[] = {0, 0.5, 1 - 1e-9, 1, 1 + 1e-9, 1 + 1e-6, 2, 3, 50};
+    int offered[4] = {0, 0, 0, 0};
+    for (const double size : sizes)
+        for (int round = 0; round < 1500; ++round) {
+            NoElems elems;
+            Polys s(elems);
+            // A face of 3 to 6 corners, flat (a polygon in a random plane),
+            // at times with a repeated corner, all in a line, or bent off
+            // its plane by about the reach.
+            const double reach = size * (u(rng) < 0.5 ? 2e-5 : 1e-3);
+            const int n = 3 + int(u(rng) * 4);
+            const int shape = int(u(rng) * 8);
+            const V centre = V(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5) * (size * 4);
+            const V e1 = RandomDir(rng);
+            V e2 = RandomDir(rng).Cross(e1);
+            e2 = e2 / e2.Length();
+            for (int k = 0; k < n; ++k) {
+                const double a = 2 * 3.141592653589793 * (k + 0.3 * u(rng)) / n;
+                const double r = size * (0.5 + u(rng));
+                V q = centre + e1 * (r * std::cos(a)) + (shape == 1 ? V() : e2 * (r * std::sin(a)));
+                if (shape == 2 && k == 1)
+                    q = s.pnts.Pos(s.pnts.Count() - 1);
+                const double bend = (u(rng) - 0.5) * 4 * reach;
+                if (shape == 3)
+                    q = q + e1.Cross(e2) * bend;
+                s.pnts.AddPoint(q, 8);
+            }
+            DynamicArray<int> idx;
+            for (int k = 0; k < n; ++k)
+                idx.Add(k, n);
+            s.AddPol(idx, 8);
+            Pol& f = *s.pols[0];
+            f.SetBox();
+            // p about a gap from a corner, an edge, or the face's middle,
+            // in a random direction or along the plane's normal.
+            const int k = int(u(rng) * n);
+            const V a = f.CornerPos(k), b = f.CornerPos((k + 1) % n);
+            const double t = u(rng);
+            const int where = int(u(rng) * 3);
+            const V base = where == 0 ? a : where == 1 ? a + (b - a) * t : centre;
+            const V dir = u(rng) < 0.5 ? RandomDir(rng) : e1.Cross(e2);
+            const double gap = gaps[size_t(u(rng) * std::size(gaps))];
+            const V p = base + dir * (gap * reach);
+            for (const bool withFace : {false, true}) {
+                CvbSnapBest fast, plain;
+                if (u(rng) < 0.3) {
+                    // An earlier face's offer already there.
+                    const int r = int(u(rng) * 3);
+                    const double d = reach * u(rng);
+                    fast.Offer(r, d, p);
+                    plain.Offer(r, d, p);
+                }
+                CvbSnapOffer(fast, f, p, reach, withFace);
+                PlainOffer(plain, f, p, reach, withFace);
+                ASSERT_EQ(fast.rank, plain.rank) << size << " " << round << " gap " << gap;
+                ASSERT_EQ(fast.dist, plain.dist) << size << " " << round << " gap " << gap;
+                ASSERT_TRUE(fast.at == plain.at) << size << " " << round << " gap " << gap;
+                ++offered[fast.rank];
+            }
+        }
+    // Every kind of place was taken somewhere, and some points found none.
+    for (const int c : offered)
+        EXPECT_GT(c, 20);
+}
+
+}  // namespace CVolumesSnapTest
