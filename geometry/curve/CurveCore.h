@@ -568,9 +568,15 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         if (!r.ReadNext(kind))
             return false;
         std::unique_ptr<SegT> s(SegT::CreateReadSeg(e_SegType(kind), r.GetRestSize() / sizeof(int32_t)));
+        if (!s)
+            return false;
         // A UV run outside the store's entries would be clamped by every
-        // later lookup: it is refused here.
-        if (!s || !s->Import(r, version) || !s->ReadRefresh(this->points))
+        // later lookup: it is refused here. The maker's line is a line
+        // segment: its read goes without the table.
+        const bool read = kind == e_SegType_Line
+                              ? static_cast<LineSegment<T>*>(s.get())->ImportRefresh(r, this->points)
+                              : s->Import(r, version) && s->ReadRefresh(this->points);
+        if (!read)
             return false;
         MoveSegBB(s.release(), growth);
     }

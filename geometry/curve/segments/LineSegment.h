@@ -417,6 +417,31 @@ public:
         this->DropQueryCache();
         return true;
     }
+    // Import then ReadRefresh in one step, for a curve's read of a line it
+    // made itself: no call through the table and the query cache dropped
+    // once. The same fields, positions and box as the two steps.
+    bool ImportRefresh(MemBlockR& r, const Points<T>* store) {
+        int32_t v[6];
+        if (!r.ReadNextRaw(v, sizeof(v)))
+            return false;
+        a.state = b.state = -1;
+        a.pnt = v[0];
+        a.uv = Interval(v[1], v[2]);
+        b.pnt = v[3];
+        b.uv = Interval(v[4], v[5]);
+        this->DropQueryCache();
+        if (store) {
+            if (!store->IsUvRunIn(a.uv) || !store->IsUvRunIn(b.uv))
+                return false;
+            const int n = store->Count();
+            if (a.pnt >= 0 && a.pnt < n)
+                a.pos = store->Pos(a.pnt);
+            if (b.pnt >= 0 && b.pnt < n)
+                b.pos = store->Pos(b.pnt);
+        }
+        this->box.Set2Pnt(a.pos, b.pos);
+        return true;
+    }
     static constexpr uint64_t kStoredBytes = 6 * sizeof(int32_t);
     void PackStored(unsigned char* o) const {
         const int32_t v[6] = {a.pnt, a.uv.start, a.uv.count, b.pnt, b.uv.start, b.uv.count};

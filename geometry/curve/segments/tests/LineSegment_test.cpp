@@ -540,6 +540,52 @@ TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
     }
 }
 
+// The curve reader's one-step line read against Import then ReadRefresh, on
+// records drawn around the table's edges, with and without a store, whole
+// and cut short.
+TEST(LineSegmentTest, OneStepReadMatchesTheTwoSteps) {
+    Points<double> store;
+    for (int i = 0; i < 5; ++i)
+        store.AddPoint(V3(i, -1.0 * i, 3.0 * i), 8);
+    for (int i = 0; i < 3; ++i)
+        store.uvs.Add(PntUv<double>(), 4);
+    const int nPnt = store.Count(), nUv = store.uvs.Count();
+    std::mt19937 rng(43);
+    const auto pick = [&](std::initializer_list<int> vals) {
+        std::uniform_int_distribution<int> d(0, int(vals.size()) - 1);
+        return *(vals.begin() + d(rng));
+    };
+    for (int round = 0; round < 300; ++round) {
+        int32_t v[6];
+        for (int k = 0; k < 6; k += 3) {
+            v[k] = pick({-1, 0, 2, nPnt - 1, nPnt, nPnt + 3});
+            v[k + 1] = pick({-1, 0, 1, nUv - 1, nUv});
+            v[k + 2] = pick({-1, 0, 1, 2, nUv});
+        }
+        const int cut = round % 7 == 0 ? pick({0, 4, 23}) : 24;
+        MemBlock m;
+        {
+            MemBlockW w(m);
+            ASSERT_TRUE(cut == 0 || w.WriteNextRaw(v, uint64_t(cut)));
+        }
+        const Points<double>* st = round % 4 != 0 ? &store : nullptr;
+        Line fast, plain;
+        MemBlockR rf(m), rp(m);
+        const bool okFast = fast.ImportRefresh(rf, st);
+        const bool okPlain = plain.Import(rp, 0) && plain.ReadRefresh(st);
+        ASSERT_EQ(okFast, okPlain) << round;
+        EXPECT_EQ(rf.GetPos(), rp.GetPos()) << round;
+        EXPECT_TRUE(fast.a.IsEqualId(plain.a) && fast.b.IsEqualId(plain.b)) << round;
+        EXPECT_EQ(fast.a.pos, plain.a.pos) << round;
+        EXPECT_EQ(fast.b.pos, plain.b.pos) << round;
+        EXPECT_EQ(fast.box.set, plain.box.set) << round;
+        if (okFast) {
+            EXPECT_EQ(fast.box.min, plain.box.min) << round;
+            EXPECT_EQ(fast.box.max, plain.box.max) << round;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
