@@ -248,7 +248,8 @@ int ExportRing(Points<T>& points, Container<Element<T>>& out, int n, bool closed
             valid = valid && last->b.IsEqualId(s->a);
         first = first == nullptr ? s : first;
         last = s;
-        cur->MoveSegBB(s, n);
+        // The curve's own, without the virtual call (it is made here).
+        cur->NurbsCurve<T>::MoveSegBB(s, n);
     }
     cur->RefreshClosed();
     const bool closed = cur->closed != 0;
