@@ -337,7 +337,8 @@ public:
         min.y = std::min(min.y, b.min.y);
         min.z = std::min(min.z, b.min.z);
     }
-    void Set2Pnt(const Vec3<T>& a, const Vec3<T>& b) {
+    // Inlined: a call per line's box cost more than its six comparisons.
+    [[gnu::always_inline]] void Set2Pnt(const Vec3<T>& a, const Vec3<T>& b) {
         set = true;
         min = Vec3<T>(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
         max = Vec3<T>(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));

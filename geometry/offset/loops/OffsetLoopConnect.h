@@ -30,7 +30,7 @@ T AngleOf(const Vec3<T>& a, const Vec3<T>& b) {
 // the normal range, so that only the rounding of a few products separates
 // it from the cosine (callers keep a margin far wider than that).
 template <class T>
-bool IsSquareCosPast(const Vec3<T>& a, const Vec3<T>& b, T lim2, bool above) {
+[[gnu::always_inline]] inline bool IsSquareCosPast(const Vec3<T>& a, const Vec3<T>& b, T lim2, bool above) {
     const T ab = a.Dot(b), p = a.LengthSq() * b.LengthSq();
     if (!(p > T(1e-280) && p < T(1e280)))
         return false;
@@ -52,15 +52,13 @@ bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
     return std::abs(std::acos(c) - T(std::numbers::pi / 2)) < T(kJointAngle);
 }
 
-// AngleOf(a, b) < kJointAngle or AngleOf(a, -b) < kJointAngle, the arc
+// IsParJoint past the squares: AngleOf(a, b) < kJointAngle or AngleOf(a, -b) < kJointAngle, the arc
 // cosines taken only for a cosine that near 1 or -1, and then only near
 // the limit (directions of no length, whose cosine is -1 both ways, are
 // neither). The cosine of a and -b is that of a and b negated.
 template <class T>
-bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
+[[gnu::noinline]] bool IsParJointNear(const Vec3<T>& a, const Vec3<T>& b) {
     const T k = std::cos(T(2 * kJointAngle));
-    if (IsSquareCosPast(a, b, k * k * T(1 - 1e-9), false))
-        return false;
     const T l = a.Length() * b.Length();
     if (l == 0)
         return false;
@@ -69,6 +67,15 @@ bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
         return false;
     static const AngleLimit<T> limit{T(kJointAngle)};
     return IsAcosBelow(c, limit) || IsAcosBelow(-c, limit);
+}
+// Most joints of a chain turn well past the limit: the squares settle them
+// where they are called, the roots stay out of line.
+template <class T>
+[[gnu::always_inline]] inline bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
+    const T k = std::cos(T(2 * kJointAngle));
+    if (IsSquareCosPast(a, b, k * k * T(1 - 1e-9), false))
+        return false;
+    return IsParJointNear(a, b);
 }
 
 // Control points moved in place: the cached queries and the box follow.

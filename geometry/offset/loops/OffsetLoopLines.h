@@ -78,7 +78,8 @@ class FrameMoves {
 public:
     explicit FrameMoves(const CSys<T>& cs) : cs_(cs), world_(IsWorld(cs)) {}
 
-    void ToIjk(Vec3<T>& out, const Vec3<T>& p) const {
+    // Inlined where the lines are made and handed out.
+    [[gnu::always_inline]] void ToIjk(Vec3<T>& out, const Vec3<T>& p) const {
         if (!world_ || !p.IsFinite()) {
             cs_.CalcPntWorldToIjk(out, p);
             return;
@@ -90,7 +91,7 @@ public:
         const bool neg = std::signbit(p.x) && std::signbit(p.y) && std::signbit(p.z);
         out = neg ? p : Vec3<T>(p.x + T(0), p.y + T(0), p.z + T(0));
     }
-    void ToWorld(Vec3<T>& out, const Vec3<T>& p) const {
+    [[gnu::always_inline]] void ToWorld(Vec3<T>& out, const Vec3<T>& p) const {
         if (!world_ || !p.IsFinite()) {
             cs_.CalcPntIjkToWorld(out, p);
             return;
@@ -247,7 +248,8 @@ int ExportRing(Points<T>& points, Container<Element<T>>& out, int n, bool closed
             valid = valid && last->b.IsEqualId(s->a);
         first = first == nullptr ? s : first;
         last = s;
-        cur->MoveSegBB(s, n);
+        // The curve's own, without the virtual call (it is made here).
+        cur->NurbsCurve<T>::MoveSegBB(s, n);
     }
     cur->RefreshClosed();
     const bool closed = cur->closed != 0;
