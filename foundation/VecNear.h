@@ -27,6 +27,15 @@ inline T RoundingOf(const Vec3<T>& a, const Vec3<T>& b, T n = T(32)) {
     return n * std::numeric_limits<T>::epsilon() * m;
 }
 
+// At least RoundingOf(a, b, n) (the sizes' sum bounds their largest), with no
+// maximum taken: a cheap first answer for tests that only need a bound.
+template <class T>
+inline T RoundingBoundOf(const Vec3<T>& a, const Vec3<T>& b, T n = T(32)) {
+    const T s =
+        (std::abs(a.x) + std::abs(a.y)) + (std::abs(a.z) + std::abs(b.x)) + (std::abs(b.y) + std::abs(b.z));
+    return n * std::numeric_limits<T>::epsilon() * s;
+}
+
 // std::acos(c) < lim (0 < lim < 3), the arc cosine taken only where c lies
 // near cos(lim): a cosine beyond the cosines of lim widened or narrowed by
 // a 64th answers alone. False for a c that is not a number.

@@ -88,7 +88,8 @@ inline T Slack(const Vec3<T>& a, const Vec3<T>& b) {
 // distance of the bubble's centre, r the bubble's radius, a and b the points
 // the distance was measured between (their Slack). The slack is at least the
 // fixed guard, so a bracket within the guard alone is kept without reading
-// the coordinates' sizes: the same answers, the sizes read only near the
+// the coordinates' sizes, and one beyond a bound of the slack is dropped
+// without their maximum: the same answers, the maximum taken only near the
 // edge.
 template <class T>
 inline bool BubbleInRange(T* maxDist, T d, T r, const Vec3<T>& a, const Vec3<T>& b) {
@@ -99,6 +100,9 @@ inline bool BubbleInRange(T* maxDist, T d, T r, const Vec3<T>& a, const Vec3<T>&
     const T lo = d - r;
     if (*maxDist + T(kIterTol) >= lo)
         return true;
+    // Beyond even the bound of the slack: dropped without the sizes' maximum.
+    if (*maxDist + (T(kIterTol) + RoundingBoundOf(a, b)) < lo)
+        return false;
     return *maxDist + Slack(a, b) >= lo;
 }
 
