@@ -421,15 +421,8 @@ public:
     // made itself: no call through the table and the query cache dropped
     // once. The same fields, positions and box as the two steps.
     bool ImportRefresh(MemBlockR& r, const Points<T>* store) {
-        int32_t v[6];
-        if (!r.ReadNextRaw(v, sizeof(v)))
+        if (!LineSegment::Import(r, 0))
             return false;
-        a.state = b.state = -1;
-        a.pnt = v[0];
-        a.uv = Interval(v[1], v[2]);
-        b.pnt = v[3];
-        b.uv = Interval(v[4], v[5]);
-        this->DropQueryCache();
         if (store) {
             if (!store->IsUvRunIn(a.uv) || !store->IsUvRunIn(b.uv))
                 return false;

@@ -493,22 +493,42 @@ TEST(LineSegmentTest, KnotClonesComeBackAsBSplines) {
     }
 }
 
+// A table of n points along step and m UV entries, for references drawn
+// round its edges.
+void FillEdgeTable(Points<double>& store, int n, int m, const V3& step) {
+    for (int i = 0; i < n; ++i)
+        store.AddPoint(V3(step.x * i, step.y * i, step.z * i), 8);
+    for (int i = 0; i < m; ++i)
+        store.uvs.Add(PntUv<double>(), 4);
+}
+
+// One of vals, each as likely.
+int PickOf(std::mt19937& rng, std::initializer_list<int> vals) {
+    std::uniform_int_distribution<int> d(0, int(vals.size()) - 1);
+    return *(vals.begin() + d(rng));
+}
+
+// A one-call read's positions and box against the general steps'.
+void ExpectSameRefresh(const Line& fast, const Line& plain, bool ok, int round) {
+    EXPECT_EQ(fast.a.pos, plain.a.pos) << round;
+    EXPECT_EQ(fast.b.pos, plain.b.pos) << round;
+    EXPECT_EQ(fast.box.set, plain.box.set) << round;
+    if (ok) {
+        EXPECT_EQ(fast.box.min, plain.box.min) << round;
+        EXPECT_EQ(fast.box.max, plain.box.max) << round;
+    }
+}
+
 // The line's one-call read steps and table test against the general ones
 // every kind inherits, on references drawn around the table's edges: no
 // point, a point just past the end, runs that are empty, negative, or end
 // exactly at or one past the entries.
 TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
     Points<double> store;
-    for (int i = 0; i < 6; ++i)
-        store.AddPoint(V3(i, 2.0 * i, -1.0 * i), 8);
-    for (int i = 0; i < 4; ++i)
-        store.uvs.Add(PntUv<double>(), 4);
+    FillEdgeTable(store, 6, 4, V3(1, 2, -1));
     const int nPnt = store.Count(), nUv = store.uvs.Count();
     std::mt19937 rng(41);
-    const auto pick = [&](std::initializer_list<int> vals) {
-        std::uniform_int_distribution<int> d(0, int(vals.size()) - 1);
-        return *(vals.begin() + d(rng));
-    };
+    const auto pick = [&](std::initializer_list<int> vals) { return PickOf(rng, vals); };
     const auto draw = [&](PntPos<double>& r) {
         r.pnt = pick({-2, -1, 0, 3, nPnt - 1, nPnt, nPnt + 5});
         r.uv = Interval(pick({-1, 0, 1, nUv - 1, nUv, nUv + 1}), pick({-1, 0, 1, 2, nUv}));
@@ -526,13 +546,7 @@ TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
         const bool okFast = fast.ReadRefresh(st);
         const bool okPlain = plain.BaseSeg<double>::ReadRefresh(st);
         ASSERT_EQ(okFast, okPlain) << round;
-        EXPECT_EQ(fast.a.pos, plain.a.pos) << round;
-        EXPECT_EQ(fast.b.pos, plain.b.pos) << round;
-        EXPECT_EQ(fast.box.set, plain.box.set) << round;
-        if (okFast) {
-            EXPECT_EQ(fast.box.min, plain.box.min) << round;
-            EXPECT_EQ(fast.box.max, plain.box.max) << round;
-        }
+        ExpectSameRefresh(fast, plain, okFast, round);
         for (bool need : {false, true})
             for (int n : {0, nPnt})
                 EXPECT_EQ(fast.IsRefInTable(n, nUv, need), plain.BaseSeg<double>::IsRefInTable(n, nUv, need))
@@ -545,16 +559,10 @@ TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
 // and cut short.
 TEST(LineSegmentTest, OneStepReadMatchesTheTwoSteps) {
     Points<double> store;
-    for (int i = 0; i < 5; ++i)
-        store.AddPoint(V3(i, -1.0 * i, 3.0 * i), 8);
-    for (int i = 0; i < 3; ++i)
-        store.uvs.Add(PntUv<double>(), 4);
+    FillEdgeTable(store, 5, 3, V3(1, -1, 3));
     const int nPnt = store.Count(), nUv = store.uvs.Count();
     std::mt19937 rng(43);
-    const auto pick = [&](std::initializer_list<int> vals) {
-        std::uniform_int_distribution<int> d(0, int(vals.size()) - 1);
-        return *(vals.begin() + d(rng));
-    };
+    const auto pick = [&](std::initializer_list<int> vals) { return PickOf(rng, vals); };
     for (int round = 0; round < 300; ++round) {
         int32_t v[6];
         for (int k = 0; k < 6; k += 3) {
@@ -576,13 +584,7 @@ TEST(LineSegmentTest, OneStepReadMatchesTheTwoSteps) {
         ASSERT_EQ(okFast, okPlain) << round;
         EXPECT_EQ(rf.GetPos(), rp.GetPos()) << round;
         EXPECT_TRUE(fast.a.IsEqualId(plain.a) && fast.b.IsEqualId(plain.b)) << round;
-        EXPECT_EQ(fast.a.pos, plain.a.pos) << round;
-        EXPECT_EQ(fast.b.pos, plain.b.pos) << round;
-        EXPECT_EQ(fast.box.set, plain.box.set) << round;
-        if (okFast) {
-            EXPECT_EQ(fast.box.min, plain.box.min) << round;
-            EXPECT_EQ(fast.box.max, plain.box.max) << round;
-        }
+        ExpectSameRefresh(fast, plain, okFast, round);
     }
 }
 
