@@ -255,6 +255,14 @@ public:
 
     // Bytes of the stream not read yet.
     uint64_t GetRestSize() const { return m_stream.GetSize() - GetPos(); }
+    // Whether count records of Size bytes each are left to read, by division
+    // so that no product can wrap. The block being read answers most counts
+    // (a small one it holds needs no look at the stream's length).
+    template <uint64_t Size>
+    bool HasRecords(uint64_t count) const {
+        static_assert(Size > 0);
+        return count <= InPlaceRest() / Size || count <= GetRestSize() / Size;
+    }
 
     // Moves to an absolute position. A position past the end leaves the
     // reader at the end of the data and answers false.

@@ -466,6 +466,51 @@ TEST(MemBlock, ReaderSeeks) {
     EXPECT_EQ(re.GetRestSize(), 0u);
 }
 
+// The count check answers as the plain one, count * Size <= bytes left, at
+// every place a reader can stand, for counts that would wrap a product too.
+template <uint64_t Size>
+void ExpectRecordsAsRest(const MemBlockR& r) {
+    const uint64_t rest = r.GetRestSize();
+    for (uint64_t c : {uint64_t(0), rest / Size, rest / Size + 1, rest / Size + 2, ~uint64_t(0) / Size + 1,
+                       ~uint64_t(0)}) {
+        SCOPED_TRACE(c);
+        const bool plain = c <= rest / Size && c * Size <= rest;
+        EXPECT_EQ(r.HasRecords<Size>(c), plain);
+    }
+}
+void ExpectAllRecordsAsRest(const MemBlockR& r) {
+    ExpectRecordsAsRest<1>(r);
+    ExpectRecordsAsRest<4>(r);
+    ExpectRecordsAsRest<12>(r);
+    ExpectRecordsAsRest<56>(r);
+}
+
+TEST(MemBlock, RecordCountsLeftAnswerAsTheBytesLeft) {
+    const auto p = Pattern(2148);  // two full blocks and a part
+    MemBlock s(p.data(), p.size());
+    MemBlockR r(s);
+    ExpectAllRecordsAsRest(r);  // before the first read
+    for (uint64_t pos : {0ull, 1ull, 1000ull, 1023ull, 1024ull, 2047ull, 2048ull, 2100ull, 2148ull}) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(r.SetPos(pos));
+        ExpectAllRecordsAsRest(r);
+        unsigned char c = 0;
+        if (r.ReadNext(c))
+            ExpectAllRecordsAsRest(r);
+    }
+    // Bytes appended after the reader looked at its block's end.
+    MemBlock grown;
+    MemBlockW w(grown);
+    w.WriteNextRaw(p.data(), 10);
+    MemBlockR g(grown);
+    unsigned char c = 0;
+    ASSERT_TRUE(g.ReadNext(c));
+    w.WriteNextRaw(p.data(), 1500);
+    ExpectAllRecordsAsRest(g);
+    MemBlock empty;
+    ExpectAllRecordsAsRest(MemBlockR(empty));
+}
+
 TEST(MemBlock, LongStreamLengthIsKept) {
     // Many small reads with the bytes left asked each time, as the string and
     // array readers do.

@@ -155,9 +155,9 @@ public:
         const int32_t deg = KnotDegreeOf(d);
         if (deg < 0 || m < 0)
             return false;
-        const uint64_t bytes = uint64_t(m) * sizeof(T);
-        if (bytes > r.GetRestSize())
+        if (!r.HasRecords<sizeof(T)>(uint64_t(m)))
             return false;
+        const uint64_t bytes = uint64_t(m) * sizeof(T);
         if (m > 0 && m < 2 * deg + 2)
             return false;
         if (count == 0) {

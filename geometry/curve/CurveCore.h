@@ -560,7 +560,7 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         return false;
     // Every segment takes at least its kind word: a count the bytes left
     // cannot hold is refused before anything is allocated for it.
-    if (n < 0 || uint64_t(n) > r.GetRestSize() / sizeof(int32_t))
+    if (n < 0 || !r.HasRecords<sizeof(int32_t)>(uint64_t(n)))
         return false;
     const int growth = n < 64 ? n : 64;
     for (int i = 0; i < n; ++i) {

@@ -45,7 +45,7 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
     // segment count: a count the bytes left cannot hold is refused before
     // anything is read or allocated for it.
     constexpr uint64_t kLeastLoop = 3 * sizeof(int32_t);
-    if (n > 0 && uint64_t(n) > r.GetRestSize() / kLeastLoop)
+    if (n > 0 && !r.HasRecords<kLeastLoop>(uint64_t(n)))
         return false;
     if (n > 0)
         loopCurs.ReAllocMem(loopCurs.Count() + n);

@@ -109,7 +109,7 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     // Counts first, by division so that no product can wrap: a net without
     // a row or a column, or one the bytes left cannot hold, is refused
     // before any memory is taken for it.
-    if (nu <= 0 || nv <= 0 || uint64_t(nu) > r.GetRestSize() / kNetSurfCpBytes<kRational> / uint64_t(nv))
+    if (nu <= 0 || nv <= 0 || !r.HasRecords<kNetSurfCpBytes<kRational>>(uint64_t(nu) * uint64_t(nv)))
         return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
