@@ -8,7 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,8 +157,35 @@ void BM_NurbsBlockWrite_One(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
 }
 
+// The C library hands freed memory back to the system when a free leaves
+// enough of it at the heap's top. In this loop the read model is all the
+// heap holds above the fixed one, so whether a freed model goes back turns
+// on where the last small block happened to land, and a read after it
+// faults every page in again (about four times the read itself). A host's
+// heap holds its other objects above a model: while the read row runs the
+// freed model stays in the heap, as the copy's buffer is already there.
+class KeepFreedHeap {
+public:
+    KeepFreedHeap() {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+#endif
+    }
+    ~KeepFreedHeap() {
+#ifdef __GLIBC__
+        mallopt(M_TRIM_THRESHOLD, kDefaultTrim);
+#endif
+    }
+    KeepFreedHeap(const KeepFreedHeap&) = delete;
+    KeepFreedHeap& operator=(const KeepFreedHeap&) = delete;
+
+private:
+    static constexpr int kDefaultTrim = 128 * 1024;
+};
+
 void BM_NurbsBlockRead_Ours(benchmark::State& state) {
     Model& model = TheModel();
+    const KeepFreedHeap keep;
     for (auto _ : state) {
         auto back = std::make_unique<Nurbs<double>>();
         MemBlockR r(model.block);
