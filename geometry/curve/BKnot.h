@@ -876,7 +876,8 @@ public:
         quantized = 0;
     }
 
-    void Alloc(const BKnot<T>& k, uint32_t d) {
+    // Flattened: each list calls the knots' small helpers per entry.
+    [[gnu::flatten]] void Alloc(const BKnot<T>& k, uint32_t d) {
         Reset();
         density = d;
         const int p = k.p, m = k.count;

@@ -113,6 +113,20 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
+    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
+    // The whole net in place when the block holds it (one bounds check),
+    // else item by item through a buffer. The table rows the items name lie
+    // apart from the stream: they are asked for first, so that their misses
+    // overlap each other and the allocation below.
+    const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp);
+    if (all) {
+        for (uint64_t i = 0, n = uint64_t(nu) * uint64_t(nv); i < n; ++i) {
+            int32_t pnt = -1;
+            std::memcpy(&pnt, all + i * kCp, sizeof(pnt));
+            if (pnt >= 0 && pnt < nPnt)
+                ReadAhead(&this->points->Pos(pnt), sizeof(Vec3<T>));
+        }
+    }
     // The net in one heap block: its rows grow apart when an edit needs it.
     ObjectGrid<Item> g;
     g.AllocOnePiece(nu, nv);
@@ -160,10 +174,7 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         }
         return true;
     };
-    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
-    // The whole net in place when the block holds it (one bounds check),
-    // else item by item through a buffer.
-    if (const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp)) {
+    if (all) {
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v)
                 if (!take(g[u][v], all + (uint64_t(u) * uint64_t(nv) + uint64_t(v)) * kCp))
