@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "foundation/ArrayHelpers.h"
@@ -192,8 +193,7 @@ public:
         if (inRoom)
             this->Borrow(room, m);
         Arr::ReAlloc(m);
-        if (m > 0 &&
-            (!r.ReadNextRaw(static_cast<void*>(data), uint64_t(m) * sizeof(T)) || !IsSortedFinite(data, m))) {
+        if (m > 0 && !ReadSortedFinite(r, data, m)) {
             this->Borrow(nullptr, 0);
             return false;
         }
@@ -231,6 +231,23 @@ public:
         if (deg < 0 || m < 0 || !r.HasRecords<sizeof(T)>(uint64_t(m)))
             return false;
         return !(m > 0 && m < 2 * deg + 2);
+    }
+    // m stored values into out (m > 0), true when IsSortedFinite holds of
+    // them: checked as they are copied where the block holds them all.
+    static bool ReadSortedFinite(MemBlockR& r, T* out, int m) {
+        const unsigned char* in = r.ReadInPlace(uint64_t(m) * sizeof(T));
+        if (!in)
+            return r.ReadNextRaw(static_cast<void*>(out), uint64_t(m) * sizeof(T)) && IsSortedFinite(out, m);
+        bool ok = true;
+        T prev = -std::numeric_limits<T>::infinity();
+        for (int i = 0; i < m; ++i) {
+            T v;
+            std::memcpy(&v, in + size_t(i) * sizeof(T), sizeof(T));
+            out[i] = v;
+            ok &= std::isfinite(v) && !(v < prev);
+            prev = v;
+        }
+        return ok;
     }
     // Every value finite and none below the one before.
     static bool IsSortedFinite(const T* v, int m) {

@@ -137,7 +137,9 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     bool anyUv = false;
     // One stored item into c; false when it names no table point, a UV run
     // outside the entries or a weight that is not finite.
-    const auto take = [&](Item& c, const unsigned char* o) {
+    // Inlined, so that the box and the table stay in registers across the
+    // items' stores.
+    const auto take = [&](Item & c, const unsigned char* o) __attribute__((always_inline)) {
         int32_t pnt = -1, start = -1, count = 0;
         double wt = 1;
         std::memcpy(&pnt, o, sizeof(pnt));
@@ -231,7 +233,10 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
             return refuse();
         }
     }
-    this->box = box;
+    // Field by field: the whole record went through a string move.
+    this->box.min = box.min;
+    this->box.max = box.max;
+    this->box.set = box.set;
     this->bubble.SetBox(this->box, e_PAxis_Persp);
     if (inRoom) {
         this->isoU.AllocInRoom(this->knotU, room, left);
