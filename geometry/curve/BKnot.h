@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "foundation/ArrayHelpers.h"
@@ -149,17 +150,10 @@ public:
     // of range, a value is not finite or smaller than the one before, or a
     // non-empty vector has fewer than 2p + 2 knots.
     bool Import(MemBlockR& r, double /*version*/) override {
-        int32_t d = 0, m = 0;
-        if (!r.ReadNext(d) || !r.ReadNext(m))
-            return false;
-        const int32_t deg = KnotDegreeOf(d);
-        if (deg < 0 || m < 0)
-            return false;
-        if (!r.HasRecords<sizeof(T)>(uint64_t(m)))
+        int32_t deg = 0, m = 0;
+        if (!ImportHead(r, deg, m))
             return false;
         const uint64_t bytes = uint64_t(m) * sizeof(T);
-        if (m > 0 && m < 2 * deg + 2)
-            return false;
         if (count == 0) {
             // An empty vector (a fresh segment's or surface's) takes the
             // values in place; a refused record leaves it empty again.
@@ -184,6 +178,33 @@ public:
         return true;
     }
 
+    // Import into an empty vector that holds no storage (a fresh surface's):
+    // values that fit in the left slots at room go there, borrowed at
+    // exactly their count, and room and left move past them; others go to
+    // the heap. A vector with storage reads as Import does. Refused: empty
+    // and without storage again, the degree kept.
+    bool ImportInRoom(MemBlockR& r, double version, T*& room, int& left) {
+        if (count != 0 || this->capacity != 0)
+            return Import(r, version);
+        int32_t deg = 0, m = 0;
+        if (!ImportHead(r, deg, m))
+            return false;
+        const bool inRoom = m <= left;
+        if (inRoom)
+            this->Borrow(room, m);
+        Arr::ReAlloc(m);
+        if (m > 0 && !ReadSortedFinite(r, data, m)) {
+            this->Borrow(nullptr, 0);
+            return false;
+        }
+        if (inRoom) {
+            room += m;
+            left -= m;
+        }
+        p = deg;
+        return true;
+    }
+
     // The degree and the count as one record, then the values. Final, so
     // that the kinds' writers call it directly.
     bool Export(MemBlockW& w) const final {
@@ -198,6 +219,35 @@ public:
     // Asks the memory for the first values Export reads.
     void PrefetchExport() const {
         ReadAhead(data, count > 0 ? std::min(size_t(count) * sizeof(T), kReadAheadCap) : 0);
+    }
+    // The stored degree and count: false when cut short, the count is
+    // negative or larger than the bytes left, the degree is out of range or
+    // a non-empty vector has fewer than 2p + 2 knots.
+    static bool ImportHead(MemBlockR& r, int32_t& deg, int32_t& m) {
+        int32_t d = 0;
+        if (!r.ReadNext(d) || !r.ReadNext(m))
+            return false;
+        deg = KnotDegreeOf(d);
+        if (deg < 0 || m < 0 || !r.HasRecords<sizeof(T)>(uint64_t(m)))
+            return false;
+        return !(m > 0 && m < 2 * deg + 2);
+    }
+    // m stored values into out (m > 0), true when IsSortedFinite holds of
+    // them: checked as they are copied where the block holds them all.
+    static bool ReadSortedFinite(MemBlockR& r, T* out, int m) {
+        const unsigned char* in = r.ReadInPlace(uint64_t(m) * sizeof(T));
+        if (!in)
+            return r.ReadNextRaw(static_cast<void*>(out), uint64_t(m) * sizeof(T)) && IsSortedFinite(out, m);
+        bool ok = true;
+        T prev = -std::numeric_limits<T>::infinity();
+        for (int i = 0; i < m; ++i) {
+            T v;
+            std::memcpy(&v, in + size_t(i) * sizeof(T), sizeof(T));
+            out[i] = v;
+            ok &= std::isfinite(v) && !(v < prev);
+            prev = v;
+        }
+        return ok;
     }
     // Every value finite and none below the one before.
     static bool IsSortedFinite(const T* v, int m) {
@@ -843,7 +893,8 @@ public:
         quantized = 0;
     }
 
-    void Alloc(const BKnot<T>& k, uint32_t d) {
+    // Flattened: each list calls the knots' small helpers per entry.
+    [[gnu::flatten]] void Alloc(const BKnot<T>& k, uint32_t d) {
         Reset();
         density = d;
         const int p = k.p, m = k.count;
@@ -855,6 +906,16 @@ public:
         range = k.data[n] - k.data[p];
         const int N = cl ? m - 2 * p - 1 : m - p - 2;
         Arr::ReAllocMem(int(d) * N + 1);
+        if (d == 1) {
+            // One parameter a control point, written in place (the values
+            // and their order of the loop below).
+            T* o = data;
+            for (int j = 0; j < N; ++j)
+                o[j] = k.CalcValidT(k.CalcFastIsoOpenT(cl && j == 0 ? N : j), cl);
+            o[N] = k.CalcValidT(k.CalcFastIsoOpenT(N), cl);
+            count = N + 1;
+            return;
+        }
         for (int j = 0; j < N; ++j) {
             const T t0 = k.CalcFastIsoOpenT(cl && j == 0 ? N : j);
             Arr::Add(k.CalcValidT(t0, cl), 1);
@@ -867,6 +928,21 @@ public:
             }
         }
         Arr::Add(k.CalcValidT(k.CalcFastIsoOpenT(N), cl), 1);
+    }
+
+    // Alloc(k, 1) on a list that holds no storage (a fresh surface's): in
+    // the left slots at room, borrowed at exactly its count, when it fits
+    // (room and left then move past it), else on the heap.
+    void AllocInRoom(const BKnot<T>& k, T*& room, int& left) {
+        const int N = k.IsValidKnot() ? (k.IsClosedKnot() ? k.count - 2 * k.p - 1 : k.count - k.p - 2) : -1;
+        const bool inRoom = count == 0 && this->capacity == 0 && N >= 0 && N + 1 <= left;
+        if (inRoom)
+            this->Borrow(room, N + 1);
+        Alloc(k, 1);
+        if (inRoom) {
+            room += N + 1;
+            left -= N + 1;
+        }
     }
 
     void AllocQuantize(const BKnot<T>& k) {

@@ -575,6 +575,48 @@ TEST(KnotIsoList, AllocSpanSearchAndQuantize) {
     EXPECT_EQ(iso.Count(), 0);
 }
 
+// The density-1 list is filled in place; the loop of the denser lists
+// makes the same entries at every density-th place, bit for bit.
+TEST(KnotIsoList, DensityOneIsEveryOtherEntryOfDensityTwo) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> deg(0, 3), cps(2, 9);
+    for (int it = 0; it < 400; ++it) {
+        const int p = deg(rng), n = cps(rng);
+        const bool closed = it % 3 == 0;
+        const K k = RandomKnot(rng, p, n, closed);
+        KnotIso<double> one, two;
+        one.Alloc(k, 1);
+        two.Alloc(k, 2);
+        ASSERT_EQ(two.Count(), 2 * one.Count() - 1) << it;
+        EXPECT_EQ(one.closed, two.closed) << it;
+        EXPECT_EQ(std::memcmp(&one.range, &two.range, sizeof(double)), 0) << it;
+        for (int i = 0; i < one.Count(); ++i)
+            EXPECT_EQ(std::memcmp(&one[i], &two[2 * i], sizeof(double)), 0) << it << " at " << i;
+        // In a room: the same list, borrowed only when it fits and the list
+        // holds no storage.
+        for (const int room : {one.Count() - 1, one.Count(), one.Count() + 2}) {
+            double slots[12];
+            double* at = slots;
+            int left = room;
+            KnotIso<double> in;
+            in.AllocInRoom(k, at, left);
+            const bool fits = one.Count() <= room;
+            EXPECT_EQ(in.IsBorrowed(), fits) << it;
+            EXPECT_EQ(at, slots + (fits ? one.Count() : 0)) << it;
+            EXPECT_EQ(left, room - (fits ? one.Count() : 0)) << it;
+            EXPECT_EQ(Vals(in), Vals(one)) << it;
+            KnotIso<double> owned;
+            owned.Alloc(k, 2);
+            at = slots;
+            left = room;
+            owned.AllocInRoom(k, at, left);
+            EXPECT_FALSE(owned.IsBorrowed()) << it;
+            EXPECT_EQ(left, room) << it;
+            EXPECT_EQ(Vals(owned), Vals(one)) << it;
+        }
+    }
+}
+
 TEST(KnotInsertList, AddKnotRespectsPlannedInsertionsAndMultiplicity) {
     const K a = Make(2, {0, 0, 0, 0.5, 1, 1, 1});
     const K b = Make(2, {0, 0, 0, 0.25, 0.5, 0.5, 0.75, 1, 1, 1});
@@ -702,6 +744,84 @@ TEST(BKnotStore, MalformedRecordsAreRefusedAndLeaveTheVector) {
         EXPECT_FALSE(e.Import(re, 0)) << cut;
         EXPECT_EQ(e.p, 1) << cut;
         EXPECT_EQ(e.Count(), 0) << cut;
+    }
+}
+
+// A fresh vector reads into the room it is offered when its values fit
+// there, else onto the heap; both read what Import reads, in streams whose
+// blocks hold the values or split them. A refusal leaves it empty, without
+// storage, the room untouched.
+TEST(BKnotStore, ImportInRoomBorrowsExactlyTheValuesThatFit) {
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> deg(0, 3), cps(1, 9);
+    for (int it = 0; it < 200; ++it) {
+        const K good = RandomKnot(rng, deg(rng), cps(rng), it % 4 == 0);
+        MemBlock full;
+        MemBlockW w(full);
+        good.Export(w);
+        const std::vector<unsigned char> bytes = Bytes(full);
+        const int m = good.Count();
+        for (const uint64_t bs : {uint64_t(3), uint64_t(1024)})
+            for (const int room : {m - 1, m, m + 3}) {
+                MemBlock blk(bs);
+                Put(blk, bytes);
+                double slots[16];
+                double* at = slots;
+                int left = room;
+                K k;
+                MemBlockR r(blk);
+                ASSERT_TRUE(k.ImportInRoom(r, 0, at, left)) << it;
+                EXPECT_EQ(Vals(k), Vals(good)) << it;
+                EXPECT_EQ(k.p, good.p) << it;
+                const bool fits = m <= room;
+                EXPECT_EQ(k.IsBorrowed(), fits) << it;
+                EXPECT_EQ(at, slots + (fits ? m : 0)) << it;
+                EXPECT_EQ(left, room - (fits ? m : 0)) << it;
+                if (fits) {
+                    EXPECT_EQ(k.Data(), slots) << it;
+                    EXPECT_EQ(k.Capacity(), m) << it;
+                }
+                // Growth leaves the room.
+                k.Add(k.Last(), 1);
+                EXPECT_FALSE(k.IsBorrowed()) << it;
+            }
+        for (size_t cut = 0; cut < bytes.size(); cut += 1 + cut % 3) {
+            MemBlock blk(5);
+            Put(blk, std::vector<unsigned char>(bytes.begin(), bytes.begin() + long(cut)));
+            double slots[16];
+            double* at = slots;
+            int left = 16;
+            K k;
+            k.p = 7;
+            MemBlockR r(blk);
+            EXPECT_FALSE(k.ImportInRoom(r, 0, at, left)) << cut;
+            EXPECT_EQ(k.Count(), 0) << cut;
+            EXPECT_EQ(k.Capacity(), 0) << cut;
+            EXPECT_EQ(k.p, 7) << cut;
+            EXPECT_EQ(at, slots) << cut;
+            EXPECT_EQ(left, 16) << cut;
+        }
+    }
+    // Values that are not sorted or not finite are refused in place too.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::vector<double>& v :
+         {std::vector<double>{0, 0.5, 0.25, 1}, std::vector<double>{0, nan, 1, 1},
+          std::vector<double>{0, 0, 1, -std::numeric_limits<double>::infinity()}}) {
+        std::vector<unsigned char> bytes;
+        Append(bytes, int32_t(1));
+        Append(bytes, int32_t(v.size()));
+        for (double x : v)
+            Append(bytes, x);
+        MemBlock blk;
+        Put(blk, bytes);
+        double slots[8];
+        double* at = slots;
+        int left = 8;
+        K k;
+        MemBlockR r(blk);
+        EXPECT_FALSE(k.ImportInRoom(r, 0, at, left));
+        EXPECT_EQ(k.Capacity(), 0);
+        EXPECT_EQ(left, 8);
     }
 }
 

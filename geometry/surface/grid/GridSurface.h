@@ -64,6 +64,14 @@ private:
     mutable std::atomic<GSurTree<T>*> treePtr{nullptr};
     mutable std::atomic<uint64_t> patchRev{0};
     mutable std::atomic<GSurPatches<T>*> patchPtr{nullptr};
+    // Slots a fresh surface's read lends its knot vectors and iso lists
+    // (each borrowing exactly its count; growth moves it to the heap), so
+    // that a small read net takes no heap block for them. The arrays are
+    // members beside the room and never hand their fields to another array
+    // raw (BKnot::Swap exchanges values with a borrowing side); copies of
+    // the surface take heap storage of their own.
+    static constexpr int kReadRoom = 24;
+    T readRoom[kReadRoom];
 
 public:
     // The knot vectors, for reading; every edit goes through KnotUM and
@@ -447,6 +455,14 @@ public:
     void AllocKnots(const DynamicGrid<int>& idx);
 
 protected:
+    // The read room (see readRoom) and whether it is free: no knot vector
+    // or iso list holds storage, owned or borrowed.
+    T* ReadRoom() { return readRoom; }
+    static constexpr int ReadRoomCount() { return kReadRoom; }
+    bool IsReadRoomFree() const {
+        return knotUData.Capacity() == 0 && knotVData.Capacity() == 0 && isoU.Capacity() == 0 &&
+               isoV.Capacity() == 0;
+    }
     // The curve along U at v = t (alongU) or along V at u = t: each control
     // point is the line across combined at t; where one basis value is 1
     // the line's own reference is kept.

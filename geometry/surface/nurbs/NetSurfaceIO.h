@@ -113,6 +113,20 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
+    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
+    // The whole net in place when the block holds it (one bounds check),
+    // else item by item through a buffer. The table rows the items name lie
+    // apart from the stream: they are asked for first, so that their misses
+    // overlap each other and the allocation below.
+    const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp);
+    if (all) {
+        for (uint64_t i = 0, n = uint64_t(nu) * uint64_t(nv); i < n; ++i) {
+            int32_t pnt = -1;
+            std::memcpy(&pnt, all + i * kCp, sizeof(pnt));
+            if (pnt >= 0 && pnt < nPnt)
+                ReadAhead(&this->points->Pos(pnt), sizeof(Vec3<T>));
+        }
+    }
     // The net in one heap block: its rows grow apart when an edit needs it.
     ObjectGrid<Item> g;
     g.AllocOnePiece(nu, nv);
@@ -123,7 +137,9 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     bool anyUv = false;
     // One stored item into c; false when it names no table point, a UV run
     // outside the entries or a weight that is not finite.
-    const auto take = [&](Item& c, const unsigned char* o) {
+    // Inlined, so that the box and the table stay in registers across the
+    // items' stores.
+    const auto take = [&](Item & c, const unsigned char* o) __attribute__((always_inline)) {
         int32_t pnt = -1, start = -1, count = 0;
         double wt = 1;
         std::memcpy(&pnt, o, sizeof(pnt));
@@ -139,23 +155,28 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         // later lookup: it is refused here.
         if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
             return false;
-        c.ResetId();
+        c.state = -1;
         c.pnt = pnt;
         c.uv = uv;
         anyUv |= count > 0;
         if constexpr (kRational) {
             const T w = T(wt);
-            c.pw = Vec4<T>(this->points->Pos(pnt) * w, w);
+            const Vec3<T> q = this->points->Pos(pnt) * w;
+            c.pw = Vec4<T>(q, w);
+            // CalcCp divides by the weight; by 1 that gives q back bit for
+            // bit (q is a product, so no signalling NaN), without the
+            // division's wait.
+            if (w == T(1))
+                box += q;
+            else
+                box += c.Item::CalcCp();
         } else {
             c.pos = this->points->Pos(pnt);
+            box += c.pos;
         }
-        box += c.Item::CalcCp();
         return true;
     };
-    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
-    // The whole net in place when the block holds it (one bounds check),
-    // else item by item through a buffer.
-    if (const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp)) {
+    if (all) {
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v)
                 if (!take(g[u][v], all + (uint64_t(u) * uint64_t(nv) + uint64_t(v)) * kCp))
@@ -168,26 +189,60 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
                     return refuse();
             }
     }
-    BKnot<T> ku, kv;
-    if (!ku.Import(r, version) || !kv.Import(r, version))
-        return refuse();
-    // The read net and knots change places with the old ones, which wait in
-    // g, ku and kv.
-    NetM().Swap(g);
-    this->KnotUM().Swap(ku);
-    this->KnotVM().Swap(kv);
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
     // knot counts before the references).
-    if (!IsReadValid(anyUv)) {
+    const bool inRoom = this->IsReadRoomFree();
+    T* room = this->ReadRoom();
+    int left = this->ReadRoomCount();
+    if (inRoom) {
+        // A fresh surface's knot vectors are read in place, into its read
+        // room where they fit; refused, they are empty without storage
+        // again, with their degrees as before.
+        const int pu = this->knotU.p, pv = this->knotV.p;
+        BKnot<T>& ku = this->KnotUM();
+        BKnot<T>& kv = this->KnotVM();
+        const auto drop = [&] {
+            ku.Borrow(nullptr, 0);
+            kv.Borrow(nullptr, 0);
+            ku.p = pu;
+            kv.p = pv;
+            return refuse();
+        };
+        if (!ku.ImportInRoom(r, version, room, left) || !kv.ImportInRoom(r, version, room, left))
+            return drop();
+        NetM().Swap(g);
+        if (!IsReadValid(anyUv)) {
+            NetM().Swap(g);
+            return drop();
+        }
+    } else {
+        BKnot<T> ku, kv;
+        if (!ku.Import(r, version) || !kv.Import(r, version))
+            return refuse();
+        // The read net and knots change places with the old ones, which
+        // wait in g, ku and kv.
         NetM().Swap(g);
         this->KnotUM().Swap(ku);
         this->KnotVM().Swap(kv);
-        return refuse();
+        if (!IsReadValid(anyUv)) {
+            NetM().Swap(g);
+            this->KnotUM().Swap(ku);
+            this->KnotVM().Swap(kv);
+            return refuse();
+        }
     }
-    this->box = box;
+    // Field by field: the whole record went through a string move.
+    this->box.min = box.min;
+    this->box.max = box.max;
+    this->box.set = box.set;
     this->bubble.SetBox(this->box, e_PAxis_Persp);
-    this->AllocIso(1);
+    if (inRoom) {
+        this->isoU.AllocInRoom(this->knotU, room, left);
+        this->isoV.AllocInRoom(this->knotV, room, left);
+    } else {
+        this->AllocIso(1);
+    }
     return true;
 }
