@@ -117,14 +117,13 @@ private:
             hi += c[2 * j + 1] * N[j];
         }
         if constexpr (Rational) {
-            // (x, y) / w in lanes, z / w alone: a division of two lanes
-            // takes the divider longer than one of a single lane.
-            lanes::Store2(&out.x, lo / D2{hi[1], hi[1]});
-            out.z = hi[0] / hi[1];
-        } else {
-            lanes::Store2(&out.x, lo);
-            out.z = hi[0];
+            // (x, y) / w and (z, w) / w: the point's three divisions in two.
+            const D2 w = D2{hi[1], hi[1]};
+            lo /= w;
+            hi /= w;
         }
+        lanes::Store2(&out.x, lo);
+        out.z = hi[0];
     }
 
     template <int P, bool Rational>
@@ -144,19 +143,18 @@ private:
         if constexpr (Rational) {
             // spline_sums::Vel's: the point by division, the derivative
             // (d - Q d.w) times the reciprocal.
-            const double w = ahi[1], dw = dhi[1], iw = 1.0 / w;
-            const D2 qxy = alo / D2{w, w};
-            const double qz = ahi[0] / w;
-            lanes::Store2(&r.o.x, qxy);
-            r.o.z = qz;
-            lanes::Store2(&r.d.x, (dlo - qxy * D2{dw, dw}) * D2{iw, iw});
-            r.d.z = (dhi[0] - qz * dw) * iw;
-        } else {
-            lanes::Store2(&r.o.x, alo);
-            r.o.z = ahi[0];
-            lanes::Store2(&r.d.x, dlo);
-            r.d.z = dhi[0];
+            const D2 w = D2{ahi[1], ahi[1]};
+            const D2 dw = D2{dhi[1], dhi[1]};
+            const D2 iw = D2{1, 1} / w;
+            alo /= w;
+            ahi /= w;
+            dlo = (dlo - alo * dw) * iw;
+            dhi = (dhi - ahi * dw) * iw;
         }
+        lanes::Store2(&r.o.x, alo);
+        r.o.z = ahi[0];
+        lanes::Store2(&r.d.x, dlo);
+        r.d.z = dhi[0];
     }
 
     BKnot<double> knot;
