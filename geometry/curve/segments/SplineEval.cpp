@@ -3,8 +3,6 @@
 template <class T>
 void SplineEval<T>::Build(const BaseSeg<T>& seg) {
     other = nullptr;
-    if constexpr (kLanes)
-        fast.Clear();
     pos.ReAlloc(0);
     pw.ReAlloc(0);
     rational = false;
@@ -21,16 +19,9 @@ void SplineEval<T>::Build(const BaseSeg<T>& seg) {
         spans.Build(BKnot<T>());
         return;
     }
-    rational = kind == e_SegType_Nurbs;
-    if constexpr (kLanes) {
-        fast.Build(seg, rational);
-        if (fast.IsBuilt()) {
-            spans.Build(BKnot<T>());
-            return;
-        }
-    }
     spans.Build(U);
     const int n = m - p - 1;
+    rational = kind == e_SegType_Nurbs;
     if (rational) {
         pw.ReAlloc(n);
         for (int i = 0; i < n; ++i)

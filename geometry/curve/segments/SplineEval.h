@@ -1,9 +1,8 @@
 #pragma once
 // A segment prepared for evaluating many parameters: its knot vector as
 // KnotSpans (every span's reciprocals formed once) and its control points
-// in one dense run; in double the spans' blocks of SplineLanes instead (the
-// same operations in two lanes). CalcPnt and CalcVel answer what the
-// segment's own do, bit for bit; the segment itself stays as it is.
+// in one dense run. CalcPnt and CalcVel answer what the segment's own do,
+// bit for bit; the segment itself stays as it is.
 //
 // Spline kinds are copied: the evaluator does not see later edits of the
 // segment (build it again). Other kinds are evaluated through the segment,
@@ -17,7 +16,6 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/KnotSpans.h"
 #include "geometry/curve/segments/BaseSeg.h"
-#include "geometry/curve/segments/SplineLanes.h"
 #include "geometry/curve/segments/SplineSums.h"
 
 template <class T>
@@ -29,16 +27,10 @@ public:
     explicit SplineEval(const BaseSeg<T>& seg) { Build(seg); }
     void Build(const BaseSeg<T>& seg);
 
-    [[gnu::flatten, gnu::always_inline]] void CalcPnt(V3& P, T t) const {
+    [[gnu::flatten]] void CalcPnt(V3& P, T t) const {
         if (other) {
             other->CalcPnt(P, t);
             return;
-        }
-        if constexpr (kLanes) {
-            if (fast.IsBuilt()) {
-                fast.CalcPnt(P, t);
-                return;
-            }
         }
         if (rational)
             WithDegree([&](auto D) { Pnt<decltype(D)::value>(P, t, pw.data); }, [&] { P = V3(); });
@@ -46,16 +38,10 @@ public:
             WithDegree([&](auto D) { Pnt<decltype(D)::value>(P, t, pos.data); }, [&] { P = V3(); });
     }
 
-    [[gnu::flatten, gnu::always_inline]] void CalcVel(BRay3<T>& r, T t) const {
+    [[gnu::flatten]] void CalcVel(BRay3<T>& r, T t) const {
         if (other) {
             other->CalcVel(r, t);
             return;
-        }
-        if constexpr (kLanes) {
-            if (fast.IsBuilt()) {
-                fast.CalcVel(r, t);
-                return;
-            }
         }
         const auto none = [&] { r.o = r.d = V3(); };
         if (rational)
@@ -65,8 +51,6 @@ public:
     }
 
 private:
-    static constexpr bool kLanes = std::is_same_v<T, double>;
-
     // f with the degree 0 .. 3 as a constant, else none (not evaluable:
     // zeros, as the segment answers).
     template <class F, class G>
@@ -113,7 +97,6 @@ private:
     }
 
     const BaseSeg<T>* other = nullptr;  // a kind evaluated through itself
-    SplineLanes fast;                   // double: in place of spans, pos and pw
     KnotSpans<T> spans;
     DynamicArray<V3> pos;      // plain kind
     DynamicArray<Vec4<T>> pw;  // rational kind
