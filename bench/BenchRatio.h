@@ -30,20 +30,31 @@ public:
     std::map<std::string, std::vector<double>> cpu, real;
 
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                // Paired by name and arguments: a warm-up, minimum time or
-                // time kind (a budget in manual time against a measured
-                // real time) set on one side does not part the pair.
-                benchmark::BenchmarkName key = r.run_name;
-                key.min_time.clear();
-                key.min_warmup_time.clear();
-                key.time_type.clear();
+        for (const Run& r : runs) {
+            const std::string key = KeyOf(r);
+            // With --benchmark_report_aggregates_only the repetitions never
+            // reach a reporter: their median stands for them.
+            const bool lone_median =
+                r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && cpu.count(key) == 0;
+            if ((r.run_type == Run::RT_Iteration || lone_median) && r.iterations > 0) {
                 const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
-                cpu[key.str()].push_back(r.GetAdjustedCPUTime() / unit * 1e9);
-                real[key.str()].push_back(r.GetAdjustedRealTime() / unit * 1e9);
+                cpu[key].push_back(r.GetAdjustedCPUTime() / unit * 1e9);
+                real[key].push_back(r.GetAdjustedRealTime() / unit * 1e9);
             }
+        }
         ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    // Paired by name and arguments: a warm-up, minimum time or time kind (a
+    // budget in manual time against a measured real time) set on one side
+    // does not part the pair.
+    static std::string KeyOf(const Run& r) {
+        benchmark::BenchmarkName key = r.run_name;
+        key.min_time.clear();
+        key.min_warmup_time.clear();
+        key.time_type.clear();
+        return key.str();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -72,6 +73,42 @@ TEST(SplineEval, KeepsThePlainSplinesBits) {
 
 TEST(SplineEval, KeepsTheRationalSplinesBits) {
     CheckRandomSegments<NurbsSegment<double>>(6);
+}
+
+// The nine-point circle (double knots, weights 1 and a half root of 2)
+// moved far out, scaled tiny and huge: at every knot, a rounding step on
+// either side, the ends and random parameters, also through a copy of the
+// evaluator (its span blocks stay on 16 bytes in the copy's storage).
+TEST(SplineEval, KeepsTheCirclesBitsAtAndBesideItsKnots) {
+    const double w = std::sqrt(0.5);
+    const std::vector<V3> unit = {V3(1, 0, 0),   V3(1, 1, 0),  V3(0, 1, 0),  V3(-1, 1, 0), V3(-1, 0, 0),
+                                  V3(-1, -1, 0), V3(0, -1, 0), V3(1, -1, 0), V3(1, 0, 0)};
+    const K knot = segtest::MakeKnot(2, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1});
+    std::mt19937 g(7);
+    for (const double scale : {1.0, 1e-150, 1e-7, 3e5, 1e150}) {
+        std::vector<V3> pts;
+        for (const V3& p : unit)
+            pts.push_back(p * scale + V3(1e3, -2e3, 5) * (scale < 1 ? 0.0 : scale));
+        std::unique_ptr<NurbsSegment<double>> s(
+            segtest::MakeSeg<NurbsSegment<double>>(pts, knot, {1, w, 1, w, 1, w, 1, w, 1}));
+        const SplineEval<double> built(*s);
+        const SplineEval<double> e(built);
+        std::vector<double> ts;
+        for (int i = 0; i < knot.Count(); ++i) {
+            ts.push_back(knot[i]);
+            ts.push_back(std::nextafter(knot[i], -1.0));
+            ts.push_back(std::nextafter(knot[i], 2.0));
+        }
+        for (int i = 0; i < 200; ++i) {
+            const double t = std::uniform_real_distribution<double>(0, 1)(g);
+            ts.push_back(t);
+        }
+        for (double t : ts) {
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " t " << t);
+            ExpectSameAsSegment(*s, e, t);
+            ExpectSameAsSegment(*s, built, t);
+        }
+    }
 }
 
 // What the segment answers when it cannot be evaluated (degree above 3, too
