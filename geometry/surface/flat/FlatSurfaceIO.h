@@ -55,7 +55,10 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
             return false;
         std::unique_ptr<NurbsCurve<T>> c(
             Element<T>::template MakeRead<NurbsCurve<T>>(e_ElemType_Curve, this->points));
-        if (!c->Import(r, version) || !fsurio_detail::IsLoopInStore(this->points, *c))
+        // The curve made here is a NurbsCurve: its read is called directly,
+        // and the table check its read answered is not walked again.
+        if (!c->BaseCurve<T>::Import(r, version) ||
+            (!c->IsReadInTable(true) && !fsurio_detail::IsLoopInStore(this->points, *c)))
             return false;
         loopCurs.Add(c.release(), n);
     }
