@@ -555,11 +555,10 @@ void BaseCurve<T>::PrefetchExport(int stage) const {
 template <class T>
 bool BaseCurve<T>::Import(MemBlockR& r, double version) {
     m_readRefs = 0;
-    if (!Base::Import(r, version))
+    int32_t count[1] = {0};
+    if (!ImportElemFixed(*this, r, version, count))
         return false;
-    int32_t n = 0;
-    if (!r.ReadNext(n))
-        return false;
+    const int32_t n = count[0];
     // Every segment takes at least its kind word: a count the bytes left
     // cannot hold is refused before anything is allocated for it.
     if (n < 0 || !r.HasRecords<sizeof(int32_t)>(uint64_t(n)))

@@ -30,17 +30,16 @@ bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
 
 template <class T>
 bool FlatSurface<T>::Import(MemBlockR& r, double version) {
-    if (!Base::Import(r, version))
-        return false;
-    if (version >= kFSurOrientVersion) {
-        int32_t o = -1;
-        if (!r.ReadNext(o))
-            return false;
-        loopOrient = o;
-    }
     int32_t n = 0;
-    if (!r.ReadNext(n))
+    if (version >= kFSurOrientVersion) {
+        int32_t words[2] = {-1, 0};
+        if (!ImportElemFixed(*this, r, version, words))
+            return false;
+        loopOrient = words[0];
+        n = words[1];
+    } else if (!Base::Import(r, version) || !r.ReadNext(n)) {
         return false;
+    }
     // A loop takes at least its kind word, the curve's header word and its
     // segment count: a count the bytes left cannot hold is refused before
     // anything is read or allocated for it.
