@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <vector>
 
 #include "foundation/MemBlock.h"
 #include "foundation/ObjBlock.h"
@@ -20,6 +19,7 @@
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/curve/segments/tests/HardSegs.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 
 namespace CurveReadTest {
 
@@ -158,16 +158,7 @@ TEST_F(CurveReadRandom, OnePassReadMatchesThePlainSteps) {
         const int n = 1 + int(rng() % 6);
         DrawChain(src, n, rng() % 3 == 0);
         src.mat = int(rng() % 3) - 1;
-        MemBlock whole;
-        {
-            MemBlockW w(whole);
-            ASSERT_TRUE(src.Export(w));
-        }
-        std::vector<unsigned char> bytes(size_t(whole.GetSize()));
-        {
-            MemBlockR r(whole);
-            ASSERT_TRUE(r.ReadNextRaw(bytes.data(), bytes.size()));
-        }
+        Bytes bytes = RecordBytes(src);
         // Cut records, and now and then a count past the segments.
         if (round % 5 == 0)
             bytes.resize(size_t(rng() % bytes.size()));
@@ -217,14 +208,7 @@ TEST_F(CurveReadRandom, OnePassReadMatchesThePlainSteps) {
         }
         EXPECT_EQ(plain.IsImportInTable(), false) << round;
 
-        // The same bytes written back.
-        MemBlock again;
-        MemBlockW w(again);
-        ASSERT_TRUE(fast.Export(w));
-        std::vector<unsigned char> back(size_t(again.GetSize()));
-        MemBlockR ra(again);
-        ASSERT_TRUE(ra.ReadNextRaw(back.data(), back.size()));
-        EXPECT_EQ(back, bytes) << round;
+        EXPECT_EQ(RecordBytes(fast), bytes) << round;  // the same bytes written back
     }
     EXPECT_GT(read, 500);
     EXPECT_GT(answered, 50);
@@ -236,11 +220,8 @@ TEST_F(CurveReadRandom, ReadOntoSegmentsAppendsAsThePlainSteps) {
     for (int round = 0; round < 60; ++round) {
         Curve src(&store);
         DrawChain(src, 1 + int(rng() % 4), round % 2 == 0);
-        MemBlock m;
-        {
-            MemBlockW w(m);
-            ASSERT_TRUE(src.Export(w));
-        }
+        const Bytes bytes = RecordBytes(src);
+        const MemBlock m(bytes.data(), bytes.size());
         Curve fast(&store), plain(&store);
         fast.MoveSegBB(new LineSegment<double>(store, 1, 2), 1);
         plain.MoveSegBB(new LineSegment<double>(store, 1, 2), 1);
