@@ -75,13 +75,19 @@ struct Pnt {
         std::memcpy(b + 3 * sizeof(T), &uv.start, sizeof(int32_t));
         std::memcpy(b + 3 * sizeof(T) + sizeof(int32_t), &uv.count, sizeof(int32_t));
     }
-    void Unpack(const unsigned char* b) {
-        ResetLinks();
-        std::memcpy(&pos.x, b, sizeof(T));
-        std::memcpy(&pos.y, b + sizeof(T), sizeof(T));
-        std::memcpy(&pos.z, b + 2 * sizeof(T), sizeof(T));
-        std::memcpy(&uv.start, b + 3 * sizeof(T), sizeof(int32_t));
-        std::memcpy(&uv.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
+    void Unpack(const unsigned char* b) { *this = FromStored(b); }
+    // The point of a stored record: its fields read first and every field
+    // of the new point written once (a table's read makes them by the
+    // million).
+    static Pnt FromStored(const unsigned char* b) {
+        Vec3<T> p;
+        Interval run;
+        std::memcpy(&p.x, b, sizeof(T));
+        std::memcpy(&p.y, b + sizeof(T), sizeof(T));
+        std::memcpy(&p.z, b + 2 * sizeof(T), sizeof(T));
+        std::memcpy(&run.start, b + 3 * sizeof(T), sizeof(int32_t));
+        std::memcpy(&run.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
+        return Pnt{p, e_PntState_New, nullptr, Interval(), run, -1};
     }
     bool Export(MemBlockW& w) const {
         return w.WriteRecord<kExportSize>([this](unsigned char* b) { Pack(b); });
@@ -592,8 +598,7 @@ public:
         // the count follows each run.
         Pnt<T>* out = pnts.data + pnts.count;
         const auto take = [&](const unsigned char* b) {
-            Pnt<T>* q = ::new (static_cast<void*>(out++)) Pnt<T>;
-            q->Unpack(b);
+            Pnt<T>* q = ::new (static_cast<void*>(out++)) Pnt<T>(Pnt<T>::FromStored(b));
             const Interval& uv = q->uv;
             if (uv.count != 0) {
                 uvBad |= uv.count < 0 || uv.start < 0;

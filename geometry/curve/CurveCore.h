@@ -2,6 +2,7 @@
 // Curves: construction, closing, boxes, simple queries and the stored form.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -553,35 +554,86 @@ void BaseCurve<T>::PrefetchExport(int stage) const {
 
 template <class T>
 bool BaseCurve<T>::Import(MemBlockR& r, double version) {
-    if (!Base::Import(r, version))
+    m_readRefs = 0;
+    int32_t count[1] = {0};
+    if (!ImportElemFixed(*this, r, version, count))
         return false;
-    int32_t n = 0;
-    if (!r.ReadNext(n))
-        return false;
+    const int32_t n = count[0];
     // Every segment takes at least its kind word: a count the bytes left
     // cannot hold is refused before anything is allocated for it.
     if (n < 0 || !r.HasRecords<sizeof(int32_t)>(uint64_t(n)))
         return false;
+    Chain& chain = SegM();
+    const bool fresh = chain.Count() == 0;
     const int growth = n < 64 ? n : 64;
+    // A fresh chain's list is sized once from the count (a pointer for
+    // each kind word left) and filled in place.
+    if (fresh)
+        chain.ReAllocMem(n);
+    // Each object still to come in the read takes at least a kind word of
+    // what is left now: one bound for the segments' blocks of the curve.
+    const long long bound = (long long)(r.GetRestSize() / sizeof(int32_t));
+    typename SegT::ReadBlocks* blocks = SegT::ThreadReadBlocks();
+    const Points<T>* store = this->points;
+    // Gathered as the segments come, as RefreshBox, RefreshClosed and the
+    // table check would find them after: the box, the end references, and
+    // the lowest and highest point of the lines (the other kinds' are not).
+    const Ref* head = nullptr;
+    const Ref* tail = nullptr;
+    const SegT* only = nullptr;
+    Box3<T> box;
+    int32_t lo = INT32_MAX, hi = INT32_MIN;
+    bool linesOnly = true;
     for (int i = 0; i < n; ++i) {
         int32_t kind = -1;
         if (!r.ReadNext(kind))
             return false;
-        std::unique_ptr<SegT> s(SegT::CreateReadSeg(e_SegType(kind), r.GetRestSize() / sizeof(int32_t)));
-        if (!s)
-            return false;
         // A UV run outside the store's entries would be clamped by every
-        // later lookup: it is refused here. The maker's line is a line
-        // segment: its read goes without the table.
-        const bool read = kind == e_SegType_Line
-                              ? static_cast<LineSegment<T>*>(s.get())->ImportRefresh(r, this->points)
-                              : s->Import(r, version) && s->ReadRefresh(this->points);
-        if (!read)
-            return false;
-        MoveSegBB(s.release(), growth);
+        // later lookup: it is refused here.
+        std::unique_ptr<SegT> s;
+        if (kind == e_SegType_Line) {
+            LineSegment<T>* l = LineSegment<T>::ReadNew(r, store, blocks, bound);
+            if (!l)
+                return false;
+            s.reset(l);
+            head = i == 0 ? &l->a : head;
+            tail = &l->b;
+            lo = std::min(lo, std::min(l->a.pnt, l->b.pnt));
+            hi = std::max(hi, std::max(l->a.pnt, l->b.pnt));
+        } else {
+            s.reset(SegT::CreateReadSeg(e_SegType(kind), bound));
+            if (!s || !s->Import(r, version) || !s->ReadRefresh(store))
+                return false;
+            head = i == 0 ? &s->PC(0) : head;
+            tail = &s->PC(s->Count() - 1);
+            only = s.get();
+            linesOnly = false;
+        }
+        if (i == 0) {
+            box = s->box;
+            box.set = s->box.set;
+        } else {
+            box.AddBoxFast(s->box);
+        }
+        if (fresh)
+            chain.items[chain.count++] = s.get();
+        else
+            chain.Add(s.get(), growth);
+        s.release();
     }
-    RefreshClosed();
-    RefreshBox();
+    if (!fresh || n == 0) {
+        RefreshClosed();
+        RefreshBox();
+        return true;
+    }
+    this->box = box;
+    // CalcClosedLocked's answer: a line alone is never closed.
+    if (n == 1)
+        closed = only && (only->IsLocked() || only->closed != 0) ? 1 : 0;
+    else
+        closed = tail->pnt >= 0 && tail->pnt == head->pnt && tail->state == head->state ? 1 : 0;
+    if (store && linesOnly && lo >= -1 && hi < store->Count())
+        m_readRefs = lo >= 0 ? 2 : 1;
     return true;
 }
 

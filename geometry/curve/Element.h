@@ -769,6 +769,28 @@ bool ExportElemFixed(const Element<T>& e, MemBlockW& w, const int32_t (&words)[N
     });
 }
 
+// The same fixed part read back (without the kind word): the header, then
+// the kind's words, in place with one bounds check where they lie in the
+// block being read; else word by word (Element::Import, then each word).
+// False at a cut; the header is set only once it was read whole.
+template <class T, size_t N>
+bool ImportElemFixed(Element<T>& e, MemBlockR& r, double version, int32_t (&words)[N]) {
+    constexpr uint64_t kBytes = Element<T>::kHeaderBytes + sizeof(words);
+    if (version >= kElemSketchVersion)
+        if (const unsigned char* b = r.ReadInPlace(kBytes)) {
+            std::memcpy(&e.mat, b, sizeof(e.mat));
+            std::memcpy(&e.sketch, b + sizeof(e.mat), sizeof(e.sketch));
+            std::memcpy(words, b + Element<T>::kHeaderBytes, sizeof(words));
+            return true;
+        }
+    if (!e.Element<T>::Import(r, version))
+        return false;
+    for (int32_t& w : words)
+        if (!r.ReadNext(w))
+            return false;
+    return true;
+}
+
 template <class T>
 bool Element<T>::CalcEdgPnt(Vec3<T>& pos, const SurfEtp& etp, T t) const {
     const EdgTopo e{etp.elem, etp.loop, etp.edge};

@@ -115,6 +115,12 @@ public:
     bool IsValidShaP() const override;
     // Every reference of every segment, twins included, without the walk.
     bool IsRefInTable(int nPnt, int nUv) const override;
+    // The last read checked every reference against the table it was made
+    // on: a line curve's read does, as its records come.
+    bool IsImportInTable() const override { return this->points && m_readRefs != 0; }
+    // After a read the table check answered: every reference names a point
+    // of it (or none, unless pntNeeded) and a UV run inside its entries.
+    bool IsReadInTable(bool pntNeeded) const { return m_readRefs == 2 || (!pntNeeded && m_readRefs == 1); }
     bool Import(MemBlockR& r, double version) override;
     // Final: a kind that wrote more would have to write it in
     // ExportWithKind too.
@@ -279,6 +285,12 @@ public:
                 return false;
         return true;
     }
+
+private:
+    // What the last read found of its references in the table: 0 not
+    // looked at (a kind other than lines, no table, or one outside it), 1
+    // each names a point or none, 2 each a point.
+    uint8_t m_readRefs = 0;
 };
 
 template <class T>

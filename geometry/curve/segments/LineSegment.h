@@ -406,14 +406,15 @@ public:
     // entry, int32 UV entry count (24 bytes); positions are not written.
 
     bool Import(MemBlockR& r, double) override {
-        int32_t v[6];
+        unsigned char v[kStoredBytes];
         if (!r.ReadNextRaw(v, sizeof(v)))
             return false;
+        const Stored s = Stored::Unpack(v);
         a.state = b.state = -1;
-        a.pnt = v[0];
-        a.uv = Interval(v[1], v[2]);
-        b.pnt = v[3];
-        b.uv = Interval(v[4], v[5]);
+        a.pnt = s.pnt[0];
+        a.uv = s.uv[0];
+        b.pnt = s.pnt[1];
+        b.uv = s.uv[1];
         this->DropQueryCache();
         return true;
     }
@@ -434,6 +435,58 @@ public:
         }
         this->box.Set2Pnt(a.pos, b.pos);
         return true;
+    }
+    // The references of a stored record (A then B), decoded field by field
+    // from the stream's bytes: no copy through a buffer that wider loads
+    // would wait on.
+    struct Stored {
+        int32_t pnt[2];
+        Interval uv[2];
+
+        static Stored Unpack(const unsigned char* rec) {
+            Stored s;
+            for (int k = 0; k < 2; ++k) {
+                const unsigned char* q = rec + 3 * sizeof(int32_t) * k;
+                std::memcpy(&s.pnt[k], q, sizeof(int32_t));
+                std::memcpy(&s.uv[k].start, q + sizeof(int32_t), sizeof(int32_t));
+                std::memcpy(&s.uv[k].count, q + 2 * sizeof(int32_t), sizeof(int32_t));
+            }
+            return s;
+        }
+        // The position ReadRefresh gives reference k of a fresh line: its
+        // table point's, else the origin.
+        V3 Pos(const Points<T>* store, int k) const {
+            return store && pnt[k] >= 0 && pnt[k] < store->Count() ? store->Pos(pnt[k]) : V3();
+        }
+    };
+    // A fresh line as Import then ReadRefresh leave it, each field written
+    // once (a model's read makes lines by the hundred thousand).
+    LineSegment(const Stored& s, const V3& pa, const V3& pb) : a(pa, s.pnt[0]), b(pb, s.pnt[1]) {
+        a.uv = s.uv[0];
+        b.uv = s.uv[1];
+        this->box.Set2Pnt(pa, pb);
+    }
+    // The record after the kind word read into a new line, as a curve's read
+    // makes it: in the reader's blocks when given (bound: objects still to
+    // come at most), positions from store, box set. Null, with nothing made,
+    // for a cut record or a UV run outside the store's entries.
+    static LineSegment* ReadNew(MemBlockR& r, const Points<T>* store, typename Seg::ReadBlocks* blocks,
+                                long long bound) {
+        Stored s;
+        if (const unsigned char* rec = r.ReadInPlace(kStoredBytes)) {
+            s = Stored::Unpack(rec);
+        } else {
+            unsigned char cut[kStoredBytes];
+            if (!r.ReadNextRaw(cut, kStoredBytes))
+                return nullptr;
+            s = Stored::Unpack(cut);
+        }
+        if (store && (!store->IsUvRunIn(s.uv[0]) || !store->IsUvRunIn(s.uv[1])))
+            return nullptr;
+        const V3 pa = s.Pos(store, 0), pb = s.Pos(store, 1);
+        if (!blocks)
+            return new LineSegment(s, pa, pb);
+        return blocks->template Make<LineSegment>(0, bound, s, pa, pb);
     }
     static constexpr uint64_t kStoredBytes = 6 * sizeof(int32_t);
     void PackStored(unsigned char* o) const {

@@ -51,7 +51,15 @@ public:
     using Base::NormalizeKnot;
 
     int32_t loopOrient = -1;  // e_CwAcw about the normal, -1 not set
-    Loops loopCurs;           // owned; 0 the outer loop, then the holes
+
+private:
+    // Slots for an outline and one hole inside the surface: no heap call
+    // for the list of most surfaces.
+    static constexpr int kLoopRoom = 2;
+    Cur* m_loopRoom[kLoopRoom];
+
+public:
+    Loops loopCurs{m_loopRoom, kLoopRoom};  // owned; 0 the outer loop, then the holes
 
     // ---- construction (FlatSurfaceCore.h); every one leaves the box current
     // except the empty surface.

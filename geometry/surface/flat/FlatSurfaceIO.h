@@ -30,17 +30,16 @@ bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
 
 template <class T>
 bool FlatSurface<T>::Import(MemBlockR& r, double version) {
-    if (!Base::Import(r, version))
-        return false;
-    if (version >= kFSurOrientVersion) {
-        int32_t o = -1;
-        if (!r.ReadNext(o))
-            return false;
-        loopOrient = o;
-    }
     int32_t n = 0;
-    if (!r.ReadNext(n))
+    if (version >= kFSurOrientVersion) {
+        int32_t words[2] = {-1, 0};
+        if (!ImportElemFixed(*this, r, version, words))
+            return false;
+        loopOrient = words[0];
+        n = words[1];
+    } else if (!Base::Import(r, version) || !r.ReadNext(n)) {
         return false;
+    }
     // A loop takes at least its kind word, the curve's header word and its
     // segment count: a count the bytes left cannot hold is refused before
     // anything is read or allocated for it.
@@ -55,7 +54,10 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
             return false;
         std::unique_ptr<NurbsCurve<T>> c(
             Element<T>::template MakeRead<NurbsCurve<T>>(e_ElemType_Curve, this->points));
-        if (!c->Import(r, version) || !fsurio_detail::IsLoopInStore(this->points, *c))
+        // The curve made here is a NurbsCurve: its read is called directly,
+        // and the table check its read answered is not walked again.
+        if (!c->BaseCurve<T>::Import(r, version) ||
+            (!c->IsReadInTable(true) && !fsurio_detail::IsLoopInStore(this->points, *c)))
             return false;
         loopCurs.Add(c.release(), n);
     }

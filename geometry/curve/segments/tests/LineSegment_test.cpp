@@ -554,7 +554,7 @@ TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
     }
 }
 
-// The curve reader's one-step line read against Import then ReadRefresh, on
+// The curve reader's one-step line reads against Import then ReadRefresh, on
 // records drawn around the table's edges, with and without a store, whole
 // and cut short.
 TEST(LineSegmentTest, OneStepReadMatchesTheTwoSteps) {
@@ -585,6 +585,24 @@ TEST(LineSegmentTest, OneStepReadMatchesTheTwoSteps) {
         EXPECT_EQ(rf.GetPos(), rp.GetPos()) << round;
         EXPECT_TRUE(fast.a.IsEqualId(plain.a) && fast.b.IsEqualId(plain.b)) << round;
         ExpectSameRefresh(fast, plain, okFast, round);
+        // The line made from its record, by a plain new and in a reader's
+        // block: nothing made for a record the two steps refuse.
+        ObjBlockMaker<3> blocks;
+        for (ObjBlockMaker<3>* b : {(ObjBlockMaker<3>*)nullptr, &blocks}) {
+            MemBlockR rn(m);
+            const SegP made(Line::ReadNew(rn, st, b, 1));
+            ASSERT_EQ(made != nullptr, okPlain) << round;
+            EXPECT_EQ(rn.GetPos(), rp.GetPos()) << round;
+            if (!made)
+                continue;
+            const Line& l = static_cast<const Line&>(*made);
+            EXPECT_EQ(l.blockLink.block != nullptr, b != nullptr) << round;
+            EXPECT_TRUE(l.a.IsEqualId(plain.a) && l.b.IsEqualId(plain.b)) << round;
+            EXPECT_TRUE(l.a.state == -1 && l.b.state == -1 && l.closed == 0 && l.id == plain.id &&
+                        l.flags == plain.flags && l.uniqId == plain.uniqId)
+                << round;
+            ExpectSameRefresh(l, plain, true, round);
+        }
     }
 }
 

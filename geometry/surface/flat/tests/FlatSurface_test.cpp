@@ -410,7 +410,10 @@ TEST_F(FlatSurfaceTest, BadBlocksAreRefused) {
         {"negative segment count", firstType + 12, -4, 0},
         {"unknown segment kind", firstType + 16, 99, 0},
         {"point past the store", firstType + 20, 99, 0},
+        {"point just past the store", firstType + 20 + 12, int32_t(pts.Count()), 0},
+        {"no point", firstType + 20, -1, 0},
         {"negative point", secondType + 20 + 12, -5, 1},
+        {"no point in the hole", secondType + 20 + 12, -1, 1},
     };
     for (const Case& c : cases) {
         FSur d(&pts);
