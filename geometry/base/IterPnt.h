@@ -74,6 +74,27 @@ struct Five {
     F& operator[](int k) const { return *f[k]; }
 };
 
+// Whether F keeps IterVal's Refresh (it may override CalcVal alone).
+template <class F, class T>
+concept KeepsValRefresh = requires {
+    requires std::is_same_v<decltype(&F::Refresh), void (IterVal<T>::*)(T)>;
+};
+
+// f.Refresh(t) with F's own CalcVal called directly where F is final and
+// keeps IterVal's Refresh: through the table the inliner left some samples
+// as calls.
+template <class F, class T>
+inline void Sample(F& f, T t) {
+    if constexpr (std::is_final_v<F> && KeepsValRefresh<F, T>) {
+        f.t = t;
+        const std::pair<bool, T> r = f.F::CalcVal(t);
+        f.valid = r.first;
+        f.val = r.second;
+    } else {
+        f.Refresh(t);
+    }
+}
+
 // Index of the smallest value; on equal values the lower index wins. The
 // valid flags are not consulted.
 template <class F>
@@ -113,10 +134,10 @@ inline std::pair<T, T> Narrow(const Five<F>& s, int b) {
     const T lo = s[0].t, hi = s[4].t;
     const T q = (hi - lo) / 4;
     const T r1 = lo + q, r2 = r1 + q, r3 = r2 + q;
-    s[1].Refresh(r1);
+    Sample(s[1], r1);
     if (b == 0 || b == 4)
-        s[2].Refresh(r2);
-    s[3].Refresh(r3);
+        Sample(s[2], r2);
+    Sample(s[3], r3);
     return {r1, r3};
 }
 
@@ -202,6 +223,26 @@ public:
             count = 0;
         iter_detail::FlatGroups<F> acc{f, count};
         const bool ok = RunGroups(acc, bounds, tol);
+        count = acc.count;
+        return ok;
+    }
+
+    // The same search with each bound sampled once: proto's copies sample
+    // the bounds from the last down, the sample of an end two brackets share
+    // serving both, and a group is written into f only once its first range
+    // test keeps it (f's 5 * count functors may be left from any search of
+    // this kind). The groups, samples and answer are those of
+    // Iterate5PntMinFlat over 5 * count copies of proto, for functors whose
+    // samples depend on the parameter alone.
+    template <class F, class B>
+    [[gnu::flatten]] static bool Iterate5PntMinShared(F* f, int& count, const B& bounds, T tol,
+                                                      const F& proto) {
+        if (count > bounds.Count() - 1)
+            count = bounds.Count() - 1;
+        if (count < 0)
+            count = 0;
+        iter_detail::FlatGroups<F> acc{f, count};
+        const bool ok = SeedShared(acc, bounds, proto) && NarrowGroups(acc, tol);
         count = acc.count;
         return ok;
     }
@@ -304,11 +345,11 @@ private:
     static bool Run5(const iter_detail::Five<F>& s, T a, T b) {
         const T q = (b - a) / 4;
         const T p1 = a + q, p2 = p1 + q, p3 = p2 + q;
-        s[0].Refresh(a);
-        s[1].Refresh(p1);
-        s[2].Refresh(p2);
-        s[3].Refresh(p3);
-        s[4].Refresh(b);
+        iter_detail::Sample(s[0], a);
+        iter_detail::Sample(s[1], p1);
+        iter_detail::Sample(s[2], p2);
+        iter_detail::Sample(s[3], p3);
+        iter_detail::Sample(s[4], b);
         if (!s[0].IsInRange(s[4]))
             return false;
         for (int i = 0; i < kIterMaxSteps; ++i) {
@@ -321,8 +362,18 @@ private:
         return true;
     }
 
+    // The phases are inlined into one search, as they were written: apart,
+    // the inliner left the functors' values as calls.
     template <class G, class B>
     static bool RunGroups(G& acc, const B& bounds, T tol) {
+        return Seed(acc, bounds) && NarrowGroups(acc, tol);
+    }
+
+    // Every group sampled at its bracket's ends and, where its range test
+    // keeps it, at its quarter points; the others removed. False when none
+    // is left.
+    template <class G, class B>
+    [[gnu::always_inline]] static bool Seed(G& acc, const B& bounds) {
         for (int g = acc.Count() - 1; g >= 0; --g) {
             const auto s = acc.Get(g);
             const T a = bounds[g], b = bounds[g + 1];
@@ -338,8 +389,53 @@ private:
                 acc.Remove(g);
             }
         }
-        if (acc.Count() == 0)
+        return acc.Count() > 0;
+    }
+
+    // Seed's groups and removals over flat groups, each bound sampled once
+    // (the sample of bounds[g] is group g's first and group g - 1's last).
+    // A removed group's slot takes the last group whole (its own functors
+    // may never have been written).
+    template <class F, class B>
+    [[gnu::always_inline]] static bool SeedShared(iter_detail::FlatGroups<F>& acc, const B& bounds,
+                                                  const F& proto) {
+        if (acc.count == 0)
             return false;
+        F ends[2] = {proto, proto};
+        int h = 0;
+        iter_detail::Sample(ends[h], bounds[acc.count]);
+        for (int g = acc.count - 1; g >= 0; --g, h ^= 1) {
+            const F& hi = ends[h];
+            F& lo = ends[h ^ 1];
+            const T a = bounds[g], b = bounds[g + 1];
+            iter_detail::Sample(lo, a);
+            F* s = acc.f + 5 * g;
+            if (lo.IsInRange(hi)) {
+                const T q = (b - a) / 4;
+                const T p1 = a + q, p2 = p1 + q, p3 = p2 + q;
+                s[0] = lo;
+                s[4] = hi;
+                s[1] = proto;
+                s[2] = proto;
+                s[3] = proto;
+                iter_detail::Sample(s[1], p1);
+                iter_detail::Sample(s[2], p2);
+                iter_detail::Sample(s[3], p3);
+            } else {
+                const int last = acc.count - 1;
+                if (g != last)
+                    for (int k = 0; k < 5; ++k)
+                        s[k] = acc.f[5 * last + k];
+                --acc.count;
+            }
+        }
+        return acc.count > 0;
+    }
+
+    // The narrowing passes over the seeded groups, then the choice between
+    // the groups left.
+    template <class G>
+    [[gnu::always_inline]] static bool NarrowGroups(G& acc, T tol) {
         for (int pass = 0; pass < kIterMaxSteps; ++pass) {
             for (int g = acc.Count() - 1; g >= 0; --g) {
                 const auto s = acc.Get(g);

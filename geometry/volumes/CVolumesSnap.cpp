@@ -206,7 +206,7 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
 struct SnapTables {
     DynamicArray<int> objs, scratch;
     std::vector<CvbNearFaces> per;
-    std::vector<int> first, slot, pnt, row, offers;
+    std::vector<int> first, slot, pnt, row, offers, seen;
     std::vector<SnapFace> uniq;
     std::vector<int> near;
     std::vector<SnapPlanes> planes;
@@ -227,7 +227,7 @@ struct SnapTables {
     }
     void TrimAll() {
         Trim(per);
-        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers);
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen);
         Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
     static SnapTables& Kept() {
@@ -384,18 +384,25 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
         }
     std::vector<CvbSnapBest>& best = tb.best;
     best.assign(pnt.size(), CvbSnapBest{});
-    for (size_t q = 0, start = 0; q < pnt.size(); ++q) {
+    // A read face met before in the corner's row is passed over, found by
+    // the row it was last offered in (a corner's row lists a face once for
+    // each face of w the corner has).
+    // The tables' starts in locals: they are the thread's, which every call
+    // made here could reach.
+    tb.seen.assign(uniq.size(), -1);
+    int* const seen = tb.seen.data();
+    const int* const off = offers.data();
+    const SnapFace* const faces = uniq.data();
+    for (size_t q = 0, start = 0, n = pnt.size(); q < n; ++q) {
         const size_t end = size_t(row[q]);
-        // Faces met before are looked for in short rows only: in a long row
-        // a repeat costs less than the search.
-        constexpr size_t kShortRow = 64;
-        for (size_t i = start; i < end; ++i) {
-            bool again = false;
-            for (size_t e = start; end - start <= kShortRow && e < i && !again; ++e)
-                again = uniq[size_t(offers[e])].f == uniq[size_t(offers[i])].f;
-            if (!again)
-                SnapOfferFace(best[q], uniq[size_t(offers[i])], at[q], reach, planes[q].count == 0);
-        }
+        CvbSnapBest& bq = best[q];
+        const SnapV aq = at[q];
+        const bool withFace = planes[q].count == 0;
+        for (size_t i = start; i < end; ++i)
+            if (int& last = seen[off[i]]; last != int(q)) {
+                last = int(q);
+                SnapOfferFace(bq, faces[off[i]], aq, reach, withFace);
+            }
         start = end;
     }
     // Moved points by slot.

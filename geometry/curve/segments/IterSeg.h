@@ -82,6 +82,13 @@ inline T Slack(const Vec3<T>& a, const Vec3<T>& b) {
     return T(kIterTol) + RoundingOf(a, b);
 }
 
+// The range test's last step, out of line: it is rarely reached, and its
+// maximum's calls inline made every drop keep the coordinates on the stack.
+template <class T>
+[[gnu::noinline, gnu::cold]] bool SlackReaches(T maxDist, T lo, Vec3<T> a, Vec3<T> b) {
+    return maxDist + Slack(a, b) >= lo;
+}
+
 // The range test shared by every distance functor: the bound falls to the
 // far side of the bubble around the two samples, and the bracket survives
 // while its bubble may still come within the bound. d is the functor's
@@ -103,7 +110,7 @@ inline bool BubbleInRange(T* maxDist, T d, T r, const Vec3<T>& a, const Vec3<T>&
     // Beyond even the bound of the slack: dropped without the sizes' maximum.
     if (*maxDist + (T(kIterTol) + RoundingBoundOf(a, b)) < lo)
         return false;
-    return *maxDist + Slack(a, b) >= lo;
+    return SlackReaches(*maxDist, lo, a, b);
 }
 
 template <class T>
@@ -402,9 +409,10 @@ bool RunGroupForm(R& rec, S& seg, T tol, Make make) {
     auto fl = GroupBuff<F>::FBuff_GetScopeSL();
     ObjectArray<F>& fs = fl->Buff();
     fs.ReAlloc(5 * groups);
-    for (int i = 0; i < 5 * groups; ++i)
-        fs[i] = make();
-    const bool ok = IterPnt<T>::Iterate5PntMinFlat(fs.data, groups, spans, tol) && groups == 1;
+    // The functors' samples depend on the parameter alone: each span value
+    // is sampled once, and only the brackets the bound keeps are written.
+    const F proto = make();
+    const bool ok = IterPnt<T>::Iterate5PntMinShared(fs.data, groups, spans, tol, proto) && groups == 1;
     if (ok)
         IterRecord(rec, fs[2]);
     else

@@ -1,6 +1,7 @@
 // The snap's offer of one face's places to a point, held to the plain walk
 // (every corner, every edge foot, a root per distance) on points drawn at
-// about the reach from corners, edges and planes, at sizes 1e-3 to 1e4.
+// about the reach from corners, edges and planes, at sizes 1e-3 to 1e4; a
+// face offered again changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,13 @@ TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
                 ASSERT_EQ(fast.rank, plain.rank) << size << " " << round << " gap " << gap;
                 ASSERT_EQ(fast.dist, plain.dist) << size << " " << round << " gap " << gap;
                 ASSERT_TRUE(fast.at == plain.at) << size << " " << round << " gap " << gap;
+                // Offered again, the face changes nothing: the snap offers
+                // each face once to a corner however many faces of the new
+                // object list it.
+                CvbSnapBest again = fast;
+                CvbSnapOffer(again, f, p, reach, withFace);
+                ASSERT_TRUE(again.rank == fast.rank && again.dist == fast.dist && again.at == fast.at)
+                    << size << " " << round << " gap " << gap;
                 ++offered[fast.rank];
             }
         }

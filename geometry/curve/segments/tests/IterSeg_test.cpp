@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -483,6 +484,95 @@ TEST(SegDistF, RangeTestDecidesAsTheEagerSlack) {
         near += std::abs(bound + kIterTol - (d - r)) < RoundingOf(c, t) * 4;
     }
     EXPECT_GT(near, 1000);  // the cases sit at the guard's edge
+}
+
+bool SameBits(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The group form samples each span value once and writes only the brackets
+// the bound keeps: its groups, samples, bound and answer are those of the
+// plain form (every functor made, both ends of every bracket sampled), on
+// cubics of sizes 1e-12 to 1e12 over uneven and repeated knots, for targets
+// near, far, at the bound's edge and not finite. The shared form's functors
+// start empty: reading one it never wrote fails at once.
+TEST(IterateSegPntFnc, SharedEndsSearchAsThePlainGroups) {
+    using F = SegPntDistF<double, const CubicCurve>;
+    std::mt19937_64 rng(77);
+    std::uniform_real_distribution<double> unit(-1, 1), expo(-12, 12), frac(0, 1);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    DynamicArray<double> spans;
+    std::vector<F> plain, shared;
+    int dropped = 0, edges = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const double size = std::pow(10.0, expo(rng));
+        V3 c[4];
+        for (V3& v : c) {
+            const double x = unit(rng) * size, y = unit(rng) * size, z = unit(rng) * size;
+            v = V3(x, y, z);
+        }
+        CubicCurve seg(c[0], c[1], c[2], c[3]);
+        std::vector<double> inner(size_t(rng() % 7));
+        for (double& v : inner)
+            v = rng() % 4 == 0 ? 0.5 : frac(rng);
+        std::sort(inner.begin(), inner.end());
+        seg.knot = BKnot<double>();
+        for (int k = 0; k < 4; ++k)
+            seg.knot.Add(0.0, 16);
+        for (double v : inner)
+            seg.knot.Add(v, 16);
+        for (int k = 0; k < 4; ++k)
+            seg.knot.Add(1.0, 16);
+        seg.knot.p = 3;
+        const double off = std::pow(10.0, expo(rng)), at = frac(rng);
+        V3 on;
+        seg.CalcPnt(on, at);
+        const double ox = unit(rng) * off, oy = unit(rng) * off, oz = unit(rng) * off;
+        V3 p = on + V3(ox, oy, oz);
+        // The bound: none, or the distance to a curve point give or take a
+        // few units in its last place.
+        double bound = kBig;
+        if (i % 3 != 0) {
+            V3 q;
+            const double tq = frac(rng);
+            seg.CalcPnt(q, tq);
+            const double ulps = std::floor(unit(rng) * 8);
+            bound = q.Dist(p) * (1 + ulps * std::numeric_limits<double>::epsilon());
+            ++edges;
+        }
+        const int odd = i % 53;
+        if (odd == 1)
+            p.x = inf;
+        else if (odd == 2)
+            p.y = nan;
+        else if (odd == 3)
+            bound = inf;
+        else if (odd == 4)
+            bound = nan;
+        iterseg_detail::FillSpans(spans, seg);
+        const int groups = spans.Count() - 1;
+        ASSERT_GE(groups, 1);
+        double boundPlain = bound, boundShared = bound;
+        plain.assign(size_t(5 * groups), F(&seg, &p, &boundPlain));
+        shared.assign(size_t(5 * groups), F());
+        int nPlain = groups, nShared = groups;
+        const bool okPlain = IterPnt<double>::Iterate5PntMinFlat(plain.data(), nPlain, spans, 1e-10);
+        const bool okShared = IterPnt<double>::Iterate5PntMinShared(shared.data(), nShared, spans, 1e-10,
+                                                                    F(&seg, &p, &boundShared));
+        ASSERT_EQ(okPlain, okShared) << i;
+        ASSERT_EQ(nPlain, nShared) << i;
+        ASSERT_TRUE(SameBits(boundPlain, boundShared)) << i;
+        for (int k = 0; k < 5 * nPlain; ++k) {
+            const F &a = plain[size_t(k)], &b = shared[size_t(k)];
+            ASSERT_TRUE(SameBits(a.t, b.t) && a.valid == b.valid && SameBits(a.val, b.val)) << i << " " << k;
+            ASSERT_TRUE(SameBits(a.pnt.x, b.pnt.x) && SameBits(a.pnt.y, b.pnt.y) &&
+                        SameBits(a.pnt.z, b.pnt.z))
+                << i << " " << k;
+        }
+        dropped += nPlain < groups;
+    }
+    EXPECT_GT(dropped, 1000);  // brackets pruned at their first test, and later
+    EXPECT_GT(edges, 2000);
 }
 
 TEST(IterateSegPntFnc, ThreadsSearchTheSameSegmentAtOnce) {
