@@ -153,22 +153,14 @@ public:
         int32_t deg = 0, m = 0;
         if (!ImportHead(r, deg, m))
             return false;
-        const uint64_t bytes = uint64_t(m) * sizeof(T);
-        if (count == 0) {
-            // An empty vector (a fresh segment's or surface's) takes the
-            // values in place; a refused record leaves it empty again.
-            Arr::ReAlloc(m);
-            if (m > 0 && (!r.ReadNextRaw(static_cast<void*>(data), bytes) || !IsSortedFinite(data, m))) {
-                count = 0;
-                return false;
-            }
-            p = deg;
-            return true;
-        }
+        // An empty vector (a fresh segment's or surface's) takes the values
+        // in place; a refused record leaves it empty again.
+        if (count == 0)
+            return ReadFresh(r, deg, m);
         auto sl = TBuff_GetScopeSL();
         DynamicArray<T>& tmp = sl->buff;
         tmp.ReAlloc(m);
-        if (m > 0 && !r.ReadNextRaw(static_cast<void*>(tmp.data), bytes))
+        if (m > 0 && !r.ReadNextRaw(static_cast<void*>(tmp.data), uint64_t(m) * sizeof(T)))
             return false;
         if (!IsSortedFinite(tmp.data, m))
             return false;
@@ -192,8 +184,7 @@ public:
         const bool inRoom = m <= left;
         if (inRoom)
             this->Borrow(room, m);
-        Arr::ReAlloc(m);
-        if (m > 0 && !ReadSortedFinite(r, data, m)) {
+        if (!ReadFresh(r, deg, m)) {
             this->Borrow(nullptr, 0);
             return false;
         }
@@ -201,7 +192,6 @@ public:
             room += m;
             left -= m;
         }
-        p = deg;
         return true;
     }
 
@@ -231,6 +221,17 @@ public:
         if (deg < 0 || m < 0 || !r.HasRecords<sizeof(T)>(uint64_t(m)))
             return false;
         return !(m > 0 && m < 2 * deg + 2);
+    }
+    // The m values of a record whose head ImportHead read, into this empty
+    // vector (on its storage, if it has room for them); refused, it is empty.
+    bool ReadFresh(MemBlockR& r, int32_t deg, int32_t m) {
+        Arr::ReAlloc(m);
+        if (m > 0 && !ReadSortedFinite(r, data, m)) {
+            count = 0;
+            return false;
+        }
+        p = deg;
+        return true;
     }
     // m stored values into out (m > 0), true when IsSortedFinite holds of
     // them: checked as they are copied where the block holds them all.
@@ -904,7 +905,7 @@ public:
         const bool cl = k.IsClosedKnot();
         closed = cl ? 1 : 0;
         range = k.data[n] - k.data[p];
-        const int N = cl ? m - 2 * p - 1 : m - p - 2;
+        const int N = SpanCount(k);
         Arr::ReAllocMem(int(d) * N + 1);
         if (d == 1) {
             // One parameter a control point, written in place (the values
@@ -934,7 +935,7 @@ public:
     // the left slots at room, borrowed at exactly its count, when it fits
     // (room and left then move past it), else on the heap.
     void AllocInRoom(const BKnot<T>& k, T*& room, int& left) {
-        const int N = k.IsValidKnot() ? (k.IsClosedKnot() ? k.count - 2 * k.p - 1 : k.count - k.p - 2) : -1;
+        const int N = k.IsValidKnot() ? SpanCount(k) : -1;
         const bool inRoom = count == 0 && this->capacity == 0 && N >= 0 && N + 1 <= left;
         if (inRoom)
             this->Borrow(room, N + 1);
@@ -943,6 +944,12 @@ public:
             room += N + 1;
             left -= N + 1;
         }
+    }
+
+    // Steps between the list's ends at density 1 (the list holds one more),
+    // for a valid vector.
+    static int SpanCount(const BKnot<T>& k) {
+        return k.IsClosedKnot() ? k.count - 2 * k.p - 1 : k.count - k.p - 2;
     }
 
     void AllocQuantize(const BKnot<T>& k) {

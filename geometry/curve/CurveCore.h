@@ -575,12 +575,9 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
     const long long bound = (long long)(r.GetRestSize() / sizeof(int32_t));
     typename SegT::ReadBlocks* blocks = SegT::ThreadReadBlocks();
     const Points<T>* store = this->points;
-    // Gathered as the segments come, as RefreshBox, RefreshClosed and the
-    // table check would find them after: the box, the end references, and
-    // the lowest and highest point of the lines (the other kinds' are not).
-    const Ref* head = nullptr;
-    const Ref* tail = nullptr;
-    const SegT* only = nullptr;
+    // Gathered as the segments come, as RefreshBox and the table check
+    // would find them after: the box, and the lowest and highest point of
+    // the lines (the other kinds' are not).
     Box3<T> box;
     int32_t lo = INT32_MAX, hi = INT32_MIN;
     bool linesOnly = true;
@@ -596,22 +593,16 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
             if (!l)
                 return false;
             s.reset(l);
-            head = i == 0 ? &l->a : head;
-            tail = &l->b;
             lo = std::min(lo, std::min(l->a.pnt, l->b.pnt));
             hi = std::max(hi, std::max(l->a.pnt, l->b.pnt));
         } else {
             s.reset(SegT::CreateReadSeg(e_SegType(kind), bound));
             if (!s || !s->Import(r, version) || !s->ReadRefresh(store))
                 return false;
-            head = i == 0 ? &s->PC(0) : head;
-            tail = &s->PC(s->Count() - 1);
-            only = s.get();
             linesOnly = false;
         }
         if (i == 0) {
             box = s->box;
-            box.set = s->box.set;
         } else {
             box.AddBoxFast(s->box);
         }
@@ -621,17 +612,12 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
             chain.Add(s.get(), growth);
         s.release();
     }
+    RefreshClosed();
     if (!fresh || n == 0) {
-        RefreshClosed();
         RefreshBox();
         return true;
     }
     this->box = box;
-    // CalcClosedLocked's answer: a line alone is never closed.
-    if (n == 1)
-        closed = only && (only->IsLocked() || only->closed != 0) ? 1 : 0;
-    else
-        closed = tail->pnt >= 0 && tail->pnt == head->pnt && tail->state == head->state ? 1 : 0;
     if (store && linesOnly && lo >= -1 && hi < store->Count())
         m_readRefs = lo >= 0 ? 2 : 1;
     return true;

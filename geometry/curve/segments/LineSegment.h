@@ -418,24 +418,6 @@ public:
         this->DropQueryCache();
         return true;
     }
-    // Import then ReadRefresh in one step, for a curve's read of a line it
-    // made itself: no call through the table and the query cache dropped
-    // once. The same fields, positions and box as the two steps.
-    bool ImportRefresh(MemBlockR& r, const Points<T>* store) {
-        if (!LineSegment::Import(r, 0))
-            return false;
-        if (store) {
-            if (!store->IsUvRunIn(a.uv) || !store->IsUvRunIn(b.uv))
-                return false;
-            const int n = store->Count();
-            if (a.pnt >= 0 && a.pnt < n)
-                a.pos = store->Pos(a.pnt);
-            if (b.pnt >= 0 && b.pnt < n)
-                b.pos = store->Pos(b.pnt);
-        }
-        this->box.Set2Pnt(a.pos, b.pos);
-        return true;
-    }
     // The references of a stored record (A then B), decoded field by field
     // from the stream's bytes: no copy through a buffer that wider loads
     // would wait on.
