@@ -97,12 +97,13 @@ void CvbSnapBest::Offer(int r, double d, const Vec3<double>& p) {
 namespace {
 
 // An object face as the offers read it: its plane (where it has one) and
-// how far its corners lie from that plane (a missing point at the origin).
+// how far its corners lie from that plane (a missing point at the origin),
+// and the magnitudes of its plane's point and box the margins scale by.
 struct SnapFace {
     Pol* f = nullptr;
     SnapPlane pl;
     bool flat = false;
-    double dev = 0;
+    double dev = 0, magO = 0, magBox = 0;
 };
 
 // The greatest magnitude of a coordinate of v.
@@ -122,6 +123,50 @@ void SnapFaceOf(Pol& f, SnapFace& out) {
     out.flat = f.points && SnapFacePlane(f, out.pl);
     for (int k = 0; out.flat && k < f.Count(); ++k)
         out.dev = std::max(out.dev, std::fabs(out.pl.Dist(SnapCorner(f, *f.points, k))));
+    out.magO = out.flat ? SnapMag(out.pl.o) : 0;
+    out.magBox = f.box.set ? std::max(SnapMag(f.box.min), SnapMag(f.box.max)) : 0;
+}
+
+// What the offers of a face to p (of magnitude magP) are decided by first:
+// how far p lies off the face's plane, and whether p lies beyond reach of
+// the plane (less how far the face's corners lie off it), else of the
+// face's box and the origin.
+struct SnapReach {
+    double d = 0;
+    bool planeFar = false, boxFar = false;
+};
+
+[[gnu::always_inline]] inline SnapReach SnapReachOf(const SnapFace& sf, const SnapV& p, double magP,
+                                                    double reach) {
+    const Pol& f = *sf.f;
+    SnapReach r;
+    // Every corner and edge foot lies within dev of the plane, and in the
+    // face's box: p farther than reach from either, with a margin over the
+    // rounding of the feet and distances, is offered only the plane (and
+    // beyond reach of the plane, nothing). The margin's scale is the
+    // largest coordinate about.
+    const double scale = magP + sf.magO + sf.magBox;
+    const double lim = reach + (reach * 1e-9 + 1e-12 * scale);
+    r.d = sf.flat ? sf.pl.Dist(p) : 0;
+    r.planeFar = sf.flat && std::fabs(r.d) - sf.dev > lim;
+    if (r.planeFar)
+        return r;
+    bool beyond = false;
+    for (int c = 0; c < 3 && f.box.set; ++c)
+        beyond = beyond || f.box.min[c] - p[c] > lim || p[c] - f.box.max[c] > lim;
+    // A missing point reads as the origin, outside the box.
+    r.boxFar = beyond && magP > lim;
+    return r;
+}
+
+// Whether the face offers p nothing, whatever was offered before and
+// whatever planes took p: read as SnapOfferFace reads it.
+[[gnu::always_inline]] inline bool SnapOffersNothing(const SnapFace& sf, const SnapV& p, double magP,
+                                                     double reach) {
+    if (sf.f->Count() < 3 || !sf.f->points)
+        return true;
+    const SnapReach r = SnapReachOf(sf, p, magP, reach);
+    return r.planeFar || (r.boxFar && !(sf.flat && std::fabs(r.d) <= reach));
 }
 
 void SnapOfferFace(CvbSnapBest& best, const SnapFace& sf, const SnapV& p, double reach, bool withFace) {
@@ -130,23 +175,11 @@ void SnapOfferFace(CvbSnapBest& best, const SnapFace& sf, const SnapV& p, double
     if (n < 3 || !f.points)
         return;
     const Points<double>& pts = *f.points;
-    // Every corner and edge foot lies within dev of the plane, and in the
-    // face's box: p farther than reach from either, with a margin over the
-    // rounding of the feet and distances, is offered only the plane (and
-    // beyond reach of the plane, nothing). The margin's scale is the
-    // largest coordinate about.
-    const double scale = SnapMag(p) + (sf.flat ? SnapMag(sf.pl.o) : 0) +
-                         (f.box.set ? std::max(SnapMag(f.box.min), SnapMag(f.box.max)) : 0);
-    const double slack = reach * 1e-9 + 1e-12 * scale;
-    const double d = sf.flat ? sf.pl.Dist(p) : 0;
-    if (sf.flat && std::fabs(d) - sf.dev > reach + slack)
+    const SnapReach r = SnapReachOf(sf, p, SnapMag(p), reach);
+    const double d = r.d;
+    if (r.planeFar)
         return;
-    bool beyond = false;
-    for (int c = 0; c < 3 && f.box.set; ++c)
-        beyond = beyond || f.box.min[c] - p[c] > reach + slack || p[c] - f.box.max[c] > reach + slack;
-    // A missing point reads as the origin, outside the box.
-    const bool apart = SnapMag(p) > reach + slack;
-    if (!(beyond && apart)) {
+    if (!r.boxFar) {
         // Squared distances above reachSq lie beyond reach for certain: a
         // root is taken, and the plain test made, only below it, so every
         // decision stays the plain one's.
@@ -199,6 +232,43 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
     }
 }
 
+// The most points of w, and pairs of a point and a face of the objects near
+// it, that are read whole before the trees are asked.
+constexpr int kScreenPoints = 64, kScreenPairs = 512;
+
+// Few points against objects of few faces: whether no face of the objects
+// can offer any point of w anything. Each point then lies beyond reach of
+// every plane too, so no plane takes a face of w, no point moves, and the
+// trees need not be asked (the cuts ask them). False as soon as one pair
+// might offer, or where the pairs are many.
+bool SnapNothingNear(const Polys& w, CVolumes& vols, const DynamicArray<int>& objs, double reach) {
+    const int np = w.pnts.Count();
+    if (np > kScreenPoints)
+        return false;
+    int faces = 0;
+    for (int k = 0; k < objs.Count(); ++k) {
+        faces += vols.objects[objs[k]]->pols.Count();
+        if (faces > kScreenPairs / np)
+            return false;
+    }
+    double mag[kScreenPoints];
+    for (int i = 0; i < np; ++i)
+        mag[i] = SnapMag(w.pnts.Pos(i));
+    SnapFace sf;
+    for (int k = 0; k < objs.Count(); ++k) {
+        CutEdgLeg& o = *vols.objects[objs[k]];
+        for (int j = 0; j < o.pols.Count(); ++j) {
+            if (!o.pols[j])
+                continue;
+            SnapFaceOf(*o.pols[j], sf);
+            for (int i = 0; i < np; ++i)
+                if (!SnapOffersNothing(sf, w.pnts.Pos(i), mag[i], reach))
+                    return false;
+        }
+    }
+    return true;
+}
+
 // The snap's tables, kept with the thread between booleans (most are small
 // and many): each is filled afresh by the call. Those a call grew past a
 // bound are given back when the next begins (the two lists of the trees'
@@ -238,7 +308,7 @@ struct SnapTables {
 
 }  // namespace
 
-int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
+int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists, bool screen) {
     SnapTables& tb = SnapTables::Kept();
     tb.TrimAll();
     if (lists)
@@ -257,7 +327,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
             wBox += w.pnts.Pos(i);
     DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
     SnapNearObjects(objs, vols, wBox, reach);
-    if (objs.Count() == 0) {
+    if (objs.Count() == 0 || (screen && SnapNothingNear(w, vols, objs, reach))) {
         per.clear();
         return 0;
     }

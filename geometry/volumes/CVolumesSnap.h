@@ -29,8 +29,12 @@ struct CvbNearFaces {
 // projections. The count of points moved.
 // near (when given) gets, per object near w, the faces its tree gave each
 // face of w for a tolerance of twice the reach: what a cut of the moved w
-// within reach / 2 of them looks at.
-int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* near = nullptr);
+// within reach / 2 of them looks at. With screen, few points against
+// objects of few faces are first read pair by pair: where no face can offer
+// any point anything, nothing moves and near is left empty (the same moves
+// as without).
+int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* near = nullptr,
+                bool screen = true);
 
 // The nearest place offered so far: corners before edges before faces.
 struct CvbSnapBest {

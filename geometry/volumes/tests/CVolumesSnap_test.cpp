@@ -1,7 +1,8 @@
 // The snap's offer of one face's places to a point, held to the plain walk
 // (every corner, every edge foot, a root per distance) on points drawn at
 // about the reach from corners, edges and planes, at sizes 1e-3 to 1e4; a
-// face offered again changes nothing.
+// face offered again changes nothing. The screened snap of a whole box held
+// to the plain one on boxes about the reach from each other.
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,95 @@ TEST(CVolumesSnap, OfferAnswersAsThePlainWalk) {
     // Every kind of place was taken somewhere, and some points found none.
     for (const int c : offered)
         EXPECT_GT(c, 20);
+}
+
+// Both boxes of a screen scene, turned about the origin (at times) and
+// moved far from it (at times).
+struct ScreenFrame {
+    V i{1, 0, 0}, j{0, 1, 0}, k{0, 0, 1}, o;
+    V At(const V& p) const { return o + i * p.x + j * p.y + k * p.z; }
+};
+
+void PlaceBox(Polys& s, const V& lo, const V& hi, const ScreenFrame& fr, int bent, double bend) {
+    AddBox(s, lo, hi);
+    for (int q = 0; q < s.pnts.Count(); ++q)
+        s.pnts.PosM(q) = fr.At(s.pnts.Pos(q) + (q == bent ? V(0, 0, bend) : V()));
+    Refresh(s);
+}
+
+TEST(CVolumesSnap, ScreenedBoxMovesAsThePlainWalk) {
+    std::mt19937_64 rng(7707);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double sizes[] = {1e-12, 1e-6, 1, 1e6, 1e12};
+    // The new box's near side from the object's far side, in reaches:
+    // touching, just within and beyond the reach (a billionth either way),
+    // overlapping, a few reaches, far.
+    const double gaps[] = {0, 0.5, 1 - 1e-9, 1, 1 + 1e-9, 2 - 1e-9, 2 + 1e-9, 2.5, 4, 1e3, -0.5, -1, -3};
+    int screened = 0, read = 0, movedAny = 0;
+    for (const double size : sizes)
+        for (int round = 0; round < 400; ++round) {
+            const double reach = size * (u(rng) < 0.5 ? 2e-5 : 1e-3);
+            ScreenFrame fr;
+            if (u(rng) < 0.5) {
+                fr.i = RandomDir(rng);
+                const V side = RandomDir(rng);
+                fr.j = side.Cross(fr.i) / side.Cross(fr.i).Length();
+                fr.k = fr.i.Cross(fr.j);
+            }
+            if (u(rng) < 0.3) {
+                const V far = RandomDir(rng) * (size * 1e3);
+                fr.o = far;
+            }
+            // The object: the cube [0, size]^3, a corner at times bent off
+            // its faces' planes by about the reach.
+            const int bent = u(rng) < 0.3 ? int(u(rng) * 8) : -1;
+            const double bend = (u(rng) - 0.5) * 6 * reach;
+            // The new box beside it along one axis, its other sides at
+            // random or lined up with the object's (sharing an edge or a
+            // corner's planes).
+            const int axis = int(u(rng) * 3);
+            const double gap = gaps[size_t(u(rng) * std::size(gaps))];
+            V lo, hi;
+            for (int c = 0; c < 3; ++c) {
+                const double len = size * (0.2 + u(rng));
+                const double start = u(rng) < 0.4 ? 0 : size * (u(rng) - 0.5);
+                lo[c] = c == axis ? size + gap * reach : start;
+                hi[c] = lo[c] + len;
+            }
+            const bool two = u(rng) < 0.2;
+            const double second = size * (2 + u(rng));
+            NoElems elems;
+            CVolumes vols[2];
+            Polys w[2] = {Polys(elems), Polys(elems)};
+            for (int side = 0; side < 2; ++side) {
+                Polys obj(elems);
+                PlaceBox(obj, V(), V(size, size, size), fr, bent, bend);
+                vols[side].AddObject(obj, false, 8);
+                if (two) {
+                    Polys other(elems);
+                    PlaceBox(other, V(second, 0, 0), V(second + size, size, size), fr, -1, 0);
+                    vols[side].AddObject(other, false, 8);
+                }
+                PlaceBox(w[side], lo, hi, fr, -1, 0);
+            }
+            std::vector<CvbNearFaces> lists[2];
+            const int fast = CvbSnapOnto(w[0], vols[0], reach, &lists[0], true);
+            const int plain = CvbSnapOnto(w[1], vols[1], reach, &lists[1], false);
+            const std::string what = std::to_string(size) + " round " + std::to_string(round);
+            ASSERT_EQ(fast, plain) << what;
+            for (int q = 0; q < w[0].pnts.Count(); ++q)
+                ASSERT_TRUE(w[0].pnts.Pos(q) == w[1].pnts.Pos(q)) << what << " point " << q;
+            // Where the screen found nothing near, the plain walk's lists
+            // were there to read and nothing moved.
+            if (lists[0].empty() && !lists[1].empty())
+                ++screened;
+            else if (!lists[0].empty())
+                ++read;
+            movedAny += fast > 0;
+        }
+    EXPECT_GT(screened, 100);
+    EXPECT_GT(read, 100);
+    EXPECT_GT(movedAny, 100);
 }
 
 }  // namespace CVolumesSnapTest
