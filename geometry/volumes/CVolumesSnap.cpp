@@ -236,16 +236,30 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
 // it, that are read whole before the trees are asked.
 constexpr int kScreenPoints = 64, kScreenPairs = 512;
 
+// Whether every point of the box (its middle and half sizes, its greatest
+// coordinate magP) lies, by the face's own test, beyond reach of its plane
+// less the spread of its corners: by the box's extent along the normal, with
+// a margin over the rounding of both readings that is far above it.
+bool SnapBoxBeyondPlane(const SnapFace& sf, const SnapV& mid, const SnapV& half, double magP, double reach) {
+    const double scale = magP + sf.magO + sf.magBox;
+    const double lim = reach + (reach * 1e-9 + 1e-12 * scale);
+    const double margin = 1e-11 * (scale + reach);
+    const SnapV& n = sf.pl.n;
+    const double along = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+    return std::fabs(sf.pl.Dist(mid)) - along - sf.dev > lim + margin;
+}
+
 // Few points against objects of few faces: whether no face of the objects
 // can offer any point of w anything. Each point then lies beyond reach of
 // every plane too, so no plane takes a face of w, no point moves, and the
 // trees need not be asked (the cuts ask them). False as soon as one pair
 // might offer, or where the pairs are many.
-bool SnapNothingNear(const Polys& w, CVolumes& vols, const DynamicArray<int>& objs, double reach) {
+bool SnapNothingNear(const Polys& w, const Box3<double>& wBox, CVolumes& vols, const DynamicArray<int>& objs,
+                     double reach) {
     const int np = w.pnts.Count();
     if (np > kScreenPoints)
         return false;
-    int faces = 0;
+    long long faces = 0;
     for (int k = 0; k < objs.Count(); ++k) {
         faces += vols.objects[objs[k]]->pols.Count();
         if (faces > kScreenPairs / np)
@@ -254,6 +268,8 @@ bool SnapNothingNear(const Polys& w, CVolumes& vols, const DynamicArray<int>& ob
     double mag[kScreenPoints];
     for (int i = 0; i < np; ++i)
         mag[i] = SnapMag(w.pnts.Pos(i));
+    const SnapV mid = (wBox.min + wBox.max) * 0.5, half = (wBox.max - wBox.min) * 0.5;
+    const double magMax = std::max(SnapMag(wBox.min), SnapMag(wBox.max));
     SnapFace sf;
     for (int k = 0; k < objs.Count(); ++k) {
         CutEdgLeg& o = *vols.objects[objs[k]];
@@ -261,6 +277,8 @@ bool SnapNothingNear(const Polys& w, CVolumes& vols, const DynamicArray<int>& ob
             if (!o.pols[j])
                 continue;
             SnapFaceOf(*o.pols[j], sf);
+            if (sf.flat && SnapBoxBeyondPlane(sf, mid, half, magMax, reach))
+                continue;
             for (int i = 0; i < np; ++i)
                 if (!SnapOffersNothing(sf, w.pnts.Pos(i), mag[i], reach))
                     return false;
@@ -327,7 +345,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
             wBox += w.pnts.Pos(i);
     DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
     SnapNearObjects(objs, vols, wBox, reach);
-    if (objs.Count() == 0 || (screen && SnapNothingNear(w, vols, objs, reach))) {
+    if (objs.Count() == 0 || (screen && SnapNothingNear(w, wBox, vols, objs, reach))) {
         per.clear();
         return 0;
     }
