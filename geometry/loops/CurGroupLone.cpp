@@ -14,19 +14,24 @@
 namespace {
 
 // Room for a lone curve's corners: on the stack for the few lines of most
-// outlines.
+// outlines, left unset (every corner is written before it is read; zeroing
+// the room was a twentieth of a drag's grouping).
 class CornerRoom {
 public:
+    CornerRoom() {}
     Vec3<double>* At(int n) {
         if (n <= kFew)
-            return m_few;
+            return m_few.v;
         m_many.ReAlloc(n);
         return m_many.Data();
     }
 
 private:
     static constexpr int kFew = 16;
-    Vec3<double> m_few[kFew];
+    union Few {
+        Few() {}
+        Vec3<double> v[kFew];
+    } m_few;
     DynamicArray<Vec3<double>> m_many;
 };
 
