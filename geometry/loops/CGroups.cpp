@@ -40,6 +40,18 @@ e_PAxis CGroups::Restart(e_PAxis axis) {
     return GroupAxis(axis);
 }
 
+namespace {
+
+// Starts loading the bytes of an object.
+[[gnu::always_inline]] inline void SeedReadAhead(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(c + b);
+    __builtin_prefetch(c + bytes - 1);
+}
+
+}  // namespace
+
 void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo) {
     DynamicArray<int> left;
     left.ReAlloc(curves.Count());
@@ -59,6 +71,24 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         // table for all groups.
         Remap<double> remap(*exportTo->PntStore, *one.inlines.PntStore, e_RemapMode_Leg);
         while (left.Count() > 0) {
+            // A lone seed leaves the last index as the next seed: its
+            // segments (its curve asked for a group before) and the curve
+            // after it are read ahead.
+            const int n = left.Count();
+            if (n >= 2) {
+                const int next = left[n - 1];
+                if (next >= 0 && next < curves.Count())
+                    if (const Cur* c = curves[next])
+                        for (const BaseSeg<double>* s : c->NurbsCurve<double>::Seg())
+                            if (s)
+                                SeedReadAhead(s, sizeof(LineSegment<double>));
+            }
+            if (n >= 3) {
+                const int after = left[n - 2];
+                if (after >= 0 && after < curves.Count())
+                    if (const Cur* c = curves[after])
+                        SeedReadAhead(c, sizeof(Cur));
+            }
             one.Alloc(left, curves, axis, dist, m_lone, &shared);
             ExportGroupIloops(one, &one, *exportTo, &remap);
         }
