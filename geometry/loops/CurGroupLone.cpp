@@ -3,8 +3,9 @@
 // the general walk over its exploded copies makes them.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 
@@ -40,7 +41,10 @@ private:
 // a walk reading one end of a joint gives other bits than one reading the
 // other end.
 bool SamePos(const Vec3<double>& a, const Vec3<double>& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3<double>)) == 0;
+    using std::bit_cast;
+    return bit_cast<uint64_t>(a.x) == bit_cast<uint64_t>(b.x) &&
+           bit_cast<uint64_t>(a.y) == bit_cast<uint64_t>(b.y) &&
+           bit_cast<uint64_t>(a.z) == bit_cast<uint64_t>(b.z);
 }
 
 // Every segment a line whose cached ends are its stored points and whose
