@@ -132,19 +132,28 @@ LineSegment<double>& AddLoneLine(Curs& to, Cur& in, const LineSegment<double>& s
     return k;
 }
 
-// The seed, indices[0], when it is a curve that IsPlain, its 2 m corners
-// in corner's room at corners; else null.
-const Cur* PlainSeed(const DynamicArray<int>& indices, const Container<Cur>& curves, double dist,
-                     CornerRoom& corner, CornerRoom& sorted, const Vec3<double>*& corners) {
-    const int seedI = indices.Count() > 0 ? indices[0] : -1;
-    const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
-    if (!seed)
-        return nullptr;
-    const int m = seed->SegCount();
-    Vec3<double>* at = corner.At(2 * m);
-    corners = at;
-    return IsPlain(*seed, dist, at, sorted.At(m)) ? seed : nullptr;
-}
+// The seed, indices[0], when it is a curve that IsPlain (else null), and
+// its 2 m corners.
+class PlainSeed {
+public:
+    PlainSeed(const DynamicArray<int>& indices, const Container<Cur>& curves, double dist) {
+        const int seedI = indices.Count() > 0 ? indices[0] : -1;
+        const Cur* c = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
+        if (!c)
+            return;
+        m = c->SegCount();
+        Vec3<double>* at = m_corner.At(2 * m);
+        corner = at;
+        seed = IsPlain(*c, dist, at, m_sorted.At(m)) ? c : nullptr;
+    }
+
+    const Cur* seed = nullptr;
+    const Vec3<double>* corner = nullptr;
+    int m = 0;
+
+private:
+    CornerRoom m_corner, m_sorted;
+};
 
 // The walk of a plain seed from the start's segment: forwards from a
 // start, backwards from an end, m segments round.
@@ -195,14 +204,12 @@ bool CurGroup::IsLonePlain(const Cur& c, double dist) {
 }
 
 bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
-    CornerRoom cornerRoom, sortedRoom;
-    const Vec3<double>* corner = nullptr;
-    const Cur* seed = PlainSeed(indices, curves, dist, cornerRoom, sortedRoom, corner);
-    if (!seed)
+    const PlainSeed plain(indices, curves, dist);
+    if (!plain.seed)
         return false;
-    const Cur& c = *seed;
-    const int m = c.SegCount();
-    start = LoneStart(corner, m);
+    const Cur& c = *plain.seed;
+    const int m = plain.m;
+    start = LoneStart(plain.corner, m);
     const LoneWalk w(c, start);
     const int sketch = w.head ? c.sketch : -1;
     if (!loopsOnly) {
@@ -242,14 +249,12 @@ bool CurGroup::AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, dou
 bool CurGroup::ExportLone(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist,
                           CurBlocks& blocks, Curs& out) {
     using Line = LineSegment<double>;
-    CornerRoom cornerRoom, sortedRoom;
-    const Vec3<double>* corner = nullptr;
-    const Cur* seed = PlainSeed(indices, curves, dist, cornerRoom, sortedRoom, corner);
-    if (!seed)
+    const PlainSeed plain(indices, curves, dist);
+    if (!plain.seed)
         return false;
-    const Cur& c = *seed;
-    const int m = c.SegCount();
-    const st_CURPNT from = LoneStart(ax, corner, m);
+    const Cur& c = *plain.seed;
+    const int m = plain.m;
+    const st_CURPNT from = LoneStart(ax, plain.corner, m);
     const LoneWalk w(c, from);
     // The room the export takes for a group table of m + 1 points and one
     // loop.
