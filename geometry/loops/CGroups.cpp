@@ -40,6 +40,53 @@ e_PAxis CGroups::Restart(e_PAxis axis) {
     return GroupAxis(axis);
 }
 
+namespace {
+
+// Starts loading the bytes of an object.
+[[gnu::always_inline]] inline void SeedReadAhead(const void* p, size_t bytes) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t b = 0; b < bytes; b += 64)
+        __builtin_prefetch(c + b);
+    __builtin_prefetch(c + bytes - 1);
+}
+
+// The seed k groups on (a lone seed leaves the last index as the next),
+// null when there is none.
+[[gnu::always_inline]] inline const Cur* SeedAhead(const Container<Cur>& curves,
+                                                   const DynamicArray<int>& left, int k) {
+    const int n = left.Count();
+    if (k >= n)
+        return nullptr;
+    const int i = left[n - k];
+    return i >= 0 && i < curves.Count() ? curves[i] : nullptr;
+}
+
+// The next seeds read ahead in stages, each from what the stage before
+// asked for a group earlier: the third's curve, the second's segments, the
+// next one's line points (a lone outline reads them all; they lie
+// scattered once the set outgrows the caches).
+[[gnu::always_inline]] inline void ReadSeedsAhead(const Container<Cur>& curves,
+                                                  const DynamicArray<int>& left) {
+    if (const Cur* c = SeedAhead(curves, left, 3))
+        SeedReadAhead(c, sizeof(Cur));
+    if (const Cur* c = SeedAhead(curves, left, 2))
+        for (const BaseSeg<double>* s : c->NurbsCurve<double>::Seg())
+            if (s)
+                SeedReadAhead(s, sizeof(LineSegment<double>));
+    if (const Cur* c = SeedAhead(curves, left, 1); c && c->points) {
+        const Points<double>& store = *c->points;
+        for (const BaseSeg<double>* s : c->NurbsCurve<double>::Seg())
+            if (s && typeid(*s) == typeid(LineSegment<double>)) {
+                const auto& l = static_cast<const LineSegment<double>&>(*s);
+                for (const int p : {l.a.PntI(), l.b.PntI()})
+                    if (store.IsPnt(p))
+                        __builtin_prefetch(&store.Pos(p));
+            }
+    }
+}
+
+}  // namespace
+
 void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exportTo) {
     DynamicArray<int> left;
     left.ReAlloc(curves.Count());
@@ -59,7 +106,12 @@ void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist, Curs* exp
         // table for all groups.
         Remap<double> remap(*exportTo->PntStore, *one.inlines.PntStore, e_RemapMode_Leg);
         while (left.Count() > 0) {
-            one.Alloc(left, curves, axis, dist, m_lone, &shared);
+            ReadSeedsAhead(curves, left);
+            // A lone outline's loop goes straight to the export; any other
+            // seed takes the general walk (the lone test failed already).
+            if (m_lone && CurGroup::ExportLone(left, curves, axis, dist, shared, *exportTo))
+                continue;
+            one.Alloc(left, curves, axis, dist, false, &shared);
             ExportGroupIloops(one, &one, *exportTo, &remap);
         }
         return;
@@ -92,11 +144,6 @@ void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double di
 }
 
 namespace {
-
-// Grows n items of room to at least need, at least doubling.
-int RoomFor(int64_t need, int n) {
-    return int(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t(n)), INT32_MAX / 2));
-}
 
 // While alive, out's copies are made in blocks, unless the caller's
 // operation already makes them in its own.
@@ -196,9 +243,9 @@ void CGroups::ExportGroupIloops(const CurGroup& grp, CurGroup* movable, Curs& ou
     // much group after group would copy the table over and over.
     const int64_t need = int64_t(out.PntStore->Count()) + grp.inlines.PntStore->Count();
     if (need > out.PntStore->pnts.Capacity())
-        out.PntStore->ReAllocMem(RoomFor(need, out.PntStore->pnts.Capacity()));
+        out.PntStore->ReAllocMem(CurGroupRoomFor(need, out.PntStore->pnts.Capacity()));
     if (int64_t(out.CurCount()) + n > out.CurList.Capacity())
-        out.CurList.ReAllocMem(RoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
+        out.CurList.ReAllocMem(CurGroupRoomFor(int64_t(out.CurCount()) + n, out.CurList.Capacity()));
     std::optional<Remap<double>> made;
     Remap<double>* use = reuse;
     if (use) {

@@ -31,6 +31,14 @@ inline int CurGroupGrowStep(int n) {
     return n < 4 ? 4 : (n > 4096 ? 4096 : n);
 }
 
+// Room for at least need items where n are, at least doubling (an export
+// growing by one group's loops at a time would copy its tables over and
+// over).
+inline int CurGroupRoomFor(int64_t need, int n) {
+    const int64_t twice = 2 * int64_t(n), want = need > twice ? need : twice;
+    return int(want < INT32_MAX / 2 ? want : INT32_MAX / 2);
+}
+
 // Walk marks of st_CGCUR::flags.
 enum f_CGCur : int32_t {
     f_CGCur_Outline = 0x01,   // the outline walked the curve once
@@ -87,6 +95,13 @@ public:
     // within dist (dist above 0): joining it changes nothing, and every end
     // meets one other.
     static bool IsLonePlain(const Cur& c, double dist);
+    // For a seed that IsLonePlain, what Alloc(indices, curves, axis, dist,
+    // true, &blocks) with loopsOnly and then the export handing the inner
+    // loop over (CGroups::ExportIloops) leave in out, made straight on out's
+    // table and list in blocks, without a group; the seed's index removed.
+    // False, nothing done, for any other seed.
+    static bool ExportLone(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist,
+                           CurBlocks& blocks, Curs& out);
 
     // ---- the steps, in the order Alloc runs them on one-segment inputs
 
@@ -104,10 +119,12 @@ public:
     void findInlineLoops(double unused);
 
     // Plane vector of a 3D vector in the group's plane.
-    Vec2<double> PlaneVec(const Vec3<double>& v) const {
-        if (!IsPAxisView(axis))
+    Vec2<double> PlaneVec(const Vec3<double>& v) const { return PlaneVec(axis, v); }
+    // The same in the plane of view axis ax.
+    static Vec2<double> PlaneVec(e_PAxis ax, const Vec3<double>& v) {
+        if (!IsPAxisView(ax))
             return Vec2<double>(v.x, v.y);
-        return Vec2<double>(v[s_xpaxis[axis]], v[s_ypaxis[axis]]);
+        return Vec2<double>(v[s_xpaxis[ax]], v[s_ypaxis[ax]]);
     }
     // The plane direction end e of input i leaves in: its ray, or its bend
     // where the ray has none in the plane (coincident first control points);
@@ -156,7 +173,9 @@ private:
     bool AllocLone(DynamicArray<int>& indices, Container<Cur>& curves, double dist);
     // The end of a lone curve's segments the outline walk starts from;
     // segment k runs from corner[k] to corner[(k + 1) % m].
-    st_CURPNT LoneStart(const Vec3<double>* corner, int m) const;
+    st_CURPNT LoneStart(const Vec3<double>* corner, int m) const { return LoneStart(axis, corner, m); }
+    // The same in the plane of view axis ax.
+    static st_CURPNT LoneStart(e_PAxis ax, const Vec3<double>* corner, int m);
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.
     void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);

@@ -390,15 +390,16 @@ void CurGroup::findStartSegPnt() {
     }
 }
 
-st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
+st_CURPNT CurGroup::LoneStart(e_PAxis ax, const Vec3<double>* corner, int m) {
+    auto plane = [ax](const Vec3<double>& v) { return PlaneVec(ax, v); };
     // Segment k runs from corner k to corner k + 1; the corners in the order
     // the end records list them (start, end of each segment).
     // The records list corner 0 first and corner j > 0 first as the end of
     // segment j - 1: the first corner of largest coordinate names the best.
     int at = 0;
-    double bx = PlaneVec(corner[0]).x;
+    double bx = plane(corner[0]).x;
     for (int j = 1; j < m; ++j)
-        if (const double x = PlaneVec(corner[j]).x; x > bx) {
+        if (const double x = plane(corner[j]).x; x > bx) {
             bx = x;
             at = j;
         }
@@ -409,7 +410,7 @@ st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
         const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
         Vec3<double> d;
         d.AllocNorm(a, b);
-        StartKeys(Unit2d(PlaneVec(d)), Vec2<double>(0, 0), ray, bend);
+        StartKeys(Unit2d(plane(d)), Vec2<double>(0, 0), ray, bend);
     };
     // The one end meeting the best: the neighbouring segment's.
     const st_CURPNT other =
@@ -421,7 +422,7 @@ st_CURPNT CurGroup::LoneStart(const Vec3<double>* corner, int m) const {
         const Vec3<double>& b = corner[ce.end == 0 ? (ce.cur + 1) % m : ce.cur];
         return b - a;
     };
-    const int order = RayOrder(PlaneVec(dir(other)), dir(other), PlaneVec(dir(best)), dir(best));
+    const int order = RayOrder(plane(dir(other)), dir(other), plane(dir(best)), dir(best));
     if (order != 0)
         return order < 0 ? other : best;
     double sRay, sBend, cRay, cBend;

@@ -53,6 +53,10 @@ void Curs::TakeKeptPnts() {
 // ---- state
 
 void Curs::AllocCurs(const Elements& elems) {
+    AllocCurs(elems, false);
+}
+
+void Curs::AllocCurs(const Elements& elems, bool refreshBoxes) {
     Touch();
     CurList.Reset();
     PntStore->Reset();
@@ -81,8 +85,11 @@ void Curs::AllocCurs(const Elements& elems) {
             c = elems.AcquireNCurlegacy(*PntStore, e, map);
         else if (elems.IsNurbsCurve2(e))
             c = elems.AcquireNCur2(*PntStore, e, map);
-        if (c)
-            CurList.Add(c, 16);
+        if (!c)
+            continue;
+        if (refreshBoxes)
+            c->RefreshBoxRecur();
+        CurList.Add(c, 16);
     }
 }
 

@@ -9,10 +9,7 @@ namespace {
 // The curves read afresh, their boxes refreshed (the snap filter reads
 // them), and with groups their groups in the plane the curves lie in.
 void ReadObjCurs(GObjGeom& g, const Elements& es, bool groups) {
-    g.curs.AllocCurs(es);
-    for (int i = 0; i < g.curs.CurCount(); ++i)
-        if (Cur* c = g.curs.CurAt(i))
-            c->RefreshBoxRecur();
+    g.curs.AllocCurs(es, true);
     g.groups.groups.Reset();
     g.groups.segCur.Reset();
     if (groups)

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 
@@ -214,6 +217,98 @@ void FillSet(Curs& set, Draw& d, double scale) {
     }
 }
 
+// ---- bit for bit
+
+template <class V>
+bool SameBits(const V& a, const V& b) {
+    return std::memcmp(&a, &b, sizeof(V)) == 0;
+}
+
+void ExpectSameBoxBits(const Box3<double>& a, const Box3<double>& b, const std::string& at) {
+    EXPECT_EQ(a.set, b.set) << at;
+    if (a.set && b.set) {
+        EXPECT_TRUE(SameBits(a.min, b.min)) << at;
+        EXPECT_TRUE(SameBits(a.max, b.max)) << at;
+    }
+}
+
+// ExpectSameCurs with every position and box compared by its bits (a
+// signed zero is not the other zero) and every point record's fields.
+void ExpectSameCursBits(const Curs& a, const Curs& b, const std::string& at) {
+    ExpectSameCurs(a, b, at);
+    ASSERT_EQ(a.PntStore->Count(), b.PntStore->Count()) << at;
+    for (int i = 0; i < a.PntStore->Count(); ++i) {
+        const Pnt<double>& x = a.PntStore->pnts[i];
+        const Pnt<double>& y = b.PntStore->pnts[i];
+        const std::string pat = at + " point " + std::to_string(i);
+        EXPECT_TRUE(SameBits(x.pos, y.pos)) << pat;
+        EXPECT_EQ(x.state, y.state) << pat;
+        EXPECT_EQ(x.hostPnt, y.hostPnt) << pat;
+        EXPECT_EQ(x.topo.start, y.topo.start) << pat;
+        EXPECT_EQ(x.topo.count, y.topo.count) << pat;
+        EXPECT_EQ(x.uv.start, y.uv.start) << pat;
+        EXPECT_EQ(x.uv.count, y.uv.count) << pat;
+        EXPECT_EQ(x.srcIndex, y.srcIndex) << pat;
+    }
+    ASSERT_EQ(a.CurCount(), b.CurCount()) << at;
+    for (int c = 0; c < a.CurCount(); ++c) {
+        const Cur* x = a.CurAt(c);
+        const Cur* y = b.CurAt(c);
+        if (!x || !y)
+            continue;
+        const std::string cat = at + " curve " + std::to_string(c);
+        EXPECT_EQ(x->points, a.PntStore) << cat;
+        EXPECT_EQ(y->points, b.PntStore) << cat;
+        EXPECT_EQ(x->bubble.axis, y->bubble.axis) << cat;
+        EXPECT_EQ(x->cutCur.Get() == nullptr, y->cutCur.Get() == nullptr) << cat;
+        ExpectSameBoxBits(x->box, y->box, cat + " box");
+        for (int j = 0; j < x->SegCount() && j < y->SegCount(); ++j) {
+            const BaseSeg<double>* u = x->SegAt(j);
+            const BaseSeg<double>* v = y->SegAt(j);
+            if (!u || !v)
+                continue;
+            const std::string sat = cat + " seg " + std::to_string(j);
+            ExpectSameBoxBits(u->box, v->box, sat + " box");
+            for (int i = 0; i < u->Count() && i < v->Count(); ++i)
+                EXPECT_TRUE(SameBits(CpPos(*u, i), CpPos(*v, i))) << sat << " cp " << i;
+        }
+    }
+}
+
+// Some zero coordinates of the set's points made negative zeros, the
+// curves refreshed from the table.
+void SignZeros(Curs& set, Draw& d) {
+    for (int i = 0; i < set.PntStore->Count(); ++i) {
+        Vec3<double> p = set.PntStore->Pos(i);
+        for (double* x : {&p.x, &p.y, &p.z})
+            if (*x == 0 && d.I(0, 1))
+                *x = -0.0;
+        set.PntStore->pnts[i].pos = p;
+    }
+    set.RefreshP();
+}
+
+// Some joints of lines split: the line before ends on a point of its own
+// at the same place, its zeros of the other sign (equal, other bits).
+void SplitJoints(Curs& set, Draw& d) {
+    for (int c = 0; c < set.CurCount(); ++c) {
+        Cur* cur = set.CurAt(c);
+        const int m = cur ? cur->SegCount() : 0;
+        for (int j = 0; j < m && cur->closed; ++j) {
+            auto* l = dynamic_cast<LineSegment<double>*>(cur->SegM()[j]);
+            const BaseSeg<double>* next = cur->SegAt((j + 1) % m);
+            if (!l || !next || !set.PntStore->IsPnt(l->b.pnt) || next->PC(0).PntI() != l->b.pnt || d.I(0, 1))
+                continue;
+            Vec3<double> p = set.PntStore->Pos(l->b.pnt);
+            for (double* x : {&p.x, &p.y, &p.z})
+                if (*x == 0)
+                    *x = std::signbit(*x) ? 0.0 : -0.0;
+            l->b.pnt = set.PntStore->AddPoint(p, 8);
+        }
+    }
+    set.RefreshP();
+}
+
 }  // namespace
 
 // The shortcut gives what the general walk gives, over every view axis,
@@ -236,6 +331,39 @@ TEST(CurGroupLone, SameAsGeneralWalkOnRandomSets) {
             return;
     }
     EXPECT_GT(shortcut, groups / 4);
+}
+
+// The streamed export, whose lone outlines go straight to its table, gives
+// bit for bit what exporting the kept groups gives, lone or general, signed
+// zeros, tiny and huge sizes included.
+TEST(CurGroupLone, StreamedExportBitForBit) {
+    const double scales[] = {1.0, 1e-9, 1e9, 3e-300, 1e300};
+    const e_PAxis axes[] = {e_PAxis_Front, e_PAxis_Top, e_PAxis_Right, e_PAxis_Back, e_PAxis_Persp};
+    int shortcut = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        Draw d(seed + 1000);
+        const double scale = scales[seed % 5];
+        const e_PAxis axis = axes[(seed / 5) % 5];
+        const double dist = (seed % 3 == 0 ? 1e-3 : 1e-6) * scale;
+        Curs set;
+        FillSet(set, d, scale);
+        SignZeros(set, d);
+        SplitJoints(set, d);
+        const std::string at = "seed " + std::to_string(seed);
+        Curs lone(set), general(set), streamed(set);
+        Curs le, ge, se;
+        const CGroups kept(lone, axis, dist, true);
+        kept.ExportIloops(le);
+        for (int g = 0; g < kept.groups.Count(); ++g)
+            shortcut += kept.groups[g]->InputCount() == 0 && kept.groups[g]->inlines.CurCount() > 0;
+        CGroups(general, axis, dist, false).ExportIloops(ge);
+        CGroups::ExportIloops(streamed, axis, dist, se);
+        ExpectSameCursBits(le, se, at + " lone");
+        ExpectSameCursBits(ge, se, at + " general");
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(shortcut, 100);
 }
 
 // Which outlines are plain: the rectangle, not with a repeated corner, two
