@@ -140,21 +140,16 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     if (!fresh)
         aside.emplace();
     ObjectGrid<Item>& g = fresh ? NetM() : *aside;
-    // The net in one heap block (its rows grow apart when an edit needs
-    // it), made on the empty grid without freeing it first; its items lie
-    // U-major one after another.
-    AllocObjGridOnePiece(g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv);
-    Item* const items = g.rows[0];
     // The box is summed as the items come, in the order RefreshBox takes
     // them; whether any item has UV entries says whether the validity test
     // below must walk the net again.
     Vec3<T> lo, hi;
     bool boxSet = false, anyUv = false;
-    // One stored item into c; false when it names no table point, a UV run
-    // outside the entries or a weight that is not finite.
-    // Inlined, so that the box and the table stay in registers across the
-    // items' stores.
-    const auto take = [&](Item & c, const unsigned char* o) __attribute__((always_inline)) {
+    // One stored item made in slot; false, the slot left raw, when it names
+    // no table point, a UV run outside the entries or a weight that is not
+    // finite. Inlined, so that the box and the table stay in registers
+    // across the items' stores.
+    const auto take = [&](void* slot, const unsigned char* o) __attribute__((always_inline)) {
         int32_t pnt = -1, start = -1, count = 0;
         double wt = 1;
         std::memcpy(&pnt, o, sizeof(pnt));
@@ -170,22 +165,22 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         // later lookup: it is refused here.
         if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
             return false;
-        c.state = -1;
-        c.pnt = pnt;
-        c.uv = uv;
         anyUv |= count > 0;
         Vec3<T> q;
         if constexpr (kRational) {
             const T w = T(wt);
             const Vec3<T> h = this->points->Pos(pnt) * w;
-            c.pw = Vec4<T>(h, w);
+            Item* c = ::new (slot) Item(Vec4<T>(h, w));
+            c->pnt = pnt;
+            c->uv = uv;
             // CalcCp divides by the weight; by 1 that gives h back bit for
             // bit (h is a product, so no signalling NaN), without the
             // division's wait.
-            q = w == T(1) ? h : c.Item::CalcCp();
+            q = w == T(1) ? h : c->Item::CalcCp();
         } else {
-            c.pos = this->points->Pos(pnt);
-            q = c.pos;
+            q = this->points->Pos(pnt);
+            Item* c = ::new (slot) Item(q, pnt);
+            c->uv = uv;
         }
         // Box3's += written out: the box class is built once in the
         // library, and its call was a tenth of a net's read. The same
@@ -203,31 +198,35 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         }
         return true;
     };
-    bool itemsOk = true;
-    if (all) {
-        for (uint64_t i = 0; i < n && itemsOk; ++i)
-            itemsOk = take(items[i], all + i * kCp);
-    } else {
-        // The items each block holds in place, the one across two blocks
-        // through a buffer (InPlaceRest is the block's rest as last seen,
-        // so a run never passes the block's end).
-        for (uint64_t i = 0; i < n && itemsOk;) {
-            const uint64_t run = std::min(n - i, r.InPlaceRest() / kCp);
-            if (const unsigned char* p = run > 0 ? r.ReadInPlace(run * kCp) : nullptr) {
-                for (uint64_t k = 0; k < run && itemsOk; ++k)
-                    itemsOk = take(items[i + k], p + k * kCp);
-                i += run;
-            } else {
-                unsigned char b[kCp];
-                itemsOk = r.ReadNextRaw(b, sizeof(b)) && take(items[i], b);
-                ++i;
+    // The items come in order: from the net in place, else from the runs
+    // each block holds in place, the one across two blocks through a
+    // buffer (InPlaceRest is the block's rest as last seen, so a run never
+    // passes the block's end).
+    const unsigned char* run = all;
+    uint64_t runLeft = all ? n : 0;
+    unsigned char buf[kCp];
+    const auto next = [&](void* slot, long long i) __attribute__((always_inline)) {
+        if (runLeft == 0) {
+            const uint64_t k = std::min(n - uint64_t(i), r.InPlaceRest() / kCp);
+            run = k > 0 ? r.ReadInPlace(k * kCp) : nullptr;
+            runLeft = k;
+            if (!run) {
+                if (!r.ReadNextRaw(buf, sizeof(buf)))
+                    return false;
+                run = buf;
+                runLeft = 1;
             }
         }
-    }
-    if (!itemsOk) {
-        g.Free();
+        const unsigned char* o = run;
+        run += kCp;
+        --runLeft;
+        return take(slot, o);
+    };
+    // The net in one heap block (its rows grow apart when an edit needs
+    // it), made on the empty grid without freeing it first, each item
+    // written once; a refused item leaves the grid empty.
+    if (!AllocObjGridOnePieceMade(g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv, next))
         return refuse();
-    }
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
