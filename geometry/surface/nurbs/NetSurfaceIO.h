@@ -182,16 +182,12 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
             Item* c = ::new (slot) Item(q, pnt);
             c->uv = uv;
         }
-        // Box3's += written out: the box class is built once in the
-        // library, and its call was a tenth of a net's read. The same
-        // selects, so a NaN never replaces a corner.
+        // Box3's += inline (the box class is built once in the library,
+        // and its call was a tenth of a net's read): std::max(a, q) keeps a
+        // unless q > a, as AddPntFast does, so a NaN never replaces a corner.
         if (boxSet) {
-            hi.x = q.x > hi.x ? q.x : hi.x;
-            lo.x = q.x < lo.x ? q.x : lo.x;
-            hi.y = q.y > hi.y ? q.y : hi.y;
-            lo.y = q.y < lo.y ? q.y : lo.y;
-            hi.z = q.z > hi.z ? q.z : hi.z;
-            lo.z = q.z < lo.z ? q.z : lo.z;
+            hi = Vec3<T>(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+            lo = Vec3<T>(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
         } else {
             boxSet = true;
             lo = hi = q;
