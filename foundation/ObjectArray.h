@@ -304,6 +304,24 @@ void GrowRowTable(T**& rows, int nu, int nv, int ucap, int& vcap, int n) {
         rows[u] = vcap > 0 ? HeapResizeItems<T>(nullptr, 0, vcap) : nullptr;
 }
 
+// The one-piece grid's memory (u, v above 0): the row table, then u rows of
+// v slots, the items not made.
+template <class T>
+void AllocOnePieceRaw(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int v) {
+    constexpr size_t kAlign = alignof(T) > alignof(T*) ? alignof(T) : alignof(T*);
+    const size_t table = (size_t(u) * sizeof(T*) + kAlign - 1) / kAlign * kAlign;
+    // The heap refuses a size past its range (u and v are below 2^31).
+    unsigned char* mem =
+        HeapResizeItems<unsigned char>(nullptr, 0, (long long)(table + size_t(u) * size_t(v) * sizeof(T)));
+    rows = reinterpret_cast<T**>(mem);
+    T* items = reinterpret_cast<T*>(mem + table);
+    for (int i = 0; i < u; ++i)
+        rows[i] = items + size_t(i) * size_t(v);
+    ucap = nu = u;
+    nv = v;
+    vcap = -v;
+}
+
 }  // namespace objarr_detail
 
 // Plain values: rows and memory, items not written. For a grid without memory.
@@ -336,18 +354,7 @@ void AllocObjGridOnePiece(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int
         AllocObjGridFnc(rows, nu, nv, ucap, vcap, u, v);
         return;
     }
-    constexpr size_t kAlign = alignof(T) > alignof(T*) ? alignof(T) : alignof(T*);
-    const size_t table = (size_t(u) * sizeof(T*) + kAlign - 1) / kAlign * kAlign;
-    // The heap refuses a size past its range (u and v are below 2^31).
-    unsigned char* mem =
-        HeapResizeItems<unsigned char>(nullptr, 0, (long long)(table + size_t(u) * size_t(v) * sizeof(T)));
-    rows = reinterpret_cast<T**>(mem);
-    T* items = reinterpret_cast<T*>(mem + table);
-    for (int i = 0; i < u; ++i)
-        rows[i] = items + size_t(i) * size_t(v);
-    ucap = nu = u;
-    nv = v;
-    vcap = -v;
+    objarr_detail::AllocOnePieceRaw(rows, nu, nv, ucap, vcap, u, v);
     for (int i = 0; i < nu; ++i)
         objarr_detail::ConstructDefault(rows[i], 0, nv);
 }
@@ -413,6 +420,29 @@ void FreeObjGridMem(T**& rows, int& nu, int& nv, int& ucap, int& vcap) {
     for (int u = 0; u < nu; ++u)
         objarr_detail::Destroy(rows[u], 0, nv);
     FreeGridMem(rows, nu, nv, ucap, vcap);
+}
+
+// The same grid (u, v above 0) with item i (U-major) made in its slot by
+// make(slot, i): each item written once, for a reader that decodes it
+// there. make constructs the item and answers true, or answers false with
+// the slot left raw: the items made so far are destroyed and the grid is
+// left empty. make must not throw. Inlined always, so that what make
+// gathers stays in the caller's registers.
+template <class T, class F>
+[[gnu::always_inline]] inline bool AllocObjGridOnePieceMade(T**& rows, int& nu, int& nv, int& ucap, int& vcap,
+                                                            int u, int v, F&& make) {
+    objarr_detail::AllocOnePieceRaw(rows, nu, nv, ucap, vcap, u, v);
+    T* items = rows[0];
+    const long long n = (long long)u * v;
+    for (long long i = 0; i < n; ++i)
+        if (!make(static_cast<void*>(items + i), i)) {
+            for (long long k = 0; k < i; ++k)
+                items[k].T::~T();
+            nu = 0;
+            FreeGridMem(rows, nu, nv, ucap, vcap);
+            return false;
+        }
+    return true;
 }
 
 // In every column, copies rows at .. U count - n - 1 up by n (last first),

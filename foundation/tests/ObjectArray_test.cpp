@@ -585,6 +585,41 @@ TEST_F(ObjectGridTest, OnePieceGridsFollowPlainGridsThroughRandomEdits) {
     EXPECT_GE(e.vcap, 0);
 }
 
+// A one-piece grid whose items its maker builds in their slots: made in
+// order, each once, the grid then a one-piece grid like any (it grows);
+// a refusal at any item destroys the ones made and leaves the grid empty.
+TEST_F(ObjectGridTest, MadeOnePieceGridsHoldTheMadeItemsAndARefusalLeavesNothing) {
+    constexpr int kU = 3, kV = 4;
+    for (int refuseAt = 0; refuseAt <= kU * kV; ++refuseAt) {
+        ObjectGrid<Owner> g;
+        long long next = 0;
+        const bool made = AllocObjGridOnePieceMade(g.rows, g.nu, g.nv, g.ucap, g.vcap, kU, kV,
+                                                   [&](void* slot, long long i) {
+                                                       EXPECT_EQ(i, next++);
+                                                       if (i == refuseAt)
+                                                           return false;
+                                                       const std::string text = "m" + std::to_string(i);
+                                                       ::new (slot) Owner(text.c_str());
+                                                       return true;
+                                                   });
+        ASSERT_EQ(made, refuseAt == kU * kV) << refuseAt;
+        if (!made) {
+            EXPECT_EQ(Owner::live, 0) << refuseAt;
+            EXPECT_TRUE(g.rows == nullptr && g.nu == 0 && g.nv == 0 && g.ucap == 0 && g.vcap == 0)
+                << refuseAt;
+            continue;
+        }
+        EXPECT_EQ(Owner::live, kU * kV);
+        EXPECT_LT(g.vcap, 0);
+        g.ReAllocV(kV + 2);
+        g.ReAllocU(kU + 1);
+        for (int u = 0; u < kU; ++u)
+            for (int v = 0; v < kV; ++v)
+                EXPECT_EQ(g.Item(u, v).Str(), "m" + std::to_string(u * kV + v));
+        EXPECT_EQ(g.Item(kU, kV + 1).Str(), "new");
+    }
+}
+
 // Items whose copy cannot throw: counts of how they were made.
 struct Tally {
     static int made, copied, live;

@@ -908,13 +908,7 @@ public:
         const int N = SpanCount(k);
         Arr::ReAllocMem(int(d) * N + 1);
         if (d == 1) {
-            // One parameter a control point, written in place (the values
-            // and their order of the loop below).
-            T* o = data;
-            for (int j = 0; j < N; ++j)
-                o[j] = k.CalcValidT(k.CalcFastIsoOpenT(cl && j == 0 ? N : j), cl);
-            o[N] = k.CalcValidT(k.CalcFastIsoOpenT(N), cl);
-            count = N + 1;
+            WriteDensity1(k, cl, N);
             return;
         }
         for (int j = 0; j < N; ++j) {
@@ -934,7 +928,25 @@ public:
     // Alloc(k, 1) on a list that holds no storage (a fresh surface's): in
     // the left slots at room, borrowed at exactly its count, when it fits
     // (room and left then move past it), else on the heap.
-    void AllocInRoom(const BKnot<T>& k, T*& room, int& left) {
+    [[gnu::flatten]] void AllocInRoom(const BKnot<T>& k, T*& room, int& left) {
+        // A valid vector's list on a list without storage, where it fits:
+        // Alloc's fields and values, each found once.
+        if (count == 0 && this->capacity == 0 && k.IsValidKnot()) {
+            const bool cl = !(k.IsClampedStart() && k.IsClampedEnd());
+            const int N = cl ? k.count - 2 * k.p - 1 : k.count - k.p - 2;
+            if (N + 1 <= left) {
+                data = room;
+                this->capacity = -(N + 1);
+                density = 1;
+                closed = cl ? 1 : 0;
+                quantized = 0;
+                range = k.data[k.count - k.p - 1] - k.data[k.p];
+                WriteDensity1(k, cl, N);
+                room += N + 1;
+                left -= N + 1;
+                return;
+            }
+        }
         const int N = k.IsValidKnot() ? SpanCount(k) : -1;
         const bool inRoom = count == 0 && this->capacity == 0 && N >= 0 && N + 1 <= left;
         if (inRoom)
@@ -993,6 +1005,17 @@ public:
                 return j;
         }
         return -1;
+    }
+
+private:
+    // The N + 1 parameters of density 1 in place (room for them taken; N
+    // spans of a valid vector, closed as cl), one a control point.
+    void WriteDensity1(const BKnot<T>& k, bool cl, int N) {
+        T* o = data;
+        for (int j = 0; j < N; ++j)
+            o[j] = k.CalcValidT(k.CalcFastIsoOpenT(cl && j == 0 ? N : j), cl);
+        o[N] = k.CalcValidT(k.CalcFastIsoOpenT(N), cl);
+        count = N + 1;
     }
 };
 

@@ -443,6 +443,12 @@ public:
     // Each knot vector holds count + degree + 1 values of a degree 0 to 3,
     // and a closed direction keeps at least one distinct row.
     bool IsKnotCountValid() const;
+    // The same test of one direction of n rows (columns), closed or not.
+    static bool IsKnotFit(const BKnot<T>& k, int n, bool closed) {
+        if (k.p < 0 || k.p > 3 || k.count != n + k.p + 1)
+            return false;
+        return !closed || n - k.p >= 1;
+    }
 
     // Knot vectors of src (values and degree).
     void CopyGSur(const GridSurface& src) {

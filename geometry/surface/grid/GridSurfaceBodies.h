@@ -297,12 +297,7 @@ bool GridSurface<T>::IsNetRefValid() const {
 
 template <class T>
 bool GridSurface<T>::IsKnotCountValid() const {
-    const auto fits = [](const BKnot<T>& k, int n, bool closed) {
-        if (k.p < 0 || k.p > 3 || k.count != n + k.p + 1)
-            return false;
-        return !closed || n - k.p >= 1;
-    };
-    return fits(knotU, CountU(), IsClosedU()) && fits(knotV, CountV(), IsClosedV());
+    return IsKnotFit(knotU, CountU(), IsClosedU()) && IsKnotFit(knotV, CountV(), IsClosedV());
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "foundation/MemBlock.h"
 #include "foundation/ReadAhead.h"
@@ -65,18 +66,21 @@ void NetSurface<T, Item, Kind>::PrefetchExport(int stage) const {
 // IsValid of a net just read, from the net itself instead of through the
 // grid's virtual access: the read refused every item without a table point
 // or with a UV run outside the entries, so the references are walked again
-// only for their UV maps, when an item has UV entries.
+// only for their UV maps, when an item has UV entries. Each direction's
+// closedness is found once.
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::IsReadValid(bool anyUv) const {
-    if (!this->IsKnotCountValid() || (anyUv && !this->IsNetRefValid()))
+    const int nu = net.CountU(), nv = net.CountV();
+    const bool closedU = this->IsClosedU(), closedV = this->IsClosedV();
+    if (!Base::IsKnotFit(this->knotU, nu, closedU) || !Base::IsKnotFit(this->knotV, nv, closedV) ||
+        (anyUv && !this->IsNetRefValid()))
         return false;
     if (this->IhCount() != 1 || this->EdgCount(0) != 4)
         return false;
-    if (this->IsClosedU() && this->IsClosedV())
+    if (closedU && closedV)
         return false;
     // An edge is collapsed when all its items name one point in one state
     // (every read item has a point and state -1), or it has fewer than two.
-    const int nu = net.CountU(), nv = net.CountV();
     const auto same = [&](int u0, int v0, int du, int dv, int n) {
         const Item& f = net[u0][v0];
         for (int i = 1; i < n; ++i) {
@@ -101,45 +105,51 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         this->sketch = oldSketch;
         return false;
     };
-    if (!Elem::Import(r, version))
+    // The header and both counts as one record where the block holds them.
+    int32_t counts[2] = {0, 0};
+    if (!ImportElemFixed(*this, r, version, counts))
         return refuse();
-    int32_t nu = 0, nv = 0;
-    if (!r.ReadNext(nu) || !r.ReadNext(nv))
-        return refuse();
+    const int32_t nu = counts[0], nv = counts[1];
+    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
     // Counts first, by division so that no product can wrap: a net without
     // a row or a column, or one the bytes left cannot hold, is refused
     // before any memory is taken for it.
-    if (nu <= 0 || nv <= 0 || !r.HasRecords<kNetSurfCpBytes<kRational>>(uint64_t(nu) * uint64_t(nv)))
+    if (nu <= 0 || nv <= 0 || !r.HasRecords<kCp>(uint64_t(nu) * uint64_t(nv)))
         return refuse();
+    const uint64_t n = uint64_t(nu) * uint64_t(nv);
     const int nPnt = this->points ? this->points->Count() : 0;
     const int nUv = this->points ? this->points->uvs.Count() : 0;
-    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
     // The whole net in place when the block holds it (one bounds check),
-    // else item by item through a buffer. The table rows the items name lie
-    // apart from the stream: they are asked for first, so that their misses
-    // overlap each other and the allocation below.
-    const unsigned char* all = r.ReadInPlace(uint64_t(nu) * uint64_t(nv) * kCp);
+    // else in runs of the items each block holds. The table rows the items
+    // name lie apart from the stream: they are asked for first, so that
+    // their misses overlap each other and the allocation below.
+    const unsigned char* all = r.ReadInPlace(n * kCp);
     if (all) {
-        for (uint64_t i = 0, n = uint64_t(nu) * uint64_t(nv); i < n; ++i) {
+        for (uint64_t i = 0; i < n; ++i) {
             int32_t pnt = -1;
             std::memcpy(&pnt, all + i * kCp, sizeof(pnt));
             if (pnt >= 0 && pnt < nPnt)
                 ReadAhead(&this->points->Pos(pnt), sizeof(Vec3<T>));
         }
     }
-    // The net in one heap block: its rows grow apart when an edit needs it.
-    ObjectGrid<Item> g;
-    g.AllocOnePiece(nu, nv);
+    // A fresh surface (no net, no knot or iso storage) reads straight into
+    // its own net and room, and a refused read empties them again; any
+    // other reads aside and swaps the read in once it is sound.
+    const bool fresh = this->IsReadRoomFree() && net.rows == nullptr && net.ucap == 0;
+    std::optional<ObjectGrid<Item>> aside;
+    if (!fresh)
+        aside.emplace();
+    ObjectGrid<Item>& g = fresh ? NetM() : *aside;
     // The box is summed as the items come, in the order RefreshBox takes
     // them; whether any item has UV entries says whether the validity test
     // below must walk the net again.
-    Box3<T> box;
-    bool anyUv = false;
-    // One stored item into c; false when it names no table point, a UV run
-    // outside the entries or a weight that is not finite.
-    // Inlined, so that the box and the table stay in registers across the
-    // items' stores.
-    const auto take = [&](Item & c, const unsigned char* o) __attribute__((always_inline)) {
+    Vec3<T> lo, hi;
+    bool boxSet = false, anyUv = false;
+    // One stored item made in slot; false, the slot left raw, when it names
+    // no table point, a UV run outside the entries or a weight that is not
+    // finite. Inlined, so that the box and the table stay in registers
+    // across the items' stores.
+    const auto take = [&](void* slot, const unsigned char* o) __attribute__((always_inline)) {
         int32_t pnt = -1, start = -1, count = 0;
         double wt = 1;
         std::memcpy(&pnt, o, sizeof(pnt));
@@ -155,51 +165,74 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         // later lookup: it is refused here.
         if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
             return false;
-        c.state = -1;
-        c.pnt = pnt;
-        c.uv = uv;
         anyUv |= count > 0;
+        Vec3<T> q;
         if constexpr (kRational) {
             const T w = T(wt);
-            const Vec3<T> q = this->points->Pos(pnt) * w;
-            c.pw = Vec4<T>(q, w);
-            // CalcCp divides by the weight; by 1 that gives q back bit for
-            // bit (q is a product, so no signalling NaN), without the
+            const Vec3<T> h = this->points->Pos(pnt) * w;
+            Item* c = ::new (slot) Item(Vec4<T>(h, w));
+            c->pnt = pnt;
+            c->uv = uv;
+            // CalcCp divides by the weight; by 1 that gives h back bit for
+            // bit (h is a product, so no signalling NaN), without the
             // division's wait.
-            if (w == T(1))
-                box += q;
-            else
-                box += c.Item::CalcCp();
+            q = w == T(1) ? h : c->Item::CalcCp();
         } else {
-            c.pos = this->points->Pos(pnt);
-            box += c.pos;
+            q = this->points->Pos(pnt);
+            Item* c = ::new (slot) Item(q, pnt);
+            c->uv = uv;
+        }
+        // Box3's += inline (the box class is built once in the library,
+        // and its call was a tenth of a net's read): std::max(a, q) keeps a
+        // unless q > a, as AddPntFast does, so a NaN never replaces a corner.
+        if (boxSet) {
+            hi = Vec3<T>(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+            lo = Vec3<T>(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+        } else {
+            boxSet = true;
+            lo = hi = q;
         }
         return true;
     };
-    if (all) {
-        for (int u = 0; u < nu; ++u)
-            for (int v = 0; v < nv; ++v)
-                if (!take(g[u][v], all + (uint64_t(u) * uint64_t(nv) + uint64_t(v)) * kCp))
-                    return refuse();
-    } else {
-        for (int u = 0; u < nu; ++u)
-            for (int v = 0; v < nv; ++v) {
-                unsigned char b[kCp];
-                if (!r.ReadNextRaw(b, sizeof(b)) || !take(g[u][v], b))
-                    return refuse();
+    // The items come in order: from the net in place, else from the runs
+    // each block holds in place, the one across two blocks through a
+    // buffer (InPlaceRest is the block's rest as last seen, so a run never
+    // passes the block's end).
+    const unsigned char* run = all;
+    uint64_t runLeft = all ? n : 0;
+    unsigned char buf[kCp];
+    const auto next = [&](void* slot, long long i) __attribute__((always_inline)) {
+        if (runLeft == 0) {
+            const uint64_t k = std::min(n - uint64_t(i), r.InPlaceRest() / kCp);
+            run = k > 0 ? r.ReadInPlace(k * kCp) : nullptr;
+            runLeft = k;
+            if (!run) {
+                if (!r.ReadNextRaw(buf, sizeof(buf)))
+                    return false;
+                run = buf;
+                runLeft = 1;
             }
-    }
+        }
+        const unsigned char* o = run;
+        run += kCp;
+        --runLeft;
+        return take(slot, o);
+    };
+    // The net in one heap block (its rows grow apart when an edit needs
+    // it), made on the empty grid without freeing it first, each item
+    // written once; a refused item leaves the grid empty.
+    if (!AllocObjGridOnePieceMade(g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv, next))
+        return refuse();
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
     // knot counts before the references).
-    const bool inRoom = this->IsReadRoomFree();
     T* room = this->ReadRoom();
     int left = this->ReadRoomCount();
-    if (inRoom) {
-        // A fresh surface's knot vectors are read in place, into its read
-        // room where they fit; refused, they are empty without storage
-        // again, with their degrees as before.
+    if (fresh) {
+        // The knot vectors are read in place, into the read room where they
+        // fit; refused (or a heap call failing), net and knots are empty
+        // without storage again, the degrees as before.
         const int pu = this->knotU.p, pv = this->knotV.p;
         BKnot<T>& ku = this->KnotUM();
         BKnot<T>& kv = this->KnotVM();
@@ -208,14 +241,18 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
             kv.Borrow(nullptr, 0);
             ku.p = pu;
             kv.p = pv;
-            return refuse();
+            g.Free();
         };
-        if (!ku.ImportInRoom(r, version, room, left) || !kv.ImportInRoom(r, version, room, left))
-            return drop();
-        NetM().Swap(g);
-        if (!IsReadValid(anyUv)) {
-            NetM().Swap(g);
-            return drop();
+        try {
+            if (!ku.ImportInRoom(r, version, room, left) || !kv.ImportInRoom(r, version, room, left) ||
+                !IsReadValid(anyUv)) {
+                drop();
+                return refuse();
+            }
+        } catch (...) {
+            drop();
+            refuse();
+            throw;
         }
     } else {
         BKnot<T> ku, kv;
@@ -234,11 +271,11 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         }
     }
     // Field by field: the whole record went through a string move.
-    this->box.min = box.min;
-    this->box.max = box.max;
-    this->box.set = box.set;
+    this->box.min = lo;
+    this->box.max = hi;
+    this->box.set = boxSet;
     this->bubble.SetBox(this->box, e_PAxis_Persp);
-    if (inRoom) {
+    if (fresh) {
         this->isoU.AllocInRoom(this->knotU, room, left);
         this->isoV.AllocInRoom(this->knotV, room, left);
     } else {
