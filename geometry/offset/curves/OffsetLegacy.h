@@ -64,8 +64,8 @@ inline bool IsOffsetParam(const NOffsetParam* p) {
 // BaseSeg::CalcPerpOffsetCS with its tangent and perpendicular taken once.
 // OffsetEnds of a line whose side p holds to clockwise or anticlockwise.
 template <class T>
-void OffsetLineEnds(Vec3<T>& S, Vec3<T>& E, const LineSegment<T>& l, const NOffsetParam& p,
-                    const CSys<T>* cs) {
+[[gnu::always_inline]] inline void OffsetLineEnds(Vec3<T>& S, Vec3<T>& E, const LineSegment<T>& l,
+                                                  const NOffsetParam& p, const CSys<T>* cs) {
     const Vec3<T> dir = l.Dir();
     Vec3<T> o0 = l.a.pos + dir * T(0), o1 = l.a.pos + dir * T(1), tan = UnitOf(dir);
     if (cs) {
@@ -98,7 +98,7 @@ void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam&
 // LengthXY(v) > lim (lim well inside the normal range), from the squares
 // where they settle it.
 template <class T>
-bool LongerXY(const Vec3<T>& v, T lim) {
+[[gnu::always_inline]] inline bool LongerXY(const Vec3<T>& v, T lim) {
     const T q = v.x * v.x + v.y * v.y;
     if (q > lim * lim * T(1.001) && q < T(1e300))
         return true;
@@ -111,7 +111,7 @@ bool LongerXY(const Vec3<T>& v, T lim) {
 // of no length do not); most offsets keep the direction, which the
 // squares of the cosine settle.
 template <class T>
-bool LineTurnsOver(const Vec3<T>& S, const Vec3<T>& E, const Vec3<T>& v) {
+[[gnu::always_inline]] inline bool LineTurnsOver(const Vec3<T>& S, const Vec3<T>& E, const Vec3<T>& v) {
     const Vec3<T> u = E - S;
     if (!LongerXY(u, kZeroLen<T>) || !LongerXY(v, kZeroLen<T>))
         return false;
