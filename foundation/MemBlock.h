@@ -244,6 +244,11 @@ public:
         }
         return nullptr;
     }
+    // The same bytes without moving past them, for a record whose leading
+    // word says how it is read (ReadInPlace of them then cannot fail).
+    const unsigned char* PeekInPlace(uint64_t n) const {
+        return n - 1 < uint64_t(m_rend - m_rptr) ? m_rptr : nullptr;
+    }
     // Bytes ReadInPlace can hand out now: the rest of the block being read,
     // as last looked at (0 before the first read).
     uint64_t InPlaceRest() const { return uint64_t(m_rend - m_rptr); }

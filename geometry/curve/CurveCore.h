@@ -582,6 +582,14 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
     int32_t lo = INT32_MAX, hi = INT32_MIN;
     bool linesOnly = true;
     for (int i = 0; i < n; ++i) {
+        // A fresh chain takes its runs of lines in one call each.
+        if (fresh) {
+            if (!LineSegment<T>::ReadRun(r, store, blocks, bound, chain.items, chain.count, n, box, lo, hi))
+                return false;
+            i = chain.count;
+            if (i == n)
+                break;
+        }
         int32_t kind = -1;
         if (!r.ReadNext(kind))
             return false;

@@ -3,6 +3,7 @@
 // (t = 1); the point at t is A + t (B - A) for any t. Every slot is answered
 // in closed form; knot operations go through a B-spline copy.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -443,7 +444,8 @@ public:
     };
     // A fresh line as Import then ReadRefresh leave it, each field written
     // once (a model's read makes lines by the hundred thousand).
-    LineSegment(const Stored& s, const V3& pa, const V3& pb) : a(pa, s.pnt[0]), b(pb, s.pnt[1]) {
+    [[gnu::always_inline]] LineSegment(const Stored& s, const V3& pa, const V3& pb)
+        : a(pa, s.pnt[0]), b(pb, s.pnt[1]) {
         a.uv = s.uv[0];
         b.uv = s.uv[1];
         this->box.Set2Pnt(pa, pb);
@@ -470,7 +472,49 @@ public:
             return new LineSegment(s, pa, pb);
         return blocks->template Make<LineSegment>(0, bound, s, pa, pb);
     }
+    // The same line by a plain new (a read outside a model's blocks), kept
+    // apart so that the blocks' path inlines the constructor alone.
+    [[gnu::noinline]] static LineSegment* NewRead(const Stored& s, const V3& pa, const V3& pb) {
+        return new LineSegment(s, pa, pb);
+    }
     static constexpr uint64_t kStoredBytes = 6 * sizeof(int32_t);
+    // A line's record with its kind word, as a curve stores it.
+    static constexpr uint64_t kStoredWithKind = sizeof(int32_t) + kStoredBytes;
+    // A curve's run of lines read as ReadNew reads each one, in one call:
+    // from the reader's position, while the next kind word and record lie
+    // in the block being read (one bounds check for both) and the word
+    // names a line, up to count n. Each new line goes to items[count++]
+    // (room for n; nothing there can throw), its box into box (set by the
+    // first line, at count 0) and its point indices into lo and hi. Stops
+    // at any other record, the reader at its kind word; false at a line
+    // refused (UV run outside the store), with nothing made for it.
+    static bool ReadRun(MemBlockR& r, const Points<T>* store, typename Seg::ReadBlocks* blocks,
+                        long long bound, Seg** items, int& count, int n, Box3<T>& box, int32_t& lo,
+                        int32_t& hi) {
+        while (count < n) {
+            const unsigned char* rec = r.PeekInPlace(kStoredWithKind);
+            int32_t kind = -1;
+            if (rec)
+                std::memcpy(&kind, rec, sizeof(kind));
+            if (kind != e_SegType_Line)
+                return true;
+            r.ReadInPlace(kStoredWithKind);
+            const Stored s = Stored::Unpack(rec + sizeof(kind));
+            if (store && (!store->IsUvRunIn(s.uv[0]) || !store->IsUvRunIn(s.uv[1])))
+                return false;
+            const V3 pa = s.Pos(store, 0), pb = s.Pos(store, 1);
+            LineSegment* l =
+                blocks ? blocks->template Make<LineSegment>(0, bound, s, pa, pb) : NewRead(s, pa, pb);
+            lo = std::min(lo, std::min(s.pnt[0], s.pnt[1]));
+            hi = std::max(hi, std::max(s.pnt[0], s.pnt[1]));
+            if (count == 0)
+                box = l->box;
+            else
+                box.AddBoxFast(l->box);
+            items[count++] = l;
+        }
+        return true;
+    }
     void PackStored(unsigned char* o) const {
         const int32_t v[6] = {a.pnt, a.uv.start, a.uv.count, b.pnt, b.uv.start, b.uv.count};
         std::memcpy(o, v, sizeof(v));

@@ -4,7 +4,8 @@
 // RefreshClosed, RefreshBox and the walk over its references. Random chains
 // of lines and splines (weights other than 1, closed knot vectors), repeated
 // and closing points, references around the table's edges, UV runs, cut
-// records, in a reader's blocks and without.
+// records, records across the stream's blocks, in a reader's blocks and
+// without.
 
 #include <gtest/gtest.h>
 
@@ -164,7 +165,13 @@ TEST_F(CurveReadRandom, OnePassReadMatchesThePlainSteps) {
             bytes.resize(size_t(rng() % bytes.size()));
         else if (round % 11 == 0)
             bytes[8] = uint8_t(n + 1);
-        const MemBlock m(bytes.data(), bytes.size());
+        const MemBlock whole(bytes.data(), bytes.size());
+        // Now and then in blocks of a few bytes: records straddle them, and
+        // runs of lines read in place stop and start again.
+        const uint64_t blockBytes = 5 + uint64_t(round % 40);
+        MemBlock pieces(blockBytes);
+        ASSERT_TRUE(bytes.empty() || MemBlockW(pieces).WriteNextRaw(bytes.data(), bytes.size()));
+        const MemBlock& m = round % 3 == 1 ? pieces : whole;
         const Points<double>* table = round % 7 == 3 ? nullptr : &store;
 
         Curve plain(const_cast<Points<double>*>(table));
