@@ -69,7 +69,8 @@ public:
     void CalcVectorWorldToIjk(Vec3<T>& out, const Vec3<T>& v) const {
         out = Vec3<T>(v.Dot(I), v.Dot(J), v.Dot(K));
     }
-    Vec2<T> CalcPntWorldToIj(const Vec3<T>& p) const {
+    // Forced inline: the cuts call it per edge from large unity batches.
+    [[gnu::always_inline]] Vec2<T> CalcPntWorldToIj(const Vec3<T>& p) const {
         const Vec3<T> d = p - O;
         return Vec2<T>(d.Dot(I), d.Dot(J));
     }

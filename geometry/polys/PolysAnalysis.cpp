@@ -195,8 +195,20 @@ bool Polys::IsPolVolumeByEdges() const {
                 put(a, a, true);  // the pair the other way round is one too
         }
     };
-    DynamicArray<int> first;
-    first.ReAlloc(n + 1);
+    // Small objects (a box, a shingle) keep their tables on the stack: the
+    // booleans ask this of every piece, and three allocations a call showed.
+    constexpr int kSmallPnts = 128, kSmallEntries = 512;
+    int firstSmall[kSmallPnts + 1], fillSmall[kSmallPnts];
+    Entry entriesSmall[kSmallEntries];
+    DynamicArray<int> firstHeap, fillHeap;
+    DynamicArray<Entry> entriesHeap;
+    const bool smallPnts = n <= kSmallPnts;
+    if (!smallPnts) {
+        firstHeap.ReAlloc(n + 1);
+        fillHeap.ReAlloc(n);
+    }
+    int* const first = smallPnts ? firstSmall : firstHeap.Data();
+    int* const fill = smallPnts ? fillSmall : fillHeap.Data();
     for (int i = 0; i <= n; ++i)
         first[i] = 0;
     for (int p = 0; p < pols.Count(); ++p) {
@@ -206,10 +218,10 @@ bool Polys::IsPolVolumeByEdges() const {
     }
     for (int i = 0; i < n; ++i)
         first[i + 1] += first[i];
-    DynamicArray<Entry> entries;
-    entries.ReAlloc(first[n]);
-    DynamicArray<int> fill;
-    fill.ReAlloc(n);
+    const bool smallEntries = first[n] <= kSmallEntries;
+    if (!smallEntries)
+        entriesHeap.ReAlloc(first[n]);
+    Entry* const entries = smallEntries ? entriesSmall : entriesHeap.Data();
     for (int i = 0; i < n; ++i)
         fill[i] = first[i];
     for (int p = 0; p < pols.Count(); ++p) {
@@ -220,7 +232,7 @@ bool Polys::IsPolVolumeByEdges() const {
             });
     }
     for (int lo = 0; lo < n; ++lo) {
-        Entry* e = entries.Data() + first[lo];
+        Entry* e = entries + first[lo];
         const int c = first[lo + 1] - first[lo];
         // A point has few edges: sorted in place by insertion.
         for (int i = 1; i < c; ++i)

@@ -16,17 +16,24 @@ namespace polcut_detail {
 using P3 = Vec3<double>;
 using P2 = Vec2<double>;
 
+// Forced inline: in a large unity batch the compiler calls these out of line
+// on the cut's hot path.
 // Parameter of p's foot on the line ab; 0 when ab has no length.
-inline double PolCutFootT(const P3& p, const P3& a, const P3& b) {
+[[gnu::always_inline]] inline double PolCutFootT(const P3& p, const P3& a, const P3& b) {
     const P3 d = b - a;
     const double dd = d.Dot(d);
     return dd > 0 ? (p - a).Dot(d) / dd : 0.0;
 }
 
+// p.Dist(q), which the compiler also calls out of line here.
+[[gnu::always_inline]] inline double PolCutDist(const P3& p, const P3& q) {
+    return (p - q).Length();
+}
+
 // Distance of p from the line ab; from a when ab has no length.
-inline double PolCutLineDist(const P3& p, const P3& a, const P3& b) {
+[[gnu::always_inline]] inline double PolCutLineDist(const P3& p, const P3& a, const P3& b) {
     const double t = PolCutFootT(p, a, b);
-    return p.Dist(a + (b - a) * t);
+    return PolCutDist(p, a + (b - a) * t);
 }
 
 inline P2 PolCutUnit(P2 v) {
@@ -73,7 +80,7 @@ bool Pol::intersectPolygonEdge(Cuts& out, const Pos3& a, const Pos3& b, double t
     for (int k = 0; k < n; ++k)
         if (!points->IsPnt(corners[k]))
             return false;
-    const double lab = a.Dist(b);
+    const double lab = PolCutDist(a, b);
     const double tSegTol = lab > 0 ? tol / lab : 0.0;
     const P2 a2 = cache->cs.CalcPntWorldToIj(a), b2 = cache->cs.CalcPntWorldToIj(b);
     Box2<double> sb;
@@ -86,7 +93,7 @@ bool Pol::intersectPolygonEdge(Cuts& out, const Pos3& a, const Pos3& b, double t
             continue;
         const int e1 = e + 1 < n ? e + 1 : 0;
         const P3 P0 = CornerPos(e), P1 = CornerPos(e1);
-        const double lEdg = P0.Dist(P1);
+        const double lEdg = PolCutDist(P0, P1);
         const double tEdgTol = lEdg > 0 ? tol / lEdg : 0.0;
         const double tA = PolCutFootT(a, P0, P1), tB = PolCutFootT(b, P0, P1);
         const double s0 = PolCutFootT(P0, a, b), s1 = PolCutFootT(P1, a, b);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
@@ -207,6 +208,66 @@ TEST(PolysAnalysis, VolumeByEdgesAnswersAsTheTable) {
     }
     EXPECT_GT(closed, 60);
     EXPECT_GT(open, 60);
+}
+
+// A cube's surface as k x k quads a side over shared lattice points, each
+// face made copies times.
+void MakeGridCube(Polys& s, int k, int copies) {
+    std::vector<int> id(size_t((k + 1) * (k + 1) * (k + 1)), -1);
+    auto at = [&](int i, int j, int l) {
+        int& v = id[size_t((i * (k + 1) + j) * (k + 1) + l)];
+        if (v < 0)
+            v = s.pnts.AddPoint(V(i, j, l), 64);
+        return v;
+    };
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side <= k; side += k)
+            for (int u = 0; u < k; ++u)
+                for (int w = 0; w < k; ++w) {
+                    int q[4];
+                    const int du[4] = {0, 1, 1, 0}, dw[4] = {0, 0, 1, 1};
+                    for (int c = 0; c < 4; ++c) {
+                        int x[3];
+                        x[axis] = side;
+                        x[(axis + 1) % 3] = u + du[side ? c : 3 - c];
+                        x[(axis + 2) % 3] = w + dw[side ? c : 3 - c];
+                        q[c] = at(x[0], x[1], x[2]);
+                    }
+                    for (int n = 0; n < copies; ++n)
+                        s.AddPol(q, 4, 64);
+                }
+}
+
+// Objects past the small tables (more points, more edge ends, or both)
+// answer as the face-by-face test does, closed and with a face gone.
+TEST(PolysAnalysis, VolumeByEdgesOnLargeObjects) {
+    struct Case {
+        int k;
+        bool twice;     // every face again: many edge ends over few points
+        int loosePnts;  // points no face uses
+    };
+    for (const Case c : {Case{4, false, 0}, Case{4, true, 0}, Case{5, false, 0}, Case{6, true, 0},
+                         Case{1, false, 200}, Case{4, false, 30}, Case{4, false, 31}})
+        for (const bool open : {false, true}) {
+            NoElems elems;
+            Polys s(elems);
+            MakeGridCube(s, c.k, c.twice ? 2 : 1);
+            for (int p = 0; p < c.loosePnts; ++p)
+                s.pnts.AddPoint(V(10 + p, 0, 0), 64);
+            if (open) {
+                // Doubled, the face's edges keep three faces: closed by both.
+                DynamicArray<int> gone;
+                gone.Add(s.pols.Count() / 3, 4);
+                s.SetPolNull(gone);
+            }
+            s.polTopo.Reset();
+            s.polTopo.AllocPntPolI();
+            const std::string at = "k " + std::to_string(c.k) + " twice " + std::to_string(c.twice) +
+                                   " loose " + std::to_string(c.loosePnts) + " open " + std::to_string(open);
+            const bool want = s.IsPolVolumeObj();
+            EXPECT_EQ(want, !open || c.twice) << at;
+            EXPECT_EQ(s.IsPolVolumeByEdges(), want) << at;
+        }
 }
 
 // The unit cube: area 6 and volume 1, the sign flipping with every face
