@@ -929,11 +929,10 @@ public:
     // the left slots at room, borrowed at exactly its count, when it fits
     // (room and left then move past it), else on the heap.
     [[gnu::flatten]] void AllocInRoom(const BKnot<T>& k, T*& room, int& left) {
-        // A valid vector's list on a list without storage, where it fits:
         // Alloc's fields and values, each found once.
         if (count == 0 && this->capacity == 0 && k.IsValidKnot()) {
             const bool cl = !(k.IsClampedStart() && k.IsClampedEnd());
-            const int N = cl ? k.count - 2 * k.p - 1 : k.count - k.p - 2;
+            const int N = SpanCount(k, cl);
             if (N + 1 <= left) {
                 data = room;
                 this->capacity = -(N + 1);
@@ -947,22 +946,15 @@ public:
                 return;
             }
         }
-        const int N = k.IsValidKnot() ? SpanCount(k) : -1;
-        const bool inRoom = count == 0 && this->capacity == 0 && N >= 0 && N + 1 <= left;
-        if (inRoom)
-            this->Borrow(room, N + 1);
         Alloc(k, 1);
-        if (inRoom) {
-            room += N + 1;
-            left -= N + 1;
-        }
     }
 
     // Steps between the list's ends at density 1 (the list holds one more),
-    // for a valid vector.
-    static int SpanCount(const BKnot<T>& k) {
-        return k.IsClosedKnot() ? k.count - 2 * k.p - 1 : k.count - k.p - 2;
+    // for a valid vector, closed as cl.
+    static int SpanCount(const BKnot<T>& k, bool cl) {
+        return cl ? k.count - 2 * k.p - 1 : k.count - k.p - 2;
     }
+    static int SpanCount(const BKnot<T>& k) { return SpanCount(k, k.IsClosedKnot()); }
 
     void AllocQuantize(const BKnot<T>& k) {
         Alloc(k, 1);

@@ -52,10 +52,6 @@ void Curs::TakeKeptPnts() {
 
 // ---- state
 
-void Curs::AllocCurs(const Elements& elems) {
-    AllocCurs(elems, false);
-}
-
 void Curs::AllocCurs(const Elements& elems, bool refreshBoxes) {
     Touch();
     CurList.Reset();

@@ -67,10 +67,9 @@ public:
 
     // Rebuilds the set from the curve elements of elems: every curve and
     // point is dropped first; host points shared by curves become one point.
-    void AllocCurs(const Elements& elems);
-    // The same with each curve's boxes refreshed (RefreshBoxRecur) as it is
-    // read, while its segments are still in cache.
-    void AllocCurs(const Elements& elems, bool refreshBoxes);
+    // With refreshBoxes, each curve's boxes are refreshed (RefreshBoxRecur)
+    // as it is read, while its segments are still in cache.
+    void AllocCurs(const Elements& elems, bool refreshBoxes = false);
     // An empty own table takes the storage the thread kept from the tables
     // of sets freed before (a set read or made drag after drag then does not
     // take fresh pages from the system each time); nothing otherwise.
