@@ -22,3 +22,11 @@ constexpr size_t kReadAheadCap = 16 * kReadAheadLine;
     for (uintptr_t a = first; a < end; a += kReadAheadLine)
         __builtin_prefetch(reinterpret_cast<const void*>(a));
 }
+
+// The same for at most a line's bytes (a record in a table): the lines of
+// the first and the last byte, without the loop.
+[[gnu::always_inline]] inline void ReadAheadShort(const void* p, size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    __builtin_prefetch(b);
+    __builtin_prefetch(b + bytes - 1);
+}

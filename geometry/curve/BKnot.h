@@ -178,6 +178,27 @@ public:
     bool ImportInRoom(MemBlockR& r, double version, T*& room, int& left) {
         if (count != 0 || this->capacity != 0)
             return Import(r, version);
+        // Head and values with one bounds check where the block being read
+        // holds them and they fit the room: ImportHead's and ReadFresh's
+        // tests, without their reads and sizing call.
+        if (const unsigned char* h = r.PeekInPlace(kHeadBytes)) {
+            int32_t d = 0, m = 0;
+            std::memcpy(&d, h, sizeof(d));
+            std::memcpy(&m, h + sizeof(d), sizeof(m));
+            const int32_t deg = KnotDegreeOf(d);
+            if (deg >= 0 && m > 0 && m <= left && m >= 2 * deg + 2 &&
+                uint64_t(m) <= (r.InPlaceRest() - kHeadBytes) / sizeof(T)) {
+                const unsigned char* in = r.ReadInPlace(kHeadBytes + uint64_t(m) * sizeof(T)) + kHeadBytes;
+                if (!CopySortedFinite(room, in, m))
+                    return false;
+                this->Borrow(room, m);
+                count = m;
+                p = deg;
+                room += m;
+                left -= m;
+                return true;
+            }
+        }
         int32_t deg = 0, m = 0;
         if (!ImportHead(r, deg, m))
             return false;
@@ -239,6 +260,10 @@ public:
         const unsigned char* in = r.ReadInPlace(uint64_t(m) * sizeof(T));
         if (!in)
             return r.ReadNextRaw(static_cast<void*>(out), uint64_t(m) * sizeof(T)) && IsSortedFinite(out, m);
+        return CopySortedFinite(out, in, m);
+    }
+    // m stored values at in copied to out, IsSortedFinite checked on the way.
+    static bool CopySortedFinite(T* out, const unsigned char* in, int m) {
         bool ok = true;
         T prev = -std::numeric_limits<T>::infinity();
         for (int i = 0; i < m; ++i) {
@@ -250,6 +275,8 @@ public:
         }
         return ok;
     }
+    // The stored degree and count.
+    static constexpr uint64_t kHeadBytes = 2 * sizeof(int32_t);
     // Every value finite and none below the one before.
     static bool IsSortedFinite(const T* v, int m) {
         for (int i = 0; i < m; ++i)
@@ -1002,11 +1029,38 @@ public:
 private:
     // The N + 1 parameters of density 1 in place (room for them taken; N
     // spans of a valid vector, closed as cl), one a control point.
+    // Each entry is CalcValidT(CalcFastIsoOpenT(i)) of k, bit for bit, with
+    // the knots' fields held in locals (the list's stores could alias them,
+    // so the calls loaded them again for every entry) and a halving by
+    // product (exact, as the division by 2 is).
     void WriteDensity1(const BKnot<T>& k, bool cl, int N) {
+        const T* d = k.data;
+        const int p = k.p, n = k.count - p - 1;
+        const T a = d[p], b = d[n];
+        const auto iso = [&](int i) {
+            T t;
+            if (i == 0) {
+                t = a;
+            } else if (i == n - 1) {
+                t = b;
+            } else if (p == 0) {
+                t = (d[i] + d[i + 1]) * T(0.5);
+            } else {
+                T sum = T(0);
+                for (int j = 1; j <= p; ++j)
+                    sum += d[i + j];
+                t = p == 2 ? sum * T(0.5) : sum / T(p);
+            }
+            if (t < a)
+                return cl ? b - (a - t) : a;
+            if (t > b)
+                return cl ? a + (t - b) : b;
+            return t;
+        };
         T* o = data;
         for (int j = 0; j < N; ++j)
-            o[j] = k.CalcValidT(k.CalcFastIsoOpenT(cl && j == 0 ? N : j), cl);
-        o[N] = k.CalcValidT(k.CalcFastIsoOpenT(N), cl);
+            o[j] = iso(cl && j == 0 ? N : j);
+        o[N] = iso(N);
         count = N + 1;
     }
 };

@@ -620,7 +620,18 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
             chain.Add(s.get(), growth);
         s.release();
     }
-    RefreshClosed();
+    // A fresh chain of lines answers CalcClosedLocked from its first and
+    // last line directly (no line is locked or closed by itself).
+    if (fresh && linesOnly) {
+        closed = 0;
+        if (n > 1) {
+            const PntPos<T>& a = static_cast<const LineSegment<T>*>(chain.items[0])->a;
+            const PntPos<T>& b = static_cast<const LineSegment<T>*>(chain.items[n - 1])->b;
+            closed = b.pnt >= 0 && b.pnt == a.pnt && b.state == a.state;
+        }
+    } else {
+        RefreshClosed();
+    }
     if (!fresh || n == 0) {
         RefreshBox();
         return true;

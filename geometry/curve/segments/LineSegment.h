@@ -491,29 +491,46 @@ public:
     static bool ReadRun(MemBlockR& r, const Points<T>* store, typename Seg::ReadBlocks* blocks,
                         long long bound, Seg** items, int& count, int n, Box3<T>& box, int32_t& lo,
                         int32_t& hi) {
-        while (count < n) {
+        // The run's box and bounds are kept in registers and handed back
+        // once: through the references each line's box waited on the store
+        // of the one before.
+        int c = count;
+        int32_t runLo = lo, runHi = hi;
+        Box3<T> runBox = box;
+        bool ok = true;
+        while (c < n) {
             const unsigned char* rec = r.PeekInPlace(kStoredWithKind);
             int32_t kind = -1;
             if (rec)
                 std::memcpy(&kind, rec, sizeof(kind));
             if (kind != e_SegType_Line)
-                return true;
+                break;
             r.ReadInPlace(kStoredWithKind);
             const Stored s = Stored::Unpack(rec + sizeof(kind));
-            if (store && (!store->IsUvRunIn(s.uv[0]) || !store->IsUvRunIn(s.uv[1])))
-                return false;
+            if (store && (!store->IsUvRunIn(s.uv[0]) || !store->IsUvRunIn(s.uv[1]))) {
+                ok = false;
+                break;
+            }
             const V3 pa = s.Pos(store, 0), pb = s.Pos(store, 1);
             LineSegment* l =
                 blocks ? blocks->template Make<LineSegment>(0, bound, s, pa, pb) : NewRead(s, pa, pb);
-            lo = std::min(lo, std::min(s.pnt[0], s.pnt[1]));
-            hi = std::max(hi, std::max(s.pnt[0], s.pnt[1]));
-            if (count == 0)
-                box = l->box;
+            runLo = std::min(runLo, std::min(s.pnt[0], s.pnt[1]));
+            runHi = std::max(runHi, std::max(s.pnt[0], s.pnt[1]));
+            // The line's box as its constructor set it, from the positions
+            // at hand rather than read back from the new object.
+            Box3<T> lb;
+            lb.Set2Pnt(pa, pb);
+            if (c == 0)
+                runBox = lb;
             else
-                box.AddBoxFast(l->box);
-            items[count++] = l;
+                runBox.AddBoxFast(lb);
+            items[c++] = l;
         }
-        return true;
+        count = c;
+        lo = runLo;
+        hi = runHi;
+        box = runBox;
+        return ok;
     }
     void PackStored(unsigned char* o) const {
         const int32_t v[6] = {a.pnt, a.uv.start, a.uv.count, b.pnt, b.uv.start, b.uv.count};

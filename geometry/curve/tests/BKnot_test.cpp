@@ -617,6 +617,51 @@ TEST(KnotIsoList, DensityOneIsEveryOtherEntryOfDensityTwo) {
     }
 }
 
+// The density-1 list holds each control point's Greville parameter as the
+// knots' own helpers give it, bit for bit, on vectors drawn from the hard
+// cases: repeated knots, negative zeros, tiny and huge steps, clamped or
+// not at either end.
+TEST(KnotIsoList, DensityOneIsTheKnotsGrevilleParameterBitForBit) {
+    std::mt19937 rng(77);
+    std::uniform_int_distribution<int> deg(0, 3), cps(1, 9), kind(0, 5);
+    const double steps[] = {0.0, 0.0, 1e-300, 1e300, 0.25, 1.0 / 3.0};
+    int checked = 0;
+    for (int it = 0; it < 2000; ++it) {
+        const int p = deg(rng), n = cps(rng);
+        K k;
+        k.AllocEmpty(p, false, n + p);
+        const int drawnStart = kind(rng);
+        double v = drawnStart == 0 ? -0.0 : (drawnStart == 1 ? -1e300 : 0.0);
+        for (int i = 0; i < k.Count(); ++i) {
+            k[i] = v;
+            const int step = kind(rng);
+            v += steps[step];
+        }
+        // Clamp none, one or both ends (a vector clamped at one end only is
+        // closed).
+        const int clamp = it % 4;
+        for (int i = 0; i < k.p; ++i) {
+            if (clamp & 1)
+                k[i] = k[k.p];
+            if (clamp & 2)
+                k[k.Count() - 1 - i] = k[k.Count() - 1 - k.p];
+        }
+        if (!k.IsValidKnot())
+            continue;
+        KnotIso<double> iso;
+        iso.Alloc(k, 1);
+        const bool cl = k.IsClosedKnot();
+        const int N = KnotIso<double>::SpanCount(k, cl);
+        ASSERT_EQ(iso.Count(), N + 1) << it;
+        for (int j = 0; j <= N; ++j) {
+            const double want = k.CalcValidT(k.CalcFastIsoOpenT(cl && j == 0 && j < N ? N : j), cl);
+            EXPECT_EQ(std::memcmp(&iso[j], &want, sizeof(double)), 0) << it << " at " << j;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
 TEST(KnotInsertList, AddKnotRespectsPlannedInsertionsAndMultiplicity) {
     const K a = Make(2, {0, 0, 0, 0.5, 1, 1, 1});
     const K b = Make(2, {0, 0, 0, 0.25, 0.5, 0.5, 0.75, 1, 1, 1});

@@ -129,7 +129,7 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
             int32_t pnt = -1;
             std::memcpy(&pnt, all + i * kCp, sizeof(pnt));
             if (pnt >= 0 && pnt < nPnt)
-                ReadAhead(&this->points->Pos(pnt), sizeof(Vec3<T>));
+                ReadAheadShort(&this->points->Pos(pnt), sizeof(Vec3<T>));
         }
     }
     // A fresh surface (no net, no knot or iso storage) reads straight into
@@ -144,12 +144,12 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     // them; whether any item has UV entries says whether the validity test
     // below must walk the net again.
     Vec3<T> lo, hi;
-    bool boxSet = false, anyUv = false;
-    // One stored item made in slot; false, the slot left raw, when it names
-    // no table point, a UV run outside the entries or a weight that is not
-    // finite. Inlined, so that the box and the table stay in registers
-    // across the items' stores.
-    const auto take = [&](void* slot, const unsigned char* o) __attribute__((always_inline)) {
+    bool anyUv = false;
+    // One stored item (the i-th) made in slot; false, the slot left raw,
+    // when it names no table point, a UV run outside the entries or a
+    // weight that is not finite. Inlined, so that the box and the table
+    // stay in registers across the items' stores.
+    const auto take = [&](void* slot, const unsigned char* o, long long i) __attribute__((always_inline)) {
         int32_t pnt = -1, start = -1, count = 0;
         double wt = 1;
         std::memcpy(&pnt, o, sizeof(pnt));
@@ -185,11 +185,11 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         // Box3's += inline (the box class is built once in the library,
         // and its call was a tenth of a net's read): std::max(a, q) keeps a
         // unless q > a, as AddPntFast does, so a NaN never replaces a corner.
-        if (boxSet) {
+        // The items come in order, so the first one taken is item 0.
+        if (i > 0) {
             hi = Vec3<T>(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
             lo = Vec3<T>(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
         } else {
-            boxSet = true;
             lo = hi = q;
         }
         return true;
@@ -216,12 +216,20 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         const unsigned char* o = run;
         run += kCp;
         --runLeft;
-        return take(slot, o);
+        return take(slot, o, i);
     };
     // The net in one heap block (its rows grow apart when an edit needs
     // it), made on the empty grid without freeing it first, each item
-    // written once; a refused item leaves the grid empty.
-    if (!AllocObjGridOnePieceMade(g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv, next))
+    // written once; a refused item leaves the grid empty. A net in place
+    // is walked by a loop of its own without a call on any path, so that
+    // the box stays in registers (a call would send it to the stack).
+    const bool made = all ? AllocObjGridOnePieceMade(
+                                g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv,
+                                [&](void* slot, long long i) __attribute__((always_inline)) {
+                                    return take(slot, all + uint64_t(i) * kCp, i);
+                                })
+                          : AllocObjGridOnePieceMade(g.rows, g.nu, g.nv, g.ucap, g.vcap, nu, nv, next);
+    if (!made)
         return refuse();
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
@@ -273,7 +281,7 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     // Field by field: the whole record went through a string move.
     this->box.min = lo;
     this->box.max = hi;
-    this->box.set = boxSet;
+    this->box.set = true;
     this->bubble.SetBox(this->box, e_PAxis_Persp);
     if (fresh) {
         this->isoU.AllocInRoom(this->knotU, room, left);
