@@ -106,6 +106,9 @@ public:
             box, [&](int i, int j) { return Grown(box(i)).Meets(Grown(box(j))) && Call(f, i, j); });
     }
 
+    // A box grown as the walk grows it.
+    Rect GrownBox(const Rect& b) const { return Grown(b); }
+
     // f(i, j) once for every two boxes i < j further apart in the chain than
     // kNear whose grown boxes may meet (a superset of those that do: those
     // of two runs whose boxes meet where each meets the other's run), for a

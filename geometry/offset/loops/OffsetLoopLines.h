@@ -13,16 +13,18 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <typeinfo>
 
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/Lanes.h"
 #include "foundation/ObjBlock.h"
 #include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "foundation/system/ThreadScratch.h"
-#include "geometry/offset/curves/CellBoxes.h"
+#include "geometry/offset/curves/ChainBoxes.h"
 #include "geometry/offset/loops/OffsetLoop.h"
 #include "geometry/offset/loops/OffsetLoopClean.h"
 #include "geometry/offset/loops/OffsetLoopConnect.h"
@@ -136,6 +138,19 @@ struct Quarter {
         return dx * ex + dy * ey >= 0 && dx * nx + dy * ny <= 0;
     }
 };
+
+// Rect::Meets of two rectangles {x0, y0, x1, y1}: the lower corners against
+// the upper ones in two lanes each.
+template <class R>
+[[gnu::always_inline]] inline bool RectsMeet(const R& a, const R& b) {
+    if constexpr (std::is_same_v<decltype(a.x0), double>) {
+        const auto m =
+            (lanes::Load2(&a.x0) <= lanes::Load2(&b.x1)) & (lanes::Load2(&b.x0) <= lanes::Load2(&a.x1));
+        return (m[0] & m[1]) != 0;
+    } else {
+        return a.Meets(b);
+    }
+}
 
 // Whether the quarter test answers as the nearness test (CleanNearLimit and
 // the distance, with a relative slack of 1e-9, less tol) for offsets of at
@@ -563,22 +578,35 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
                 }
             }
         const T grow = far / 2 + T(1e-14) * big;
-        RunCellBoxes<T> cells;
-        if (!cells.Build(
-                n,
-                [&](int i) {
-                    Box3<T> u = pieces[i].off;
-                    if (pieces[i].base.set)
-                        u += pieces[i].base;
-                    return typename RunCellBoxes<T>::Rect{u.min.x, u.min.y, u.max.x, u.max.y};
-                },
-                far, grow))
+        // The pairs close in the chain (nearly all of those that meet) are
+        // tested in a plain window, the nearest without their grown boxes
+        // (the tests' own box tests fail first where those do not meet);
+        // the tree of runs hands the far ones.
+        using Cells = ChainBoxes<T>;
+        using Rect = typename Cells::Rect;
+        ThreadScratch<DynamicArray<Rect>> rectRoom;
+        rectRoom.Keep(2 * n <= kThreadKeptItems);
+        DynamicArray<Rect>& rects = *rectRoom;
+        rects.ReAlloc(2 * n);
+        Rect* unions = rects.Data();  // then the grown ones
+        for (int i = 0; i < n; ++i) {
+            Box3<T> u = pieces[i].off;
+            if (pieces[i].base.set)
+                u += pieces[i].base;
+            unions[i] = Rect{u.min.x, u.min.y, u.max.x, u.max.y};
+        }
+        auto unionOf = [&](int i) { return unions[i]; };
+        Cells cells;
+        if (!cells.Build(n, unionOf, grow))
             return -1;
+        Rect* grown = unions + n;
+        for (int i = 0; i < n; ++i)
+            grown[i] = cells.GrownBox(unions[i]);
         // The middle of piece k's offset against a base later in the chain
         // by the frame at the end of k's base, an earlier one by that at its
         // start (olines_detail::Quarter).
         const bool settle = olines_detail::QuarterSettles(odMin, big, tol);
-        auto quarterClear = [&](const Piece& q, int k, const Piece& b, int j) {
+        auto quarterClear = [&](const Piece& q, int k, const Piece& b, int j) __attribute__((always_inline)) {
             if (!settle)
                 return false;
             if (j > k)
@@ -589,7 +617,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // p (the middle of piece k's offset, within r) lies too near base j
         // (CleanIsTooNear on the base's ends; the line only where they do
         // not settle it).
-        auto tooNear = [&](const Piece& q, int k, const Piece& b, int j) {
+        auto tooNear = [&](const Piece& q, int k, const Piece& b, int j) __attribute__((always_inline)) {
             if (!q.tested || !b.base.set)
                 return false;
             const Vec3<T>& p = q.mid;
@@ -609,22 +637,39 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
             return settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
         };
-        bool bad = false;
-        cells.ForEachPair([&](int i, int j) {
-            if (bad)
-                return;
+        // Whether pieces i < j cut or one's middle lies too near the other's
+        // base.
+        auto pairBad = [&](int i, int j) __attribute__((always_inline)) {
             const Piece &pi = pieces[i], &pj = pieces[j];
             if (pi.off.IsBoxOverlap(pj.off, 0, 1, tol)) {
                 // Consecutive pieces of the chain (an end of one on the start
                 // of the other) are no cut of one chain.
                 if (!(pi.a == pj.b || pi.b == pj.a) &&
-                    SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol)) {
-                    bad = true;
-                    return;
-                }
+                    SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol))
+                    return true;
             }
-            bad = tooNear(pi, i, pj, j) || tooNear(pj, j, pi, i);
-        });
+            return tooNear(pi, i, pj, j) || tooNear(pj, j, pi, i);
+        };
+        // Pieces up to kPlain apart nearly always meet.
+        constexpr int kPlain = 3;
+        static_assert(kPlain <= Cells::kNear, "the window holds the plain pairs");
+        bool bad = false;
+        for (int i = 0; i < n && !bad; ++i) {
+            const int plain = std::min(n - 1, i + kPlain), last = std::min(n - 1, i + Cells::kNear);
+            for (int j = i + 1; j <= plain && !bad; ++j)
+                bad = pairBad(i, j);
+            for (int j = plain + 1; j <= last && !bad; ++j)
+                bad = olines_detail::RectsMeet(grown[i], grown[j]) && pairBad(i, j);
+        }
+        struct Far {
+            decltype(pairBad)& f;
+            [[gnu::noinline]] bool operator()(int i, int j) const { return f(i, j); }
+        } farBad{pairBad};
+        if (!bad)
+            cells.ForEachFarCandidate(unionOf, [&](int i, int j) {
+                bad = grown[i].Meets(grown[j]) && farBad(i, j);
+                return bad;
+            });
         if (bad)
             return -1;
         // A closed chain whose every end names the point the next part
