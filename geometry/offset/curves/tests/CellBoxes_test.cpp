@@ -91,13 +91,9 @@ TEST(CellBoxes, PairsAndQueriesHoldEveryMeetingBox) {
                 SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " n " << n << " grow " << grow);
                 const Boxes boxes = MakeBoxes(rng, kind, n);
                 CellBoxes<double> cells;
-                RunCellBoxes<double> runs;
                 ASSERT_TRUE(cells.Build(boxes, 0, 1, 0.5, grow));
-                ASSERT_TRUE(runs.Build(boxes, 0, 1, 0.5, grow));
                 bool twice = false;
                 const auto viaCells = Pairs(cells, n, twice);
-                EXPECT_FALSE(twice);
-                const auto viaRuns = Pairs(runs, n, twice);
                 EXPECT_FALSE(twice);
                 for (int i = 0; i < n; ++i)
                     for (int j = i + 1; j < n; ++j) {
@@ -105,26 +101,21 @@ TEST(CellBoxes, PairsAndQueriesHoldEveryMeetingBox) {
                         if (meet) {
                             EXPECT_TRUE(viaCells.count({i, j})) << i << " " << j;
                         }
-                        // The runs hand out exactly the meeting pairs.
-                        EXPECT_EQ(meet, viaRuns.count({i, j}) == 1) << i << " " << j;
                     }
                 // Queries about some boxes' corners.
                 for (int q = 0; q < std::min(n, 20); ++q) {
                     const V3 c = boxes[int(rng() % unsigned(n))].min;
                     const double r = q % 3 == 0 ? 0 : 0.4;
-                    std::set<int> a, b;
+                    std::set<int> a;
                     bool again = false;
                     cells.ForEach(c.x - r, c.y - r, c.x + r, c.y + r,
                                   [&](int i) { again = !a.insert(i).second || again; });
-                    runs.ForEach(c.x - r, c.y - r, c.x + r, c.y + r,
-                                 [&](int i) { again = !b.insert(i).second || again; });
                     EXPECT_FALSE(again);
                     for (int i = 0; i < n; ++i) {
                         const Box3<double>& x = boxes[i];
                         if (x.min.x - grow <= c.x + r && c.x - r <= x.max.x + grow &&
                             x.min.y - grow <= c.y + r && c.y - r <= x.max.y + grow) {
                             EXPECT_TRUE(a.count(i)) << i;
-                            EXPECT_TRUE(b.count(i)) << i;
                         }
                     }
                 }
@@ -144,9 +135,7 @@ TEST(CellBoxes, BoxesNotFiniteOrNotSetBuildNothing) {
             else
                 boxes[at].set = false;
             CellBoxes<double> cells;
-            RunCellBoxes<double> runs;
             EXPECT_FALSE(cells.Build(boxes, 0, 1, 1, 0)) << bad << " " << at;
-            EXPECT_FALSE(runs.Build(boxes, 0, 1, 1, 0)) << bad << " " << at;
         }
 }
 
