@@ -4,6 +4,10 @@
 #include <condition_variable>
 #include <exception>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 int g_tr_cnt = Thread::Count();
 thread_local int g_trI = -1;
 
@@ -63,6 +67,20 @@ int Thread::Count() {
     return n < 1 ? 1 : n;
 }
 
+int Thread::RunnableCount() {
+    int n = Count();
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int allowed = CPU_COUNT(&set);
+        if (allowed >= 1 && allowed < n)
+            n = allowed;
+    }
+#endif
+    return n;
+}
+
 void Thread::SetCountFunc(CountFunc func) {
     s_countFunc.store(func);
 }
@@ -106,8 +124,12 @@ namespace {
 // Set on the pool's own threads: a split asked for there runs in place.
 thread_local bool t_inPool = false;
 
-// Workers wait until a split leaves jobs to take, take them by number until
-// none is left, and the last to finish one wakes the caller.
+// Workers wait for a split, each runs the jobs of its own number (worker w
+// jobs w, w + S, ... for S workers started), and the last to finish wakes
+// the caller. Job j of every split runs on the same thread, so what a job
+// allocates comes from that thread's heap arena, where the memory a job of
+// the last split allocated went back when it was freed: jobs taken by
+// whichever worker woke first faulted in fresh pages split after split.
 class Pool {
 public:
     ~Pool() {
@@ -124,13 +146,16 @@ public:
         std::lock_guard<std::mutex> turn(m_turn);
         std::unique_lock<std::mutex> l(m_m);
         const size_t want = size_t(n < WorkerPool::kMaxWorkers ? n : WorkerPool::kMaxWorkers);
-        while (m_threads.size() < want)
-            m_threads.emplace_back([this] { Loop(); });
+        while (m_threads.size() < want) {
+            const size_t w = m_threads.size();
+            m_threads.emplace_back([this, w] { Loop(int(w)); });
+        }
         m_job = job;
         m_arg = arg;
         m_n = n;
-        m_next = 0;
+        m_stride = int(m_threads.size());
         m_left = n;
+        ++m_split;
         m_error = nullptr;
         l.unlock();
         m_work.notify_all();
@@ -140,7 +165,7 @@ public:
         m_error = nullptr;
         m_job = nullptr;
         m_arg = nullptr;
-        m_n = m_next = 0;
+        m_n = 0;
         l.unlock();
         if (e)
             std::rethrow_exception(e);
@@ -152,32 +177,39 @@ public:
     }
 
 private:
-    void Loop() {
+    void Loop(int w) {
         t_inPool = true;
+        uint64_t seen = 0;
         std::unique_lock<std::mutex> l(m_m);
         for (;;) {
-            m_work.wait(l, [this] { return m_stop || m_next < m_n; });
+            m_work.wait(l, [&] { return m_stop || m_split != seen; });
             if (m_stop)
                 return;
-            while (m_next < m_n) {
-                const int j = m_next++;
-                const WorkerPool::Job job = m_job;
-                void* const arg = m_arg;
-                l.unlock();
-                std::exception_ptr e;
+            seen = m_split;
+            const int n = m_n, stride = m_stride;
+            const WorkerPool::Job job = m_job;
+            void* const arg = m_arg;
+            if (w >= n)
+                continue;
+            l.unlock();
+            std::exception_ptr e;
+            int done = 0;
+            for (int j = w; j < n; j += stride, ++done) {
                 g_trI = j;
                 try {
                     job(arg, j);
                 } catch (...) {
-                    e = std::current_exception();
+                    if (!e)
+                        e = std::current_exception();
                 }
-                g_trI = -1;
-                l.lock();
-                if (e && !m_error)
-                    m_error = e;
-                if (--m_left == 0)
-                    m_done.notify_all();
             }
+            g_trI = -1;
+            l.lock();
+            if (e && !m_error)
+                m_error = e;
+            m_left -= done;
+            if (m_left == 0)
+                m_done.notify_all();
         }
     }
 
@@ -188,7 +220,8 @@ private:
     bool m_stop = false;
     WorkerPool::Job m_job = nullptr;
     void* m_arg = nullptr;
-    int m_n = 0, m_next = 0, m_left = 0;
+    int m_n = 0, m_stride = 1, m_left = 0;
+    uint64_t m_split = 0;  // splits handed out so far
     std::exception_ptr m_error;
 };
 
