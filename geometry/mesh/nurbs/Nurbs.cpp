@@ -50,7 +50,7 @@ constexpr size_t kKeptTableMin = size_t(16) << 20;
 void ReleaseKeptTable(void* mem, size_t) {
     HeapFree(mem, 1);
 }
-using KeptTables = KeptMemory<2, size_t(160) << 20, &ReleaseKeptTable>;
+using KeptTables = KeptMemory<1, size_t(64) << 20, &ReleaseKeptTable>;
 
 template <class P>
 void KeepTable(DynamicArray<P>& a) {

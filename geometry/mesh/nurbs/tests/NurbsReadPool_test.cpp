@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "foundation/tests/BlockBytes.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "geometry/mesh/nurbs/tests/NurbsRandomModel.h"
 
@@ -15,20 +16,28 @@ namespace NurbsReadPoolTest {
 using Bytes = std::vector<unsigned char>;
 using nurbsmodeltest::RandomModel;
 
-Bytes StreamBytes(const MemBlock& s) {
-    Bytes b(size_t(s.GetSize()));
-    MemBlockR r(s);
-    if (!b.empty())
-        r.ReadNextRaw(b.data(), b.size());
-    return b;
-}
-
 Bytes Written(const Nurbs<double>& m) {
     MemBlock s;
     MemBlockW w(s);
     EXPECT_TRUE(m.ExportWorkers(w, 1, 0));
-    return StreamBytes(s);
+    return foundtest::Bytes(s);
 }
+
+Bytes RandomBytes(unsigned seed, int elems) {
+    Nurbs<double> m;
+    RandomModel(seed).Fill(m, elems);
+    return Written(m);
+}
+
+// A small model a failed read must leave as it was.
+struct Before {
+    explicit Before(unsigned seed) {
+        RandomModel(seed).Fill(m, 4);
+        bytes = Written(m);
+    }
+    Nurbs<double> m;
+    Bytes bytes;
+};
 
 // Bytes kept around the block: a reader must stop exactly at its end.
 constexpr size_t kLead = 5, kTail = 9;
@@ -123,26 +132,22 @@ TEST_F(NurbsReadPool, ReadsThePlainLoopsModel) {
 // loop's, leaving the model as it was; when both read it, they read the
 // same model.
 TEST_F(NurbsReadPool, DamagedBlocksFailAsThePlainLoopFails) {
-    Nurbs<double> m;
-    RandomModel(77).Fill(m, 160);
-    const Bytes bytes = Written(m);
-    Nurbs<double> before;
-    RandomModel(5).Fill(before, 3);
-    const Bytes beforeBytes = Written(before);
+    const Bytes bytes = RandomBytes(77, 160);
+    const Before before(5);
     const auto check = [&](const Bytes& damaged) {
         const Stream s(damaged, 256);
         Nurbs<double> plain;
         const Read one = ReadInto(plain, s.s, 1);
         for (const int workers : {2, 4}) {
             Nurbs<double> pooled;
-            pooled.CopyNurbs(before);
+            pooled.CopyNurbs(before.m);
             const Read many = ReadInto(pooled, s.s, workers);
             ASSERT_EQ(many.ok, one.ok) << workers;
             if (one.ok) {
                 EXPECT_EQ(many.end, one.end);
                 ExpectSameModel(plain, pooled);
             } else {
-                EXPECT_EQ(Written(pooled), beforeBytes);
+                EXPECT_EQ(Written(pooled), before.bytes);
             }
         }
     };
@@ -165,10 +170,7 @@ TEST_F(NurbsReadPool, DamagedBlocksFailAsThePlainLoopFails) {
 
 // A kind registered without a skip leaves the model to the plain loop.
 TEST_F(NurbsReadPool, KindWithoutSkipReadsPlainly) {
-    Nurbs<double> m;
-    RandomModel(9).Fill(m, 400);
-    const Bytes bytes = Written(m);
-    const Stream s(bytes, 1024);
+    const Stream s(RandomBytes(9, 400), 1024);
     Nurbs<double> plain;
     ASSERT_TRUE(ReadInto(plain, s.s, 1).ok);
     ASSERT_TRUE(Nurbs<double>::RegisterElemType(e_ElemType_FlatSurface,
@@ -200,13 +202,8 @@ Element<double>* MakeThrowingCurve(Points<double>& table) {
 // An exception in any run's element fails the whole read without leaving
 // the reader or a worker, and the model stays as it was.
 TEST_F(NurbsReadPool, ThrowingElementFailsTheWholeRead) {
-    Nurbs<double> m;
-    RandomModel(31).Fill(m, 600);
-    const Bytes bytes = Written(m);
-    const Stream s(bytes, 1024);
-    Nurbs<double> before;
-    RandomModel(6).Fill(before, 4);
-    const Bytes beforeBytes = Written(before);
+    const Stream s(RandomBytes(31, 600), 1024);
+    const Before before(6);
     ASSERT_TRUE(Nurbs<double>::RegisterElemType(e_ElemType_Curve, &MakeThrowingCurve,
                                                 Nurbs<double>::ElemSkipOf(e_ElemType_Curve)));
     for (const int at : {0, 25, 60}) {
@@ -214,9 +211,9 @@ TEST_F(NurbsReadPool, ThrowingElementFailsTheWholeRead) {
         for (const int workers : {1, 3}) {
             s_throwAt = at;
             Nurbs<double> pooled;
-            pooled.CopyNurbs(before);
+            pooled.CopyNurbs(before.m);
             EXPECT_FALSE(ReadInto(pooled, s.s, workers).ok);
-            EXPECT_EQ(Written(pooled), beforeBytes);
+            EXPECT_EQ(Written(pooled), before.bytes);
         }
     }
     s_throwAt = 1 << 30;
