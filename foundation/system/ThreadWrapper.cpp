@@ -125,11 +125,15 @@ namespace {
 thread_local bool t_inPool = false;
 
 // Workers wait for a split, each runs the jobs of its own number (worker w
-// jobs w, w + S, ... for S workers started), and the last to finish wakes
-// the caller. Job j of every split runs on the same thread, so what a job
-// allocates comes from that thread's heap arena, where the memory a job of
-// the last split allocated went back when it was freed: jobs taken by
-// whichever worker woke first faulted in fresh pages split after split.
+// jobs w, w + S, ... for S workers started), then any job no worker has
+// begun yet, and the last to finish wakes the caller. So job j of every
+// split runs on the same thread unless that one is late, and what a job
+// allocates comes from the heap arena where the memory of the last split's
+// job went back when it was freed: jobs taken by whichever worker woke
+// first faulted in fresh pages split after split. A late worker's job taken
+// by another is mostly one that finds its work gone (the jobs that take
+// runs from a shared counter), so the caller never waits for every worker
+// to wake.
 class Pool {
 public:
     ~Pool() {
@@ -154,6 +158,7 @@ public:
         m_arg = arg;
         m_n = n;
         m_stride = int(m_threads.size());
+        m_begun.assign(size_t(n), 0);
         m_left = n;
         ++m_split;
         m_error = nullptr;
@@ -186,31 +191,38 @@ private:
             if (m_stop)
                 return;
             seen = m_split;
-            const int n = m_n, stride = m_stride;
-            const WorkerPool::Job job = m_job;
-            void* const arg = m_arg;
-            if (w >= n)
-                continue;
-            l.unlock();
-            std::exception_ptr e;
-            int done = 0;
-            for (int j = w; j < n; j += stride, ++done) {
+            for (int j; (j = NextJob(w)) >= 0;) {
+                m_begun[size_t(j)] = 1;
+                const WorkerPool::Job job = m_job;
+                void* const arg = m_arg;
+                l.unlock();
+                std::exception_ptr e;
                 g_trI = j;
                 try {
                     job(arg, j);
                 } catch (...) {
-                    if (!e)
-                        e = std::current_exception();
+                    e = std::current_exception();
                 }
+                g_trI = -1;
+                l.lock();
+                if (e && !m_error)
+                    m_error = e;
+                if (--m_left == 0)
+                    m_done.notify_all();
             }
-            g_trI = -1;
-            l.lock();
-            if (e && !m_error)
-                m_error = e;
-            m_left -= done;
-            if (m_left == 0)
-                m_done.notify_all();
         }
+    }
+
+    // Under m_m: worker w's next job of its own not begun, else the first
+    // of any; -1 when all have begun.
+    int NextJob(int w) const {
+        for (int j = w; j < m_n; j += m_stride)
+            if (!m_begun[size_t(j)])
+                return j;
+        for (int j = 0; j < m_n; ++j)
+            if (!m_begun[size_t(j)])
+                return j;
+        return -1;
     }
 
     std::mutex m_turn;  // one split at a time
@@ -221,7 +233,8 @@ private:
     WorkerPool::Job m_job = nullptr;
     void* m_arg = nullptr;
     int m_n = 0, m_stride = 1, m_left = 0;
-    uint64_t m_split = 0;  // splits handed out so far
+    uint64_t m_split = 0;                // splits handed out so far
+    std::vector<unsigned char> m_begun;  // per job of the split: taken by a worker
     std::exception_ptr m_error;
 };
 

@@ -124,8 +124,9 @@ protected:
 // split asks for more than are running (at most kMaxWorkers), and kept until
 // the process ends, so that a split costs a wake-up instead of a thread
 // start. Run hands out jobs 0 .. n - 1, each to a worker whose g_trI reads
-// the job's number while it runs (job j always to the same worker thread,
-// so that its allocations come from the same heap arena split after split),
+// the job's number while it runs (job j to the same worker thread split
+// after split unless that one is late, so that its allocations come from
+// the same heap arena),
 // and returns once all are done; an
 // exception a job throws is thrown again on the caller after the others
 // finished. One split runs at a time (a second caller waits its turn); a
