@@ -298,14 +298,13 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version, int workers, int minE
     ObjBlockScope<typename BaseSeg<T>::ReadBlocks> segBlocks(BaseSeg<T>::ThreadReadBlocks());
     ObjBlockScope<typename Element<T>::ReadBlocks> elemBlocks(Element<T>::ThreadReadBlocks());
     TakeKeptTable(pnts.pnts, r);
-    if (!pnts.Import(r, version))
+    const bool pooled = workers >= 2 && ImportElemsPool(r, version, std::max(minElems, 1), workers);
+    if (!pooled && !pnts.Import(r, version))
         return false;
-    int32_t n = 0;
-    if (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize())
+    int32_t n = elems.Count();
+    if (!pooled && (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize()))
         return false;
     elems.ReAllocMem(n);
-    if (workers >= 2 && n >= minElems && n > 0 && ImportElemsPool(r, version, n, workers))
-        elems.count = n;
     for (int32_t i = elems.Count(); i < n; ++i) {
         Element<T>* e = ImportElem(r, version, i, n - i);
         if (!e)

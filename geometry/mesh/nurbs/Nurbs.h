@@ -415,9 +415,9 @@ private:
     // the calling thread's blocks (left: elements still to come in its
     // read); null when it fails or is no element the model can hold.
     Element<T>* ImportElem(MemBlockR& r, double version, int index, long long left);
-    // The n elements after the count on the pool into elems' storage (room
-    // for n), the reader then past them; false, with nothing made and the
-    // reader unmoved, for the plain loop to read them.
+    // The table and the elements after it on the pool when there are n or
+    // more, the reader then past them; false, with the model empty and the
+    // reader unmoved, for the plain read (NurbsRead.cpp).
     bool ImportElemsPool(MemBlockR& r, double version, int32_t n, int workers);
 
     // Exchanges the whole content with other's; elements keep addressing the
