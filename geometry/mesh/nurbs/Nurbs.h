@@ -119,9 +119,9 @@ class Nurbs : public BaseNurbs<T> {
     // ---- the element kinds the reader can build
 
     // Sets (or with null clears) the maker of kind type (1 to 7) and its
-    // skip (none: a model holding the kind is read by the plain loop from
-    // that element on); false for other kinds. Kinds are registered once at
-    // start-up, before any read.
+    // skip (none: a model holding the kind is read on the calling thread
+    // alone); false for other kinds. Kinds are registered once at start-up,
+    // before any read.
     static bool RegisterElemType(int type, ElemFactory factory, ElemSkip skip = nullptr) {
         if (type < e_ElemType_Curve || type > e_ElemType_NurbsSurface)
             return false;
@@ -174,11 +174,11 @@ class Nurbs : public BaseNurbs<T> {
     bool Import(MemBlockR& r, double version) override;
     // The same read with the elements on up to workers threads of the
     // worker pool (NurbsRead.cpp) when there are minElems or more of them:
-    // the kinds' skips find where runs of elements start, the runs are read
-    // at once, each into its place, and each must end where the next
-    // starts. Any doubt (a kind without a skip, a failing run, a run ending
-    // elsewhere) reads the elements again on the calling thread, which
-    // decides: the model read, or the failure, is the plain loop's.
+    // the table is read beside a scan by the kinds' skips that finds where
+    // runs of elements start, the runs are read at once, each into its
+    // place, and each part must end where the next starts. Any doubt (a kind
+    // without a skip, a failing or misplaced part) reads the block again on
+    // the calling thread, which decides: the model, or the failure, is its.
     static constexpr int kImportPoolMinElems = 4096;
     bool ImportWorkers(MemBlockR& r, double version, int workers, int minElems = kImportPoolMinElems);
 
