@@ -2,9 +2,10 @@
 // (curves, flat surfaces with a hole, Bezier and NURBS surfaces in turn,
 // each on points of its own), against a plain memory copy of the same
 // bytes. The read row frees the model it read with the timer paused: the
-// row measures the read, as the copy's side frees nothing. The write row
-// is the model's own write (the worker pool's over the processor threads,
-// in wall time); its "one" row writes on the caller's thread alone.
+// row measures the read, as the copy's side frees nothing. Both rows are
+// the model's own read and write (the worker pool's, in wall time: the
+// read over the processors the process may run on, the write over the
+// processor threads); their "one" rows run on the caller's thread alone.
 
 #include <benchmark/benchmark.h>
 
@@ -158,12 +159,15 @@ void BM_NurbsBlockWrite_One(benchmark::State& state) {
 }
 
 // The C library hands freed memory back to the system when a free leaves
-// enough of it at the heap's top. In this loop the read model is all the
+// enough of it at the heap's top (the pool's workers each their own heap's,
+// the same setting). In this loop the read model is all the
 // heap holds above the fixed one, so whether a freed model goes back turns
 // on where the last small block happened to land, and a read after it
 // faults every page in again (about four times the read itself). A host's
-// heap holds its other objects above a model: while the read row runs the
-// freed model stays in the heap, as the copy's buffer is already there.
+// heap holds its other objects above a model: while the read rows run the
+// freed model stays in the heap, as the copy's buffer is already there. The
+// setting is the process's (mallopt), one a module could make in a host
+// as well.
 class KeepFreedHeap {
 public:
     KeepFreedHeap() {
@@ -183,13 +187,15 @@ private:
     static constexpr int kDefaultTrim = 128 * 1024;
 };
 
-void BM_NurbsBlockRead_Ours(benchmark::State& state) {
+// The model's own read (workers 0: the pool's automatic count), or one
+// worker's.
+void ReadRow(benchmark::State& state, int workers) {
     Model& model = TheModel();
     const KeepFreedHeap keep;
     for (auto _ : state) {
         auto back = std::make_unique<Nurbs<double>>();
         MemBlockR r(model.block);
-        if (!back->Import(r, kNurbsDataVer))
+        if (!(workers ? back->ImportWorkers(r, kNurbsDataVer, workers) : back->Import(r, kNurbsDataVer)))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(back->elems.Count());
         state.PauseTiming();
@@ -197,6 +203,12 @@ void BM_NurbsBlockRead_Ours(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
+}
+void BM_NurbsBlockRead_Ours(benchmark::State& state) {
+    ReadRow(state, 0);
+}
+void BM_NurbsBlockRead_One(benchmark::State& state) {
+    ReadRow(state, 1);
 }
 
 // The same bytes copied into a buffer that is already there.
@@ -227,6 +239,7 @@ BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTi
 BENCHMARK(BM_NurbsBlockWrite_One)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_NurbsBlockRead_One)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
@@ -242,5 +255,6 @@ int main(int argc, char** argv) {
         int(args.size()) - 1, args.data(),
         {{"BM_NurbsBlockWrite", "Memcpy", "memcpy", true, nullptr, true},
          {"BM_NurbsBlockWrite", "Memcpy", "memcpy", true, "one", true, "One"},
-         {"BM_NurbsBlockRead", "Memcpy", "memcpy", true}});
+         {"BM_NurbsBlockRead", "Memcpy", "memcpy", true, nullptr, true},
+         {"BM_NurbsBlockRead", "Memcpy", "memcpy", true, "one", true, "One"}});
 }

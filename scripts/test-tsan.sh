@@ -2,7 +2,7 @@
 # Builds the tests of the threaded snap evaluation with ThreadSanitizer in
 # build/tsan and runs them with four and more workers forced: the worker
 # split, the two snap passes over random models, the snap buffers that run
-# them, and the model write on the pool (one test program of their files,
+# them, and the model write and read on the pool (one test program of their files,
 # over the layers up to the tool framework, unoptimised: the tests take
 # seconds, the build was most of the step at -O1). Any report fails.
 # scripts/test.sh runs it last.
@@ -19,4 +19,4 @@ step "configure (thread sanitizer)" cmake -S "$root" -B "$build" -G Ninja \
 step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
 step "tests (thread sanitizer)" "$build/tsan_tests" --gtest_brief=1 \
-  --gtest_filter="WorkerSplit.*:Threads.*:SnapPasses.*:SnapNurbs.*:NurbsSnapBuff.*:FocusBuff.*:NurbsWrite.*"
+  --gtest_filter="WorkerSplit.*:Threads.*:SnapPasses.*:SnapNurbs.*:NurbsSnapBuff.*:FocusBuff.*:NurbsWrite.*:NurbsReadPool.*"

@@ -4,6 +4,10 @@
 #include <condition_variable>
 #include <exception>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 int g_tr_cnt = Thread::Count();
 thread_local int g_trI = -1;
 
@@ -63,6 +67,20 @@ int Thread::Count() {
     return n < 1 ? 1 : n;
 }
 
+int Thread::RunnableCount() {
+    int n = Count();
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int allowed = CPU_COUNT(&set);
+        if (allowed >= 1 && allowed < n)
+            n = allowed;
+    }
+#endif
+    return n;
+}
+
 void Thread::SetCountFunc(CountFunc func) {
     s_countFunc.store(func);
 }
@@ -106,8 +124,16 @@ namespace {
 // Set on the pool's own threads: a split asked for there runs in place.
 thread_local bool t_inPool = false;
 
-// Workers wait until a split leaves jobs to take, take them by number until
-// none is left, and the last to finish one wakes the caller.
+// Workers wait for a split, each runs the jobs of its own number (worker w
+// jobs w, w + S, ... for S workers started), then any job no worker has
+// begun yet, and the last to finish wakes the caller. So job j of every
+// split runs on the same thread unless that one is late, and what a job
+// allocates comes from the heap arena where the memory of the last split's
+// job went back when it was freed: jobs taken by whichever worker woke
+// first faulted in fresh pages split after split. A late worker's job taken
+// by another is mostly one that finds its work gone (the jobs that take
+// runs from a shared counter), so the caller never waits for every worker
+// to wake.
 class Pool {
 public:
     ~Pool() {
@@ -124,13 +150,17 @@ public:
         std::lock_guard<std::mutex> turn(m_turn);
         std::unique_lock<std::mutex> l(m_m);
         const size_t want = size_t(n < WorkerPool::kMaxWorkers ? n : WorkerPool::kMaxWorkers);
-        while (m_threads.size() < want)
-            m_threads.emplace_back([this] { Loop(); });
+        while (m_threads.size() < want) {
+            const size_t w = m_threads.size();
+            m_threads.emplace_back([this, w] { Loop(int(w)); });
+        }
         m_job = job;
         m_arg = arg;
         m_n = n;
-        m_next = 0;
+        m_stride = int(m_threads.size());
+        m_begun.assign(size_t(n), 0);
         m_left = n;
+        ++m_split;
         m_error = nullptr;
         l.unlock();
         m_work.notify_all();
@@ -140,7 +170,7 @@ public:
         m_error = nullptr;
         m_job = nullptr;
         m_arg = nullptr;
-        m_n = m_next = 0;
+        m_n = 0;
         l.unlock();
         if (e)
             std::rethrow_exception(e);
@@ -152,15 +182,17 @@ public:
     }
 
 private:
-    void Loop() {
+    void Loop(int w) {
         t_inPool = true;
+        uint64_t seen = 0;
         std::unique_lock<std::mutex> l(m_m);
         for (;;) {
-            m_work.wait(l, [this] { return m_stop || m_next < m_n; });
+            m_work.wait(l, [&] { return m_stop || m_split != seen; });
             if (m_stop)
                 return;
-            while (m_next < m_n) {
-                const int j = m_next++;
+            seen = m_split;
+            for (int j; (j = NextJob(w)) >= 0;) {
+                m_begun[size_t(j)] = 1;
                 const WorkerPool::Job job = m_job;
                 void* const arg = m_arg;
                 l.unlock();
@@ -181,6 +213,18 @@ private:
         }
     }
 
+    // Under m_m: worker w's next job of its own not begun, else the first
+    // of any; -1 when all have begun.
+    int NextJob(int w) const {
+        for (int j = w; j < m_n; j += m_stride)
+            if (!m_begun[size_t(j)])
+                return j;
+        for (int j = 0; j < m_n; ++j)
+            if (!m_begun[size_t(j)])
+                return j;
+        return -1;
+    }
+
     std::mutex m_turn;  // one split at a time
     std::mutex m_m;     // everything below
     std::condition_variable m_work, m_done;
@@ -188,7 +232,9 @@ private:
     bool m_stop = false;
     WorkerPool::Job m_job = nullptr;
     void* m_arg = nullptr;
-    int m_n = 0, m_next = 0, m_left = 0;
+    int m_n = 0, m_stride = 1, m_left = 0;
+    uint64_t m_split = 0;                // splits handed out so far
+    std::vector<unsigned char> m_begun;  // per job of the split: taken by a worker
     std::exception_ptr m_error;
 };
 

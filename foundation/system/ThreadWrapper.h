@@ -56,6 +56,9 @@ public:
     // the registered source's answer, else the machine's. Asked afresh by
     // every automatic worker split, since the host may change it.
     static int PlatfCount();
+    // Count(), but never more than the processors the process may run on
+    // (its affinity mask): workers beyond them only take turns.
+    static int RunnableCount();
     // The platform's source of the count (the host binding registers one;
     // tests force a count with it); null returns to the machine's count.
     using CountFunc = int (*)();
@@ -121,7 +124,10 @@ protected:
 // split asks for more than are running (at most kMaxWorkers), and kept until
 // the process ends, so that a split costs a wake-up instead of a thread
 // start. Run hands out jobs 0 .. n - 1, each to a worker whose g_trI reads
-// the job's number while it runs, and returns once all are done; an
+// the job's number while it runs (job j to the same worker thread split
+// after split unless that one is late, so that its allocations come from
+// the same heap arena),
+// and returns once all are done; an
 // exception a job throws is thrown again on the caller after the others
 // finished. One split runs at a time (a second caller waits its turn); a
 // split asked for from a worker runs its jobs on that worker, one by one.

@@ -1,5 +1,6 @@
 #include "geometry/mesh/CurveElemType.h"
 
+#include "geometry/curve/ElemSkip.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 
@@ -12,5 +13,5 @@ Element<double>* MakeCurve(Points<double>& table) {
 }  // namespace
 
 bool RegisterCurveElemType() {
-    return Nurbs<double>::RegisterElemType(e_ElemType_Curve, &MakeCurve);
+    return Nurbs<double>::RegisterElemType(e_ElemType_Curve, &MakeCurve, &SkipStoredCurve);
 }

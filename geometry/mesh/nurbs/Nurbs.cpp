@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/HeapGrow.h"
+#include "foundation/KeptMemory.h"
 #include "foundation/ReadAhead.h"
 #include "foundation/system/ThreadWrapper.h"
 
@@ -37,6 +39,41 @@ bool HasEdgeInEveryLoop(const Element<T>& e) {
         if (e.EdgCount(l) < 1)
             return false;
     return true;
+}
+
+// A freed model's point table of kKeptTableMin bytes or more stays with the
+// thread for its next read of a table of that size: a table that large is
+// mapped fresh by the heap and faulted in page by page (with the elements
+// read on the pool, the caller's heap no longer holds the freed model to
+// take it from).
+constexpr size_t kKeptTableMin = size_t(16) << 20;
+void ReleaseKeptTable(void* mem, size_t) {
+    HeapFree(mem, 1);
+}
+using KeptTables = KeptMemory<1, size_t(64) << 20, &ReleaseKeptTable>;
+
+template <class P>
+void KeepTable(DynamicArray<P>& a) {
+    const size_t bytes = size_t(a.capacity > 0 ? a.capacity : 0) * sizeof(P);
+    if (bytes >= kKeptTableMin && KeptTables::Put(a.data, bytes)) {
+        a.data = nullptr;
+        a.count = 0;
+        a.capacity = 0;
+    }
+}
+
+// The kept storage for the table the reader stands at, when its count is
+// one a kept table holds exactly and the array has no storage.
+template <class P>
+void TakeKeptTable(DynamicArray<P>& a, const MemBlockR& r) {
+    int32_t n = 0;
+    MemBlockR peek = r;
+    if (a.capacity != 0 || !peek.ReadNext(n) || n <= 0 || size_t(n) * sizeof(P) < kKeptTableMin)
+        return;
+    if (void* mem = KeptTables::Take(size_t(n) * sizeof(P))) {
+        a.data = static_cast<P*>(mem);
+        a.capacity = n;
+    }
 }
 
 template <class T>
@@ -101,6 +138,7 @@ Nurbs<T>::~Nurbs() {
     matNames.Reset();
     uvNames.Reset();
     elems.Reset();
+    KeepTable(pnts.pnts);
     pnts.Reset();
 }
 
@@ -208,6 +246,11 @@ void Nurbs<T>::SwapContent(Nurbs& other) {
 
 template <class T>
 bool Nurbs<T>::Import(MemBlockR& r, double version) {
+    return ImportWorkers(r, version, Thread::RunnableCount());
+}
+
+template <class T>
+bool Nurbs<T>::ImportWorkers(MemBlockR& r, double version, int workers, int minElems) {
     // The old content waits aside (its elements still address this table
     // object) until the whole block has been read. Memory that cannot be
     // had for what the block asks (or any other exception) fails the read
@@ -216,7 +259,7 @@ bool Nurbs<T>::Import(MemBlockR& r, double version) {
     SwapContent(old);
     bool ok = false;
     try {
-        ok = ImportContent(r, version);
+        ok = ImportContent(r, version, workers, minElems);
     } catch (...) {
         ok = false;
     }
@@ -228,34 +271,45 @@ bool Nurbs<T>::Import(MemBlockR& r, double version) {
 }
 
 template <class T>
-bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
+Element<T>* Nurbs<T>::ImportElem(MemBlockR& r, double version, int index, long long left) {
+    int32_t type = 0;
+    if (!r.ReadNext(type))
+        return nullptr;
+    const ElemFactory make = ElemFactoryOf(type);
+    if (typename Element<T>::ReadBlocks* blocks = Element<T>::ThreadReadBlocks())
+        blocks->bound = left;
+    if (!make)
+        return nullptr;
+    std::unique_ptr<Element<T>> e(make(pnts));
+    if (!e || e->Type() != type || !e->Import(r, version) || !HasEdgeInEveryLoop(*e))
+        return nullptr;
+    e->elemIndex = index;
+    // Kinds whose read checked their references against the table are
+    // not walked again.
+    if (!e->IsImportInTable() && !IsElemInTable(*e))
+        return nullptr;
+    return e.release();
+}
+
+template <class T>
+bool Nurbs<T>::ImportContent(MemBlockR& r, double version, int workers, int minElems) {
     // Elements and segments come in blocks of their kind, not one heap call
     // each.
     ObjBlockScope<typename BaseSeg<T>::ReadBlocks> segBlocks(BaseSeg<T>::ThreadReadBlocks());
     ObjBlockScope<typename Element<T>::ReadBlocks> elemBlocks(Element<T>::ThreadReadBlocks());
-    if (!pnts.Import(r, version))
+    TakeKeptTable(pnts.pnts, r);
+    const bool pooled = workers >= 2 && ImportElemsPool(r, version, std::max(minElems, 1), workers);
+    if (!pooled && !pnts.Import(r, version))
         return false;
-    int32_t n = 0;
-    if (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize())
+    int32_t n = elems.Count();
+    if (!pooled && (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize()))
         return false;
     elems.ReAllocMem(n);
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t type = 0;
-        if (!r.ReadNext(type))
+    for (int32_t i = elems.Count(); i < n; ++i) {
+        Element<T>* e = ImportElem(r, version, i, n - i);
+        if (!e)
             return false;
-        const ElemFactory make = ElemFactoryOf(type);
-        elemBlocks.Makers().bound = n - i;
-        if (!make)
-            return false;
-        std::unique_ptr<Element<T>> e(make(pnts));
-        if (!e || e->Type() != type || !e->Import(r, version) || !HasEdgeInEveryLoop(*e))
-            return false;
-        e->elemIndex = elems.Count();
-        // Kinds whose read checked their references against the table are
-        // not walked again.
-        if (!e->IsImportInTable() && !IsElemInTable(*e))
-            return false;
-        elems.Add(e.release(), n);
+        elems.Add(e, n);
     }
     if (!ContImport(uvNames, r, version) || !ContImport(matNames, r, version))
         return false;

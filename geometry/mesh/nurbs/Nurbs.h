@@ -68,6 +68,9 @@ class Nurbs : public BaseNurbs<T> {
 
     // Makes an empty element of one kind on a point table, for the reader.
     using ElemFactory = Element<T>* (*)(Points<T>& table);
+    // Steps over one stored element of a kind after its kind word, making
+    // nothing (ElemSkip.h), for the pooled read's scan.
+    using ElemSkip = bool (*)(MemBlockR& r, double version);
 
     int32_t flatAxis = -1;                    // e_PAxis of the last Flatten, -1 none
     T flatLevel = T(0);                       // coordinate Flatten gave the points
@@ -115,13 +118,19 @@ class Nurbs : public BaseNurbs<T> {
 
     // ---- the element kinds the reader can build
 
-    // Sets (or with null clears) the maker of kind type (1 to 7); false for
-    // other kinds. Kinds are registered once at start-up, before any read.
-    static bool RegisterElemType(int type, ElemFactory factory) {
+    // Sets (or with null clears) the maker of kind type (1 to 7) and its
+    // skip (none: a model holding the kind is read on the calling thread
+    // alone); false for other kinds. Kinds are registered once at start-up,
+    // before any read.
+    static bool RegisterElemType(int type, ElemFactory factory, ElemSkip skip = nullptr) {
         if (type < e_ElemType_Curve || type > e_ElemType_NurbsSurface)
             return false;
         Factories()[type] = factory;
+        Skips()[type] = factory ? skip : nullptr;
         return true;
+    }
+    static ElemSkip ElemSkipOf(int type) {
+        return type >= e_ElemType_Curve && type <= e_ElemType_NurbsSurface ? Skips()[type] : nullptr;
     }
     static ElemFactory ElemFactoryOf(int type) {
         return type >= e_ElemType_Curve && type <= e_ElemType_NurbsSurface ? Factories()[type] : nullptr;
@@ -159,8 +168,19 @@ class Nurbs : public BaseNurbs<T> {
     // beyond the names, or memory that cannot be had (no exception leaves
     // the reader); the model is then left as it was, so that a damaged block
     // never leaves half a model behind.
-    // Flat axis -1 and box unset after a successful read.
+    // Flat axis -1 and box unset after a successful read. A large model's
+    // elements are read by the worker pool (ImportWorkers with the
+    // processors the process may run on).
     bool Import(MemBlockR& r, double version) override;
+    // The same read with the elements on up to workers threads of the
+    // worker pool (NurbsRead.cpp) when there are minElems or more of them:
+    // the table is read beside a scan by the kinds' skips that finds where
+    // runs of elements start, the runs are read at once, each into its
+    // place, and each part must end where the next starts. Any doubt (a kind
+    // without a skip, a failing or misplaced part) reads the block again on
+    // the calling thread, which decides: the model, or the failure, is its.
+    static constexpr int kImportPoolMinElems = 4096;
+    bool ImportWorkers(MemBlockR& r, double version, int workers, int minElems = kImportPoolMinElems);
 
     // Empties the model: no points, elements or names; flat axis -1.
     void Reset();
@@ -375,6 +395,10 @@ private:
         static ElemFactory s_factories[8] = {};
         return s_factories;
     }
+    static ElemSkip* Skips() {
+        static ElemSkip s_skips[8] = {};
+        return s_skips;
+    }
     int CalcEtpCountFiltered(uint32_t filter) const {
         int n = 0;
         for (int i = 0; i < elems.Count(); ++i)
@@ -386,7 +410,15 @@ private:
     // within the UV entries.
     bool IsElemInTable(const Element<T>& e) const;
     // The block read into this (emptied) model; false at the first failure.
-    bool ImportContent(MemBlockR& r, double version);
+    bool ImportContent(MemBlockR& r, double version, int workers, int minElems);
+    // One stored element (kind word and block) read as element index, in
+    // the calling thread's blocks (left: elements still to come in its
+    // read); null when it fails or is no element the model can hold.
+    Element<T>* ImportElem(MemBlockR& r, double version, int index, long long left);
+    // The table and the elements after it on the pool when there are n or
+    // more, the reader then past them; false, with the model empty and the
+    // reader unmoved, for the plain read (NurbsRead.cpp).
+    bool ImportElemsPool(MemBlockR& r, double version, int32_t n, int workers);
 
     // Exchanges the whole content with other's; elements keep addressing the
     // table object they were made on, so only swapping back makes them
