@@ -15,7 +15,8 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE
 step "configure (thread sanitizer)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DSTAVORA_TSAN=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
+  -DSTAVORA_TSAN=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF \
+  -DSTAVORA_UNITY_BATCH_SIZE=64 -DSTAVORA_UNITY_TEST_BATCH_SIZE=64
 step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
 step "tests (thread sanitizer)" "$build/tsan_tests" --gtest_brief=1 \

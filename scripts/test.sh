@@ -17,7 +17,8 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DSTAVORA_SANITIZE=ON -DSTAVORA_SHARED_TESTS=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
+  -DSTAVORA_SANITIZE=ON -DSTAVORA_SHARED_TESTS=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF \
+  -DSTAVORA_UNITY_BATCH_SIZE=64 -DSTAVORA_UNITY_TEST_BATCH_SIZE=64
 step "build (sanitizers)" cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
