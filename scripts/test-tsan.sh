@@ -4,7 +4,8 @@
 # split, the two snap passes over random models, the snap buffers that run
 # them, and the model write on the pool (one test program of their files,
 # over the layers up to the tool framework, unoptimised: the tests take
-# seconds, the build was most of the step at -O1). Any report fails.
+# seconds, the build was most of the step at -O1; each library and the test
+# program are one unity batch, as in scripts/test.sh). Any report fails.
 # scripts/test.sh runs it last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

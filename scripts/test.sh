@@ -13,7 +13,10 @@ jobs=${STAVORA_JOBS:-$(nproc)}
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Line tables only (-g1): sanitizer reports keep their files and lines, and the
-# build is about a fifth cheaper than with full debug information.
+# build is about a fifth cheaper than with full debug information. Every
+# library and test program is one unity batch (64 files): the inline and
+# template code of the shared headers is then compiled once per target, not
+# once per batch (a quarter less CPU for the targets that had two batches).
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
