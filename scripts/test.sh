@@ -13,11 +13,15 @@ jobs=${STAVORA_JOBS:-$(nproc)}
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Line tables only (-g1): sanitizer reports keep their files and lines, and the
-# build is about a fifth cheaper than with full debug information.
+# build is about a fifth cheaper than with full debug information. Every
+# library and test program is one unity batch (64 files): the inline and
+# template code of the shared headers is then compiled once per target, not
+# once per batch (a quarter less CPU for the targets that had two batches).
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DSTAVORA_SANITIZE=ON -DSTAVORA_SHARED_TESTS=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
+  -DSTAVORA_SANITIZE=ON -DSTAVORA_SHARED_TESTS=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF \
+  -DSTAVORA_UNITY_BATCH_SIZE=64 -DSTAVORA_UNITY_TEST_BATCH_SIZE=64
 step "build (sanitizers)" cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

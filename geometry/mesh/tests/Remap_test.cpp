@@ -186,6 +186,8 @@ TEST(MergePnts, GroupsGrowOnlyAtTheNewestGroup) {
 }
 
 TEST(Remap, ScratchArraysArePerThread) {
+    // Earlier tests on this thread may have left points in the scratch array.
+    Remap<double>::PtBuff_GetScopeSL()->buff.Reset();
     auto mine = Remap<double>::IntBuff_GetScopeSL();
     mine->buff.Add(7, 1);
     const DynamicArray<int>* here = &mine->buff;

@@ -159,9 +159,8 @@ void REdg<T>::AllocEdgRoundsRefFSurEdg(Container<Element<T>>& out, const RoundOp
     }
 }
 
-template Interval OSur<double>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<double>>&,
-                                                           Container<Element<double>>&,
-                                                           const Container<BaseSeg<double>>&, const EdgRail&,
-                                                           const EdgRail&, const BaseSeg<double>&,
-                                                           const RoundOpt&);
+// The surface offset class is instantiated here, in the first of the files
+// holding its members by name; the later ones (surfaces/) instantiate their
+// members one by one, so one unity batch may hold them all.
+template class OSur<double>;
 template void REdg<double>::AllocEdgRoundsRefFSurEdg(Container<Element<double>>&, const RoundOpt&);

@@ -171,8 +171,14 @@ void OSur<T>::CalcCornRoundElemOut(DynamicArray<RemEdgTopo>& rem, Container<Elem
     out.Add(F, 4);
 }
 
-// The class is instantiated here, in the first of its files by name, and the
-// members of the files after it one by one: a unity batch holding several of
-// them then instantiates each member once (clang refuses a member
-// instantiated before its class in one unit).
-template class OSur<double>;
+// The class is instantiated in the first of its files by name
+// (round/REdgRound.cpp) and the members of the files after it one by one: a
+// unity batch holding several of them then instantiates each member once
+// (clang refuses a member instantiated before its class in one unit).
+template bool OSur<double>::CalcCornRoundFSUR(RemEdgTopo&, FlatSurface<double>&, int, const BaseSeg<double>&,
+                                              int);
+template FlatSurface<double>* OSur<double>::CalcCornRoundGSUR(const GridSurface<double>&, int,
+                                                              const BaseSeg<double>&, int);
+template void OSur<double>::CalcCornRoundElemOut(DynamicArray<RemEdgTopo>&, Container<Element<double>>&,
+                                                 Points<double>&, const OSur<double>*, const OSur<double>*,
+                                                 const BaseSeg<double>&, int);

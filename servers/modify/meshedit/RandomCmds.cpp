@@ -147,7 +147,7 @@ void EventSelectRandom(HostXPanelID panel, uint32_t /*cid*/, uint32_t /*vid*/, i
     });
 }
 
-const char* const kSelModes[] = {"Points", "Polygons", "Objects", nullptr};
+const char* const kRandomSelModes[] = {"Points", "Polygons", "Objects", nullptr};
 
 void PanelSelectRandom() {
     static const HostXPanelControl controls[] = {{kSelMode, "Mode", HOST_XCTL_CHOICE, nullptr},
@@ -161,7 +161,7 @@ void PanelSelectRandom() {
     HostXPanelHint hints[3] = {};
     hints[0].kind = HOST_XHINT_CHOICES;
     hints[0].cid = kSelMode;
-    hints[0].items = kSelModes;
+    hints[0].items = kRandomSelModes;
     hints[1].kind = HOST_XHINT_CHANGE;
     hints[1].change = EventSelectRandom;
     hints[2].kind = HOST_XHINT_END;
