@@ -159,6 +159,7 @@ public:
         m_n = n;
         m_stride = int(m_threads.size());
         m_begun.assign(size_t(n), 0);
+        m_any = 0;
         m_left = n;
         ++m_split;
         m_error = nullptr;
@@ -191,7 +192,8 @@ private:
             if (m_stop)
                 return;
             seen = m_split;
-            for (int j; (j = NextJob(w)) >= 0;) {
+            int own = w;
+            for (int j; (j = NextJob(own)) >= 0;) {
                 m_begun[size_t(j)] = 1;
                 const WorkerPool::Job job = m_job;
                 void* const arg = m_arg;
@@ -213,16 +215,17 @@ private:
         }
     }
 
-    // Under m_m: worker w's next job of its own not begun, else the first
-    // of any; -1 when all have begun.
-    int NextJob(int w) const {
-        for (int j = w; j < m_n; j += m_stride)
-            if (!m_begun[size_t(j)])
-                return j;
-        for (int j = 0; j < m_n; ++j)
-            if (!m_begun[size_t(j)])
-                return j;
-        return -1;
+    // Under m_m: the worker's next job of its own not begun (own steps
+    // over its jobs once a split), else the first of any (m_any steps over
+    // the jobs once a split); -1 when all have begun.
+    int NextJob(int& own) {
+        while (own < m_n && m_begun[size_t(own)])
+            own += m_stride;
+        if (own < m_n)
+            return own;
+        while (m_any < m_n && m_begun[size_t(m_any)])
+            ++m_any;
+        return m_any < m_n ? m_any : -1;
     }
 
     std::mutex m_turn;  // one split at a time
@@ -232,7 +235,7 @@ private:
     bool m_stop = false;
     WorkerPool::Job m_job = nullptr;
     void* m_arg = nullptr;
-    int m_n = 0, m_stride = 1, m_left = 0;
+    int m_n = 0, m_stride = 1, m_left = 0, m_any = 0;
     uint64_t m_split = 0;                // splits handed out so far
     std::vector<unsigned char> m_begun;  // per job of the split: taken by a worker
     std::exception_ptr m_error;

@@ -223,6 +223,25 @@ TEST(WorkerSplit, PoolPassesExceptionsAndRunsNestedSplitsInPlace) {
     EXPECT_TRUE(n.outerKept);
 }
 
+// Many more jobs than workers: each runs once, splits after splits of
+// other sizes (the jobs a worker has begun are stepped over once a split).
+TEST(WorkerSplit, PoolRunsEveryJobOnceWhateverTheirCount) {
+    for (const int n : {1, 3, 33, 5000, 2, 20000}) {
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(n));
+        WorkerPool::Run(
+            n,
+            [](void* arg, int j) {
+                auto& r = *static_cast<std::vector<std::atomic<int>>*>(arg);
+                r[size_t(j)].fetch_add(1);
+            },
+            &runs);
+        int once = 0;
+        for (const std::atomic<int>& r : runs)
+            once += r.load() == 1;
+        EXPECT_EQ(once, n) << n;
+    }
+}
+
 TEST(WorkerSplit, ChunkIsTheExactCeiling) {
     EXPECT_EQ(TrEvalClass<Recorder>::Chunk(10, 4), 3);
     EXPECT_EQ(TrEvalClass<Recorder>::Chunk(8, 16), 1);
