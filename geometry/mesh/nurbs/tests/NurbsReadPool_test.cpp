@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
@@ -124,6 +125,45 @@ TEST_F(NurbsReadPool, ReadsThePlainLoopsModel) {
                 }
             }
         }
+    }
+}
+
+// Each kind's skip steps over exactly the bytes its read takes, whatever
+// the stream's block size. A skip off by a byte fails no read (the plain
+// loop then answers), so only this shows it: every large read would go
+// back to one thread unnoticed.
+TEST_F(NurbsReadPool, EachKindsSkipEndsWhereItsReadEnds) {
+    Nurbs<double> m;
+    RandomModel(77).Fill(m, 400);
+    const Bytes bytes = Written(m);
+    for (const uint64_t blockSize : {uint64_t(64), uint64_t(1024), uint64_t(1) << 16}) {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blockSize);
+        const Stream s(bytes, blockSize);
+        MemBlockR r(s.s);
+        ASSERT_TRUE(r.Skip(kLead));
+        Nurbs<double> table;
+        ASSERT_TRUE(table.pnts.Import(r, kNurbsDataVer));
+        int32_t n = 0;
+        ASSERT_TRUE(r.ReadNext(n));
+        ASSERT_GT(n, 0);
+        bool kinds[8] = {};
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t type = 0;
+            ASSERT_TRUE(r.ReadNext(type)) << i;
+            ASSERT_TRUE(type >= 0 && type < 8) << i;
+            const Nurbs<double>::ElemSkip skip = Nurbs<double>::ElemSkipOf(type);
+            const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(type);
+            ASSERT_TRUE(skip && make) << i << " kind " << type;
+            MemBlockR stepped = r;
+            ASSERT_TRUE(skip(stepped, kNurbsDataVer)) << i << " kind " << type;
+            std::unique_ptr<Element<double>> e(make(table.pnts));
+            ASSERT_TRUE(e && e->Import(r, kNurbsDataVer)) << i << " kind " << type;
+            EXPECT_EQ(stepped.GetPos(), r.GetPos()) << i << " kind " << type;
+            kinds[type] = true;
+        }
+        for (const int kind :
+             {e_ElemType_Curve, e_ElemType_FlatSurface, e_ElemType_BezierSurface, e_ElemType_NurbsSurface})
+            EXPECT_TRUE(kinds[kind]) << "no element of kind " << kind;
     }
 }
 
