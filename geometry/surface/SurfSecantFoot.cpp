@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/intersect/SegSecantFootBodies.h"
 #include "geometry/surface/grid/GridSurface.h"
@@ -169,14 +170,112 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
     return d;
 }
 
+// Seeds by (distance, cell number), the tree listing's order.
+template <class T>
+void SortSeeds(DynamicArray<IdT<T>>& ids) {
+    std::sort(ids.begin(), ids.end(),
+              [](const IdT<T>& a, const IdT<T>& b) { return a.t < b.t || (a.t == b.t && a.id < b.id); });
+}
+
+// Cell i's seed distance as the tree's listing measures it (from p to the
+// centre of the cell's sphere), and whether the listing holds the cell.
+template <class T>
+bool SeedAt(T& t, const GSurTree<T>& tree, const Vec3<T>& p, double maxDist, int i) {
+    const double d = double(p.Dist(Vec3<T>(tree.seedX[i], tree.seedY[i], tree.seedZ[i])));
+    t = static_cast<T>(d);
+    return d - double(tree.seedRad[i]) <= maxDist;
+}
+
+// Squared distances from p to every cell's sphere centre, into the
+// thread's scratch; the least (infinite when none is a number) in least.
+template <class T>
+const T* ScanSquares(T& least, const GSurTree<T>& tree, const Vec3<T>& p) {
+    static thread_local DynamicArray<T> room;
+    const int n = tree.Count();
+    room.ReAlloc(n);
+    T* sq = room.begin();
+    const T *x = tree.seedX.begin(), *y = tree.seedY.begin(), *z = tree.seedZ.begin();
+    T m = std::numeric_limits<T>::infinity();
+    for (int i = 0; i < n; ++i) {
+        const T dx = p.x - x[i], dy = p.y - y[i], dz = p.z - z[i];
+        const T s = dx * dx + dy * dy + dz * dz;
+        sq[i] = s;
+        m = s < m ? s : m;
+    }
+    least = m;
+    return sq;
+}
+
+// The first seed of the sorted listing by a scan, from the squares sq and
+// their least m: the root is monotone, so the nearest distance belongs to
+// the least square, and every cell at that distance has a square within a
+// few ulps of it. Id -1 when that nearest distance has no listed cell (a
+// farther one may still be listed) or m is not finite.
+template <class T>
+IdT<T> ScanNearest(const T* sq, T m, const GSurTree<T>& tree, const Vec3<T>& p, double maxDist) {
+    IdT<T> best{-1, T(0)};
+    if (!std::isfinite(m))
+        return best;
+    const T band = m + m * (T(8) * std::numeric_limits<T>::epsilon());
+    T nearest = std::numeric_limits<T>::infinity();
+    bool listed = false;
+    for (int i = 0; i < tree.Count(); ++i) {
+        if (!(sq[i] <= band))
+            continue;
+        T t;
+        const bool in = SeedAt(t, tree, p, maxDist, i);
+        nearest = std::min(nearest, t);
+        if (in && (!listed || t < best.t)) {
+            best = IdT<T>{i, t};
+            listed = true;
+        }
+    }
+    if (listed && best.t != nearest)
+        best.id = -1;
+    return best;
+}
+
+// Appends the listed cells but first whose walk the foot distance dist does
+// not skip (their squares passed by a bound a little above the reach, the
+// exact test on the distance).
+template <class T>
+void ScanInReach(DynamicArray<IdT<T>>& ids, const T* sq, const GSurTree<T>& tree, const Vec3<T>& p,
+                 double maxDist, int first, T dist) {
+    const T grow = T(1) + T(16) * std::numeric_limits<T>::epsilon();
+    const T floor = T(4) * std::numeric_limits<T>::min();
+    const T* half = tree.seedHalf.begin();
+    for (int i = 0; i < tree.Count(); ++i) {
+        const T r = dist + half[i];
+        if (sq[i] > r * r * grow + floor || i == first)
+            continue;
+        T t;
+        if (SeedAt(t, tree, p, maxDist, i) && !(t - half[i] > dist))
+            ids.Add(IdT<T>{i, t}, 16);
+    }
+}
+
+// Surfaces of at most this many cells are seeded by a plain scan of the
+// cells; larger ones by the tree.
+constexpr int kScanCells = 4096;
+
+// How the seed cells are taken: by a plain scan or the tree (the former for
+// few cells), from the tree nearest first, or all listed and sorted (the
+// plain form).
+enum class SeedOrder { kAuto, kTree, kSorted };
+
 // The walks over the seed cells, nearest first (equal distances by cell
-// number). lazy takes the cells from the tree one by one as the walks need
-// them and stops once the next one lies beyond the best foot by the largest
-// cell radius (every later one would be skipped); otherwise every seed is
-// listed and sorted first, the plain form.
+// number). A walk is skipped when the cell's sphere lies beyond the best
+// foot by the cell's half diagonal. The tree order takes the cells one by
+// one as the walks need them and stops once the next one lies beyond the
+// best foot by the largest cell radius (every later one would be skipped);
+// the scan walks the nearest cell, then sorts only the cells the first foot
+// leaves in reach: the best foot only comes nearer, so a cell skipped then
+// is skipped at its turn too, and the walks are those of the sorted listing
+// in its order. Where the scan cannot tell the nearest cell or the first
+// walk finds nothing, the sorted listing is walked.
 template <class T, class V>
 bool WalkSeeds(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
-               const Range<T>& range, IterPntDebug<T, V>* debug, bool lazy) {
+               const Range<T>& range, IterPntDebug<T, V>* debug, SeedOrder order) {
     foot.Empty();
     T alpha;
     int32_t cap;
@@ -201,7 +300,7 @@ bool WalkSeeds(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>
             segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
         return foot.dist <= range.low;
     };
-    if (lazy) {
+    if (order == SeedOrder::kTree || (order == SeedOrder::kAuto && nq > kScanCells)) {
         typename GSurBBtree<T>::template NearFirst<T> seeds(tree.tree, target.SeedPnt(), double(range.high));
         int32_t i;
         T t;
@@ -218,11 +317,28 @@ bool WalkSeeds(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>
     auto sl = GridSurface<T>::IdTBuff_GetScopeSL();
     DynamicArray<IdT<T>>& ids = sl->Buff();
     ids.Reset();
+    if (order == SeedOrder::kAuto && tree.seedX.Count() == nq) {
+        const Vec3<T>& p = target.SeedPnt();
+        T m;
+        const T* sq = ScanSquares(m, tree, p);
+        const IdT<T> first = ScanNearest(sq, m, tree, p, double(range.high));
+        if (first.id >= 0) {
+            if (walk(first.id, first.t))
+                return true;
+            if (!foot.IsEmpty()) {
+                ScanInReach(ids, sq, tree, p, double(range.high), first.id, foot.dist);
+                SortSeeds(ids);
+                for (const IdT<T>& seed : ids)
+                    if (walk(seed.id, seed.t))
+                        return true;
+                return foot.dist <= range.high;
+            }
+        }
+    }
     target.CalcIsoQuadI(ids, tree, range.high);
     if (ids.Count() < 1)
         return false;
-    std::sort(ids.begin(), ids.end(),
-              [](const IdT<T>& a, const IdT<T>& b) { return a.t < b.t || (a.t == b.t && a.id < b.id); });
+    SortSeeds(ids);
     for (const IdT<T>& seed : ids)
         if (walk(seed.id, seed.t))
             return true;
@@ -234,13 +350,19 @@ bool WalkSeeds(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>
 template <class T, class V>
 bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
                           const Range<T>& range, IterPntDebug<T, V>* debug) {
-    return WalkSeeds(foot, sur, target, range, debug, true);
+    return WalkSeeds(foot, sur, target, range, debug, SeedOrder::kAuto);
 }
 
 template <class T>
 bool IterateSecantSurfPntSorted(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
                                 const Range<T>& range) {
-    return WalkSeeds<T, Vec3<T>>(foot, sur, target, range, nullptr, false);
+    return WalkSeeds<T, Vec3<T>>(foot, sur, target, range, nullptr, SeedOrder::kSorted);
+}
+
+template <class T>
+bool IterateSecantSurfPntTree(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                              const Range<T>& range) {
+    return WalkSeeds<T, Vec3<T>>(foot, sur, target, range, nullptr, SeedOrder::kTree);
 }
 
 template class SecantSurfPos<double>;
@@ -249,6 +371,8 @@ template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const
                                                          IterPntDebug<double, Vec3<double>>*);
 template bool IterateSecantSurfPntSorted<double>(SurFoot<double>&, const GridSurface<double>&,
                                                  const SecantSurfP<double>&, const Range<double>&);
+template bool IterateSecantSurfPntTree<double>(SurFoot<double>&, const GridSurface<double>&,
+                                               const SecantSurfP<double>&, const Range<double>&);
 template class SecantSurfPos<float>;
 template bool IterateSecantSurfPnt<float, Vec3<float>>(SurFoot<float>&, const GridSurface<float>&,
                                                        const SecantSurfP<float>&, const Range<float>&,

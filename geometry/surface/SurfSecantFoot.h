@@ -63,6 +63,12 @@ template <class T>
 bool IterateSecantSurfPntSorted(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
                                 const Range<T>& range);
 
+// The same with the seeds taken from the tree nearest first, as on surfaces
+// of many cells (few are scanned): held to the plain form too.
+template <class T>
+bool IterateSecantSurfPntTree(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                              const Range<T>& range);
+
 extern template class SecantSurfPos<double>;
 extern template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
                                                                 const SecantSurfP<double>&,
@@ -70,3 +76,5 @@ extern template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&
                                                                 IterPntDebug<double, Vec3<double>>*);
 extern template bool IterateSecantSurfPntSorted<double>(SurFoot<double>&, const GridSurface<double>&,
                                                         const SecantSurfP<double>&, const Range<double>&);
+extern template bool IterateSecantSurfPntTree<double>(SurFoot<double>&, const GridSurface<double>&,
+                                                      const SecantSurfP<double>&, const Range<double>&);

@@ -94,6 +94,43 @@ void GSurTree<T>::Alloc(const GridSurface<T>& sur) {
     if (quads.CountU() > 0 && quads.CountV() > 0)
         tree.AllocQuadsBBtreeBlock(
             quads, Box2<int>(Vec2<int>(0, 0), Vec2<int>(quads.CountU() - 1, quads.CountV() - 1)));
+    AllocSeeds();
+}
+
+template <class T>
+void GSurTree<T>::AllocSeeds() {
+    const int n = Count(), nu = quads.CountU();
+    const T nan = std::numeric_limits<T>::quiet_NaN();
+    DynamicArray<T>* cols[5] = {&seedX, &seedY, &seedZ, &seedRad, &seedHalf};
+    for (DynamicArray<T>* c : cols) {
+        c->ReAllocMem(n);
+        c->ReAlloc(n);
+        for (int i = 0; i < n; ++i)
+            (*c)[i] = nan;
+    }
+    if (n < 1)
+        return;
+    for (int i = 0; i < n; ++i) {
+        const Box3<T>& b = quads[i % nu][i / nu].box;
+        seedHalf[i] = b.min.Dist(b.max) / 2;
+    }
+    DynamicArray<const GSurBBtree<T>*> stack;
+    stack.Add(&tree, 64);
+    while (stack.Count() > 0) {
+        const GSurBBtree<T>* nd = stack.Last();
+        stack.ReAlloc(stack.Count() - 1);
+        if (nd->index >= 0) {
+            if (nd->index < n) {
+                seedX[nd->index] = nd->bubble.cent.x;
+                seedY[nd->index] = nd->bubble.cent.y;
+                seedZ[nd->index] = nd->bubble.cent.z;
+                seedRad[nd->index] = nd->bubble.rad;
+            }
+            continue;
+        }
+        for (int k = 0; k < nd->children.Count(); ++k)
+            stack.Add(nd->children[k], 64);
+    }
 }
 
 template struct IterQuad<double>;

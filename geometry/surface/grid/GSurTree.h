@@ -53,6 +53,8 @@ public:
     // Builds the cells and the tree; a tree built before is kept.
     void Alloc(const GridSurface<T>& sur);
     int Count() const { return quads.CountU() * quads.CountV(); }
+    // Fills the seed arrays from the cells and the tree.
+    void AllocSeeds();
 
     ObjectGrid<IterQuad<T>> quads;
     GSurBBtree<T> tree;
@@ -60,6 +62,11 @@ public:
     // number): a seed farther than the best foot by this much, and every
     // farther one, cannot improve it.
     T cellReach = 0;
+    // The leaves by cell number, one array a field, for a plain scan of few
+    // cells: their spheres' centres and radii as the tree holds them, and
+    // the half diagonals of the cells' boxes (what a walk is skipped by).
+    // Not a number for a cell the tree lacks, which no scan then lists.
+    DynamicArray<T> seedX, seedY, seedZ, seedRad, seedHalf;
 };
 
 extern template struct IterQuad<double>;

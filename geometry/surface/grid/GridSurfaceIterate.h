@@ -660,17 +660,34 @@ T PntConvexBound(const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, const Vec3
     const T aLo = OutsideSq(loA, hiA, zero), cLo = OutsideSq(loB, hiB, zero);
     if (!(aLo > T(0)) || !(cLo > T(0)))
         return T(0);
-    T bHi = 0;
-    for (int k = 0; k < nu; ++k)
-        for (int l = 0; l < nv; ++l)
-            bHi = std::max(bHi, std::abs(du[k].Dot(dv[l])));
-    const T least = T(1) - bHi / std::sqrt(aLo * cLo);
     const T bend =
         std::sqrt(reach) * std::sqrt(mss / (aLo * aLo) + T(2) * mst / (aLo * cLo) + mtt / (cLo * cLo));
     // A margin for the rounding of the bounds themselves.
     const T eps = std::numeric_limits<T>::epsilon() * T(64);
-    if (!(least > bend * T(1.01) + eps) || !std::isfinite(bend))
+    if (!std::isfinite(bend))
         return T(0);
+    const auto convex = [&](T bHi) { return T(1) - bHi / std::sqrt(aLo * cLo) > bend * T(1.01) + eps; };
+    // The largest product is bounded first from the two boxes (on each axis
+    // the extreme products of the two ranges, plus what rounding may add to
+    // a product of the pairs): the test only grows harder as the product
+    // grows, so a pass of the bound is a pass of the product, and the pairs
+    // are measured only where the bound fails.
+    T over = 0, under = 0, size = 0;
+    for (int a = 0; a < 3; ++a) {
+        const T p0 = loA[a] * loB[a], p1 = loA[a] * hiB[a], p2 = hiA[a] * loB[a], p3 = hiA[a] * hiB[a];
+        over += std::max({p0, p1, p2, p3});
+        under += std::min({p0, p1, p2, p3});
+        size += std::max(std::abs(loA[a]), std::abs(hiA[a])) * std::max(std::abs(loB[a]), std::abs(hiB[a]));
+    }
+    const T bound = std::max(over, -under) + size * (T(8) * std::numeric_limits<T>::epsilon());
+    if (!convex(bound)) {
+        T bHi = 0;
+        for (int k = 0; k < nu; ++k)
+            for (int l = 0; l < nv; ++l)
+                bHi = std::max(bHi, std::abs(du[k].Dot(dv[l])));
+        if (!convex(bHi))
+            return T(0);
+    }
     // The tangent plane's least value over the window at a seed in it, or
     // at the window's point nearest a seed beside it.
     T l2 = 0;
@@ -773,6 +790,10 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
     // does not pass the best.
     const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered, T boxSq) {
         const T hull = PntLowerBound(sh, pos, boxSq);
+        // The convex bound only raises the hull's: a patch the hull keeps
+        // out stays out.
+        if (!(hull <= std::min(best.dist, range.high)))
+            return;
         const T convex = nSeeds > 0 ? PntConvexBound(b, sh, pos, seeds, nSeeds) : T(0);
         const T low = convex > hull ? convex : hull;
         if (low <= std::min(best.dist, range.high)) {

@@ -445,6 +445,117 @@ TEST(SurfSecantFoot, ProjectsAfterEveryInPlaceEdit) {
     }
 }
 
+// The three seed orders give the same foot, to the bit: the scan of the
+// cells (few cells), the tree nearest first (many cells) and every seed
+// sorted first. Random nets of every degree pair (double inner knots now
+// and then), weighted or not, a net folded along a line (targets above the
+// fold lie equally far from both sides), one of many cells, tiny and huge
+// scales, far from the origin; targets on cell corners, on the surface and
+// its edges and corners, near, far, above the fold, each asked twice, with
+// reaches that leave the nearest cell out.
+TEST(SurfSecantFoot, ScannedAndTreeSeedsGiveThePlainSortedFoot) {
+    std::mt19937 g(101);
+    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-1.0, 1.0);
+    int scanned = 0, walked = 0;
+    for (int pass = 0; pass < 72; ++pass) {
+        const int p = 1 + pass % 3, q = 1 + (pass / 3) % 3;
+        const bool big = pass % 12 == 11, fold = pass % 4 == 2;
+        surftest::Net n;
+        if (big) {
+            n.ku = BKnot<double>(3, false, 40);
+            n.kv = BKnot<double>(3, false, 36);
+            n.rat.Alloc(40, 36);
+            for (int u = 0; u < 40; ++u)
+                for (int v = 0; v < 36; ++v) {
+                    const double z = off(g);
+                    n.rat[u][v].pw = Vec4<double>(u, v, std::sin(0.3 * u) + 0.2 * z, 1);
+                    n.rat[u][v].pnt = u * 36 + v;
+                }
+        } else {
+            n = surftest::RandomNet(g, p, q, false, false, pass % 2 == 1);
+        }
+        const int nu = n.rat.CountU();
+        const double scale = pass % 5 == 3 ? 1e-6 : (pass % 5 == 4 ? 1e6 : 1.0);
+        const double shift = pass % 7 == 5 ? 1e5 * scale : 0.0;
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < n.rat.CountV(); ++v) {
+                Vec4<double>& pw = n.rat[u][v].pw;
+                const double w = pw.w;
+                V c = pw.Xyz() / w;
+                if (fold)  // a ridge along the middle row
+                    c = V(c.x, c.y, std::abs(u - 0.5 * (nu - 1)));
+                c = c * scale + V(shift, shift, -shift);
+                pw = Vec4<double>(c * w, w);
+            }
+        Points<double> pts;
+        Sur sur(&pts);
+        SetNet(sur, pts, n);
+        const GSurTree<double>& tree = sur.TreeDefer();
+        ASSERT_GT(tree.Count(), 0);
+        scanned += tree.Count() <= 4096;
+        const BKnot<double>&ku = sur.knotU, &kv = sur.knotV;
+        for (int k = 0; k < 30; ++k) {
+            const IterQuad<double>& cell =
+                tree.quads[int(g() % tree.quads.CountU())][int(g() % tree.quads.CountV())];
+            const double a = f01(g), b = f01(g);
+            const double ox = off(g), oy = off(g), oz = off(g);
+            const V o(ox, oy, oz);
+            V t = cell.cornPnt[k % 4];
+            const double eu = k % 2 ? ku.EndT() : ku.StartT(), ev = k % 3 ? kv.EndT() : kv.StartT();
+            switch (k % 7) {
+                case 1:  // on an edge
+                    sur.CalcPnt(t, eu, kv.StartT() + b * (kv.EndT() - kv.StartT()));
+                    break;
+                case 2:  // on a corner
+                    sur.CalcPnt(t, eu, ev);
+                    break;
+                case 3:
+                    t = t + o * (0.1 * scale);
+                    break;
+                case 4:  // far away
+                    t = t + o * (20 * scale);
+                    break;
+                case 5:  // above the middle of the domain: the ridge when folded
+                    sur.CalcPnt(t, 0.5 * (ku.StartT() + ku.EndT()),
+                                kv.StartT() + a * (kv.EndT() - kv.StartT()));
+                    t = t + V(0, 0, (0.5 + a) * scale);
+                    break;
+                case 6:
+                    sur.CalcPnt(t, ku.StartT() + a * (ku.EndT() - ku.StartT()),
+                                kv.StartT() + b * (kv.EndT() - kv.StartT()));
+                    break;
+                default:
+                    break;
+            }
+            const double lows[] = {0, 1e-10 * scale, 0.05 * scale};
+            const double highs[] = {1e-3 * scale, 0.3 * scale, 1e3 * scale};
+            const Range<double> range(lows[k % 3], highs[(k / 3) % 3]);
+            for (int again = 0; again < 2; ++again) {
+                SurFoot<double> fast, byTree, plain;
+                const SecantSurfPos<double> target(t);
+                const bool okFast = IterateSecantSurfPnt<double, V>(fast, sur, target, range, nullptr);
+                const bool okTree = IterateSecantSurfPntTree<double>(byTree, sur, target, range);
+                const bool okPlain = IterateSecantSurfPntSorted<double>(plain, sur, target, range);
+                const std::string what = "pass " + std::to_string(pass) + " target " + std::to_string(k);
+                ASSERT_EQ(okFast, okPlain) << what;
+                ASSERT_EQ(okTree, okPlain) << what;
+                ASSERT_EQ(fast.IsEmpty(), plain.IsEmpty()) << what;
+                ASSERT_EQ(byTree.IsEmpty(), plain.IsEmpty()) << what;
+                if (plain.IsEmpty())
+                    continue;
+                walked += again == 0;
+                for (const SurFoot<double>* f : {&fast, &byTree}) {
+                    EXPECT_EQ(std::memcmp(&f->uv, &plain.uv, sizeof plain.uv), 0) << what;
+                    EXPECT_EQ(std::memcmp(&f->pnt, &plain.pnt, sizeof plain.pnt), 0) << what;
+                    EXPECT_EQ(std::memcmp(&f->dist, &plain.dist, sizeof plain.dist), 0) << what;
+                }
+            }
+        }
+    }
+    EXPECT_GT(scanned, 60);
+    EXPECT_GT(walked, 1000);
+}
+
 }  // namespace
 
 }  // namespace SurfSecantFootTest
