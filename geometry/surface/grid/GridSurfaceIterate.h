@@ -131,9 +131,10 @@ struct SurfFit {
 // lowers f by no more than rounding hides ends the search (taken when f
 // rises by no more than that): f is at its floor, and damping would only
 // spend evaluations on steps below it. f ends as the objective at uv, the
-// lowest point reached up to rounding.
+// lowest point reached up to rounding. settled (may be null) tells whether
+// the search ended so (or at a zero slope), not by running out of tries.
 template <class T, class Fit>
-bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
+bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit, bool* settled = nullptr) {
     const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
     const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
     typename Fit::Derivs d, e;
@@ -143,10 +144,13 @@ bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
     if (!std::isfinite(f))
         return false;
     T lambda = 0;
+    bool end = false;
     for (int it = 0; it < 64; ++it) {
         const DampedSys<T> m = fit.System(d, uv, dlo, dhi);
-        if (f == T(0) || (m.b0 == T(0) && m.b1 == T(0)))
+        if (f == T(0) || (m.b0 == T(0) && m.b1 == T(0))) {
+            end = true;
             break;
+        }
         bool moved = false, done = false;
         for (int tries = 0; tries < Fit::kTries && !moved; ++tries) {
             const T m00 = m.a00 + lambda * m.scale, m11 = m.a11 + lambda * m.scale;
@@ -188,9 +192,12 @@ bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
                 lambda = lambda == T(0) ? T(1e-6) : lambda * Fit::kGrow;
             }
         }
+        end = done;
         if (!moved || done)
             break;
     }
+    if (settled)
+        *settled = end;
     return true;
 }
 
@@ -481,6 +488,7 @@ struct PntBest {
     T dist = std::numeric_limits<T>::infinity();
     T distSq = std::numeric_limits<T>::infinity();  // the square dist was rooted from
     T low, high;
+    int taken = 0;  // offers taken
 
     void Offer(const Vec3<T>& p, const Vec2<T>& at, const Vec3<T>& pos) {
         // The root is monotone: a square not below distSq cannot give a
@@ -493,6 +501,7 @@ struct PntBest {
             dist = d;
             distSq = sq;
             uv = at;
+            ++taken;
         }
     }
 };
@@ -536,9 +545,9 @@ struct PntFit : SurfFit<T, 3> {
 };
 
 template <class T>
-bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
+bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos, bool* settled = nullptr) {
     T f;
-    return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
+    return DampedDescent(uv, f, s, PntFit<T>{{s}, pos}, settled);
 }
 
 // Whether every weight of the patch is 1.
@@ -748,10 +757,12 @@ DynamicArray<T>& GridSurface<T>::KnotTVBuffM_Reset() {
 namespace griditer_detail {
 
 // The point search; without useConvex the plain one (hull bounds alone),
-// which the tests hold the other to.
+// which the tests hold the other to. A best point where Newton settled is
+// not polished again (the descent over the same domain would end within a
+// step of rounding) unless repolish, the plain form.
 template <class T>
 bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, const Range<T>& range,
-               bool useConvex) {
+               bool useConvex, bool repolish = false) {
     foot.Empty();
     if (s.isoU.Count() < 2 || s.isoV.Count() < 2 || !s.IsKnotCountValid() || s.CountU() < 1 ||
         s.CountV() < 1 || !pos.IsFinite() || !(range.low <= range.high))
@@ -773,6 +784,8 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
     int nSeeds = 0;
     // Once per search: a failed evaluation must not send every patch to Newton.
     bool triedEarly = false;
+    // best.taken when the best became a point where Newton settled.
+    int settledAt = -1;
     // The corners of every patch made are surface points and lower the best
     // distance as they come.
     const auto offer = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh) {
@@ -858,8 +871,12 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
                 }
             }
             Vec3<T> q;
-            if (PntNewton(start, s, pos) && s.CalcPnt(q, start.x, start.y) && q.IsFinite()) {
+            bool settled = false;
+            if (PntNewton(start, s, pos, &settled) && s.CalcPnt(q, start.x, start.y) && q.IsFinite()) {
+                const int before = best.taken;
                 best.Offer(q, start, pos);
+                if (settled && best.taken != before)
+                    settledAt = best.taken;
                 if (useConvex && nSeeds < kMaxSeeds)
                     seeds[nSeeds++] = start;
             }
@@ -888,7 +905,8 @@ bool PntSearch(SurFoot<T>& foot, const GridSurface<T>& s, const Vec3<T>& pos, co
     // The best point is polished by Newton over the whole domain.
     Vec2<T> uv = best.uv;
     Vec3<T> q;
-    if (PntNewton(uv, s, pos) && s.CalcPnt(q, uv.x, uv.y) && q.IsFinite())
+    if ((repolish || settledAt != best.taken) && PntNewton(uv, s, pos) && s.CalcPnt(q, uv.x, uv.y) &&
+        q.IsFinite())
         best.Offer(q, uv, pos);
     if (!s.CalcPnt(q, best.uv.x, best.uv.y) || !q.IsFinite())
         return false;

@@ -992,4 +992,66 @@ TEST(GridSurfaceIterate, ConvexBoundKeepsThePlainSearchsFeet) {
     EXPECT_GE(close, compared - compared / 50);
 }
 
+// The search without polishing a best point where Newton settled against
+// the one that polishes every best point, over random nets of degrees 1 to
+// 3 (double inner knots now and then), plain and weighted, open or closed,
+// a net folded along its middle row (points above the ridge lie equally far
+// from both sides), at sizes from 1e-6 to 1e6 and far from the origin, for
+// points on the surface, its edges and corners, near it, far from it and
+// above the ridge, with and without the convex bound: the same foot within
+// rounding.
+TEST(GridSurfaceIterate, SettledFeetKeepThePolishedFeet) {
+    std::mt19937 g(909);
+    std::uniform_real_distribution<double> t(0, 1), unit(-1, 1);
+    const double scales[] = {1e-6, 1.0, 1e6};
+    int compared = 0, bitSame = 0;
+    for (int trial = 0; trial < 72; ++trial) {
+        const bool rational = trial % 4 == 3, cu = trial % 5 == 1, cv = trial % 7 == 2, fold = trial % 3 == 1;
+        const int p = 1 + int(g() % 3), q = 1 + int(g() % 3);
+        const double scale = scales[trial % 3], shift = trial % 2 ? 1e5 * scale : 0.0;
+        surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
+        const int nu = n.rat.CountU();
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < n.rat.CountV(); ++v) {
+                Vec4<double>& h = n.rat[u][v].pw;
+                const double w = h.w;
+                V c = h.Xyz() / w;
+                if (fold)
+                    c = V(c.x, c.y, std::abs(u - 0.5 * (nu - 1)));
+                h = Vec4<double>((c * scale + V(shift, -shift, shift)) * w, w);
+            }
+        Fixture f(n.ku, n.kv, n.rat);
+        const K &ku = f.sur->knotU, &kv = f.sur->knotV;
+        for (int k = 0; k < 12; ++k) {
+            const double a = t(g), b = t(g);
+            const double su = k % 6 == 1 ? double(k % 2) : a, sv = k % 6 == 2 ? 1.0 : b;
+            const V on = f.At(Along(ku, su), Along(kv, k % 6 == 3 ? 0.0 : sv));
+            const double ox = unit(g), oy = unit(g), oz = unit(g);
+            const double offs[] = {0.0, 0.0, 0.0, 0.0, 0.05, 1.2};
+            V pos = on + V(ox, oy, oz) * (offs[k % 6] * scale);
+            if (fold && k % 4 == 0)  // above the ridge
+                pos = f.At(Along(ku, 0.5), Along(kv, b)) + V(0, 0, (0.2 + a) * scale);
+            for (const bool convex : {true, false}) {
+                Foot settled, polished;
+                const Range<double> range(0, 1e3 * scale);
+                const bool hasSettled = griditer_detail::PntSearch(settled, *f.sur, pos, range, convex);
+                const bool hasPolished =
+                    griditer_detail::PntSearch(polished, *f.sur, pos, range, convex, true);
+                ASSERT_EQ(hasSettled, hasPolished) << trial << " " << k;
+                if (!hasPolished)
+                    continue;
+                ++compared;
+                bitSame += std::memcmp(&settled.uv, &polished.uv, sizeof(settled.uv)) == 0;
+                const double rounding = 1e-9 * (polished.dist + scale + shift);
+                EXPECT_NEAR(settled.dist, polished.dist, rounding) << trial << " " << k;
+                EXPECT_LE(settled.pnt.Dist(polished.pnt), 1e-6 * (polished.dist + scale))
+                    << trial << " " << k;
+                EXPECT_NEAR(settled.pnt.Dist(pos), settled.dist, rounding);
+            }
+        }
+    }
+    EXPECT_GT(compared, 1500);
+    EXPECT_GT(bitSame, 0);
+}
+
 }  // namespace GridSurfaceIterateTest
