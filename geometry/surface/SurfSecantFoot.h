@@ -1,8 +1,8 @@
 #pragma once
 // The foot of a point that lies on or near a grid surface, by secant steps:
-// seed cells from the surface's projection tree, nearest first, and from
-// each cell's centre a bounded walk on a linear model of the surface made of
-// three surface points. Built once, for double surfaces, in
+// seed cells nearest first (a scan of the cells of a small surface, the
+// projection tree of a large one), and from each cell's centre a bounded
+// walk on a linear model of the surface made of three surface points. Built once, for double surfaces, in
 // SurfSecantFoot.cpp.
 
 #include "foundation/Box.h"

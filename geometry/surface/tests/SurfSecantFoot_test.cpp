@@ -80,6 +80,27 @@ bool Foot(SurFoot<double>& foot, const Sur& sur, const V& t, double lo, double h
                                            nullptr);
 }
 
+// A random cell of tree, two shares across it (0 to 1) and an offset (-1 to
+// 1 on each axis), drawn in this order.
+struct CellDraw {
+    const IterQuad<double>* cell;
+    double a, b;
+    V o;
+};
+
+CellDraw DrawCell(std::mt19937& g, const GSurTree<double>& tree) {
+    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-1.0, 1.0);
+    CellDraw d;
+    const int iu = int(g() % tree.quads.CountU());
+    const int iv = int(g() % tree.quads.CountV());
+    d.cell = &tree.quads[iu][iv];
+    d.a = f01(g);
+    d.b = f01(g);
+    const double ox = off(g), oy = off(g), oz = off(g);
+    d.o = V(ox, oy, oz);
+    return d;
+}
+
 // Spans of the valid range, empty ones included.
 int Spans(const BKnot<double>& k) {
     return k.Count() - 2 * k.p - 1;
@@ -154,7 +175,6 @@ TEST(SurfSecantFoot, FeetAgreeWithBruteForceOnRandomSurfaces) {
 // surface, near and far, with small and large reaches.
 TEST(SurfSecantFoot, NearestFirstSeedsGiveThePlainSortedFoot) {
     std::mt19937 g(77);
-    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-1.0, 1.0);
     for (int pass = 0; pass < 120; ++pass) {
         const int p = 1 + pass % 3, q = 1 + (pass / 3) % 3;
         surftest::Net n = surftest::RandomNet(g, p, q, false, false, pass % 2 == 1);
@@ -175,11 +195,8 @@ TEST(SurfSecantFoot, NearestFirstSeedsGiveThePlainSortedFoot) {
         const GSurTree<double>& tree = sur.TreeDefer();
         ASSERT_GT(tree.Count(), 0);
         for (int k = 0; k < 24; ++k) {
-            const IterQuad<double>& cell =
-                tree.quads[int(g() % tree.quads.CountU())][int(g() % tree.quads.CountV())];
-            const double a = f01(g), b = f01(g);
-            const double ox = off(g), oy = off(g), oz = off(g);
-            const V o(ox, oy, oz);
+            const auto [cellAt, a, b, o] = DrawCell(g, tree);
+            const IterQuad<double>& cell = *cellAt;
             V t = cell.cornPnt[k % 4];
             if (k % 6 == 1) {
                 V s;
@@ -455,7 +472,7 @@ TEST(SurfSecantFoot, ProjectsAfterEveryInPlaceEdit) {
 // reaches that leave the nearest cell out.
 TEST(SurfSecantFoot, ScannedAndTreeSeedsGiveThePlainSortedFoot) {
     std::mt19937 g(101);
-    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-1.0, 1.0);
+    std::uniform_real_distribution<double> off(-1.0, 1.0);
     int scanned = 0, walked = 0;
     for (int pass = 0; pass < 72; ++pass) {
         const int p = 1 + pass % 3, q = 1 + (pass / 3) % 3;
@@ -495,11 +512,8 @@ TEST(SurfSecantFoot, ScannedAndTreeSeedsGiveThePlainSortedFoot) {
         scanned += tree.Count() <= 4096;
         const BKnot<double>&ku = sur.knotU, &kv = sur.knotV;
         for (int k = 0; k < 30; ++k) {
-            const IterQuad<double>& cell =
-                tree.quads[int(g() % tree.quads.CountU())][int(g() % tree.quads.CountV())];
-            const double a = f01(g), b = f01(g);
-            const double ox = off(g), oy = off(g), oz = off(g);
-            const V o(ox, oy, oz);
+            const auto [cellAt, a, b, o] = DrawCell(g, tree);
+            const IterQuad<double>& cell = *cellAt;
             V t = cell.cornPnt[k % 4];
             const double eu = k % 2 ? ku.EndT() : ku.StartT(), ev = k % 3 ? kv.EndT() : kv.StartT();
             switch (k % 7) {
