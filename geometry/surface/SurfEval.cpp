@@ -125,16 +125,12 @@ template <int q>
 template <class T>
 template <class CP>
 bool SurfEval<T>::Pnt(V3& out, T u, T v, const ObjectGrid<CP>& net) const {
-    out = V3();
-    if (!su.IsPrepared() || !sv.IsPrepared())
-        return false;
     const int p = su.Degree();
     if constexpr (std::is_same_v<T, double>) {
-        // CalcSurfPnt's paired path, the reciprocals read instead of formed.
-        if (p == sv.Degree() && p > 0) {
+        // CalcSurfPnt's paired path, the reciprocals read instead of formed;
+        // the point is written once (zeros only on a failure).
+        if (su.IsPrepared() && sv.IsPrepared() && p == sv.Degree() && p > 0) {
             const int kU = su.FindSpan(u), kV = sv.FindSpan(v);
-            if (kU - p < 0 || kU >= net.nu || kV - p < 0 || kV >= net.nv)
-                return false;
             const auto eval = [&](auto P) {
                 constexpr int q = decltype(P)::value;
                 lanes::D2 kn[2 * q], inv[q + 1][q + 1], N[q + 1];
@@ -142,9 +138,16 @@ bool SurfEval<T>::Pnt(V3& out, T u, T v, const ObjectGrid<CP>& net) const {
                 basis_detail::BasisFromInv<q>(N, kn, inv, lanes::D2{u, v});
                 return surfbasis_detail::PntFromPairedBasis<q>(out, kU, kV, N, net);
             };
-            return surfbasis_detail::WithPositiveDegree(p, eval);
+            if (kU - p >= 0 && kU < net.nu && kV - p >= 0 && kV < net.nv &&
+                surfbasis_detail::WithPositiveDegree(p, eval))
+                return true;
+            out = V3();
+            return false;
         }
     }
+    out = V3();
+    if (!su.IsPrepared() || !sv.IsPrepared())
+        return false;
     SurfN<T> n;
     surfeval_detail::FillBasis(n.nU, su, u);
     surfeval_detail::FillBasis(n.nV, sv, v);
