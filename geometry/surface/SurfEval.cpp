@@ -50,9 +50,8 @@ inline lanes::D2 SplatLane(lanes::D2 a) {
 
 // One half (h = 0: x, y; h = 1: z, w) of the weighted velocity's three
 // sums, s[0] = sum_i Nu_i sum_j Nv_j c_ij, s[1] with dNu_i, s[2] with
-// dNv_j: rows outer, columns inner, the record's operations per lane. The
-// halves are summed one after the other, so that the basis splats and the
-// sums of one half fit the sixteen registers (both at once spilled).
+// dNv_j: rows outer, columns inner, the record's operations per lane (the
+// mixed sum, which the velocity leaves zero, is not formed).
 template <int q, int h>
 [[gnu::always_inline]] inline void VelHalf(lanes::D2 (&s)[3], const ObjectGrid<PntPw4<double>>& net, int fu,
                                            int fv, const lanes::D2* Nu, const lanes::D2* dNu,
@@ -109,7 +108,8 @@ template <int q>
     const D2 dxyU = (lo[1] - sxy * SplatLane<1>(hi[1])) * iw;
     const D2 dxyV = (lo[2] - sxy * SplatLane<1>(hi[2])) * iw;
     const D2 dz = (D2{hi[1][0], hi[2][0]} - sz * D2{hi[1][1], hi[2][1]}) * iw;
-    // Finite when x - x is 0 in every lane (NaN otherwise).
+    // Finite when x - x is 0 in every lane (NaN otherwise); the lane of
+    // 1 / w adds nothing: where it is not finite the first orders are not.
     const D2 t = ((sxy - sxy) + (dxyU - dxyU)) + ((dxyV - dxyV) + (zi - zi)) + (dz - dz);
     if (!(t[0] + t[1] == 0.0))
         return false;
