@@ -52,16 +52,20 @@ inline lanes::D2 SplatLane(lanes::D2 a) {
 // sums, s[0] = sum_i Nu_i sum_j Nv_j c_ij, s[1] with dNu_i, s[2] with
 // dNv_j: rows outer, columns inner, the record's operations per lane (the
 // mixed sum, which the velocity leaves zero, is not formed).
+template <int h>
+inline const double* HalfOf(const PntPw4<double>& c) {
+    return h == 0 ? &c.pw.x : &c.pw.z;
+}
 template <int q, int h>
 [[gnu::always_inline]] inline void VelHalf(lanes::D2 (&s)[3], const ObjectGrid<PntPw4<double>>& net, int fu,
                                            int fv, const lanes::D2* Nu, const lanes::D2* dNu,
                                            const lanes::D2* Nv, const lanes::D2* dNv) {
     for (int i = 0; i <= q; ++i) {
         const PntPw4<double>* row = net.rows[fu + i] + fv;
-        const lanes::D2 c0 = lanes::Load2(&row[0].pw.x + 2 * h);
+        const lanes::D2 c0 = lanes::Load2(HalfOf<h>(row[0]));
         lanes::D2 r0 = c0 * Nv[0], r1 = c0 * dNv[0];
         for (int j = 1; j <= q; ++j) {
-            const lanes::D2 c = lanes::Load2(&row[j].pw.x + 2 * h);
+            const lanes::D2 c = lanes::Load2(HalfOf<h>(row[j]));
             r0 += c * Nv[j];
             r1 += c * dNv[j];
         }
