@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -107,8 +108,62 @@ void CheckRandomSurfaces(uint32_t seed) {
     }
 }
 
+// Equal degrees 1 to 3 (the paired path) on weighted nets up to 12 x 10 at
+// the limits of the doubles: weights from 1e-300 to 1e6, coordinates up
+// to 1e307 (sums that overflow) and down to 1e-300 (quotients that do),
+// an infinite control point now and then, hard knots clamped and periodic.
+// Every parameter pair of the knots, their neighbours and the ends.
+void CheckLimitSurfaces(uint32_t seed) {
+    struct Case {
+        Vec3<double> size;  // per axis: one axis alone overflowing
+        double wLo, wHi;
+    };
+    const Case cases[] = {{{1e307, 1e307, 1e307}, 0.5, 2}, {{1e-300, 1e-300, 1e-300}, 1e-6, 1e6},
+                          {{1, 1, 1}, 1e-300, 1e-290},     {{1e150, 1e150, 1e150}, 1e-6, 1e6},
+                          {{1, 1, 1e305}, 1e-3, 1e3},      {{1, 1e305, 1}, 1e-3, 1e3},
+                          {{1, 1, 1}, 1e-3, 1e3}};
+    constexpr int kCases = int(sizeof(cases) / sizeof(cases[0]));
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> f(-1, 1), e(0, 1);
+    for (int trial = 0; trial < 84; ++trial) {
+        const Case& c = cases[trial % kCases];
+        const int p = 1 + trial % 3;
+        const int nu = p + 1 + int(g() % 9), nv = p + 1 + int(g() % 7);
+        const BKnot<double> ku = basisdef::HardKnot(g, p, nu, trial % 4 == 3 && nu > 2 * p);
+        const BKnot<double> kv = basisdef::HardKnot(g, p, nv, trial % 6 == 5 && nv > 2 * p);
+        ObjectGrid<PntPos<double>> plain;
+        ObjectGrid<PntPw4<double>> rat;
+        plain.Alloc(nu, nv);
+        rat.Alloc(nu, nv);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const double w = c.wLo * std::pow(c.wHi / c.wLo, e(g));
+                const double x = f(g), y = f(g), z = f(g);
+                Vec3<double> pos(x * c.size.x, y * c.size.y, z * c.size.z);
+                if (trial % 7 == 6 && u == nu / 2 && v == nv / 2)
+                    pos.y = std::numeric_limits<double>::infinity();
+                plain[u][v].pos = pos;
+                rat[u][v].pw = Vec4<double>(pos * w, w);
+            }
+        std::vector<double> us = basisdef::HardParams(g, ku, 4), vs = basisdef::HardParams(g, kv, 4);
+        us.push_back(ku[0] - 1);
+        vs.push_back(kv[kv.Count() - 1] + 1);
+        const SurfEval<double> ev(ku, kv);
+        for (double u : us)
+            for (double v : vs) {
+                SCOPED_TRACE(::testing::Message()
+                             << "trial " << trial << " p " << p << " u " << u << " v " << v);
+                ExpectSameAsRecords(ev, ku, kv, u, v, plain, rat);
+            }
+    }
+}
+
 TEST(SurfEval, KeepsTheRecordsBits) {
     CheckRandomSurfaces<double>(41);
+}
+
+TEST(SurfEval, KeepsTheRecordsBitsAtTheLimits) {
+    CheckLimitSurfaces(47);
 }
 
 TEST(SurfEval, KeepsTheSinglePrecisionRecordsBits) {
