@@ -149,12 +149,14 @@ struct Joint;
 template <class T>
 struct Work {
     DynamicArray<Piece<T>> pc;
-    // The pieces' circles by place, in columns (x, y, z, radius; near: the
+    // The pieces' circles by place, in columns (x, y, radius; near: the
     // radius for the test with the next place, not a number where that
     // pair shares its joint), past the last place a few that meet nothing.
-    DynamicArray<T> cx, cy, cz, cr, near;
+    // Their centres' z only the segments made with a circle read: there.
+    DynamicArray<T> cx, cy, cr, near;
     DynamicArray<int> posOf, chunkOf, at, order;
     DynamicArray<uint8_t> jointNext;
+    DynamicArray<uint8_t> blockOpen;  // a window block with a place not joint-only with the next
     ChainBoxes<T> cells;
     ChunkLists ch;
     DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
@@ -252,14 +254,17 @@ inline constexpr int kWindowBlock = 32;
 // Whether the circles of a place r in [r0, r1) and of one of the next kNear
 // meet as IsCircleNear sees them (each lane takes its operations in the
 // same order), the next one's with near[r] for r's radius; the columns hold
-// kNear + 2 places past r1 that meet nothing.
+// kNear + 2 places past r1 that meet nothing. nextNone: every near[r] of
+// the block is not a number (each place shares its joint with the next),
+// so the next ones meet none and are not read.
 template <int kNear, class T>
-bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol) {
+bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol,
+                     bool nextNone = false) {
     using lanes::D2;
     using L2 = decltype(D2{} <= D2{});
     const D2 t = lanes::Splat2(tol);
     L2 hit{};
-    for (int k = 1; k <= kNear; ++k) {
+    for (int k = nextNone ? 2 : 1; k <= kNear; ++k) {
         const T* ra = k == 1 ? near : rad;
         for (int r = r0; r < r1; r += 2) {
             const D2 dx = lanes::Load2(x + r) - lanes::Load2(x + r + k);
@@ -448,7 +453,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
+    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks; with first,
     // only the first chunk's.
@@ -467,7 +472,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         if (viewed && !q.moved) {
             const int r = posOf[i];
             s->bubble.axis = kAxis;
-            s->bubble.cent = V3(cx[r], cy[r], cz[r]);
+            s->bubble.cent = V3(cx[r], cy[r], connectoseglines_detail::CircleSquareOfEnds(q.s, q.e).z);
             s->bubble.SetRad(cr[r]);
         }
         return s;
@@ -507,11 +512,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int cols = m + Cells::kNear + 2;
         cx.ReAlloc(cols);
         cy.ReAlloc(cols);
-        cz.ReAlloc(cols);
         cr.ReAlloc(cols);
         work.near.ReAlloc(cols);
         for (int r = m; r < cols; ++r)
-            cx[r] = cy[r] = cz[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
+            cx[r] = cy[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
@@ -542,6 +546,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         bool trims = placed != m;
         if (!trims) {
             jointNext.ReAlloc(m);
+            DynamicArray<uint8_t>& open = work.blockOpen;
+            open.ReAlloc((m - 1) / connectoseglines_detail::kWindowBlock + 1);
+            for (int b = 0; b < open.Count(); ++b)
+                open[b] = 0;
             for (int r = 0; r < m; ++r) {
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
@@ -549,7 +557,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                     connectoseglines_detail::CircleSquareOfEnds(q.s, q.e);
                 cx[r] = b.x;
                 cy[r] = b.y;
-                cz[r] = b.z;
                 cr[r] = b.r;
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
@@ -557,6 +564,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const int nx = r + 1 < m ? order[r + 1] : -1;
                 jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
                                at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+                if (!jointNext[r])
+                    open[r / connectoseglines_detail::kWindowBlock] = 1;
             }
             // The radii from their squares, then what reads them.
             connectoseglines_detail::SqrtInPlace(cr.Data(), m);
@@ -622,8 +631,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         };
         for (int r0 = 0; r0 < m && !trims; r0 += connectoseglines_detail::kWindowBlock) {
             const int r1 = std::min(m, r0 + connectoseglines_detail::kWindowBlock);
-            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(cx.Data(), cy.Data(), cr.Data(),
-                                                                        work.near.Data(), r0, r1, tol))
+            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(
+                    cx.Data(), cy.Data(), cr.Data(), work.near.Data(), r0, r1, tol,
+                    !work.blockOpen[r0 / connectoseglines_detail::kWindowBlock]))
                 continue;
             for (int r = r0; r < r1 && !trims; ++r)
                 for (int v = r + 1; v <= r + Cells::kNear && v < m && !trims; ++v)
