@@ -35,7 +35,8 @@
 namespace connectoseglines_detail {
 
 // A piece: its base and base parameters (t0, t1), its ends and its kind;
-// moved when a fold moved one of its ends.
+// moved when a fold moved one of its ends; apart when its ends are known
+// not to lie within tol of each other (the joints made it so).
 template <class T>
 struct Piece {
     const BaseSeg<T>* base;
@@ -43,6 +44,7 @@ struct Piece {
     T t0, t1;
     int32_t kind;
     bool moved;
+    bool apart;
 };
 
 // A piece's circle in the view (ViewBubble's of its segment: centre x, y
@@ -280,7 +282,7 @@ bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0
 template <class T>
 [[gnu::always_inline]] inline void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base,
                                             const Vec3<T>& s, const Vec3<T>& e, T t0, T t1, int32_t kind,
-                                            int step) {
+                                            int step, bool apart = false) {
     Piece<T>& q = pc[pc.AddEmpty(step)];
     q.base = base;
     q.s = s;
@@ -289,6 +291,7 @@ template <class T>
     q.t1 = t1;
     q.kind = kind;
     q.moved = false;
+    q.apart = apart;
 }
 
 }  // namespace connectoseglines_detail
@@ -383,7 +386,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                                                       parallel, tol);
     }
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
-        AddPiece(pc, pc[from].base, s, e, t, t, k, n);
+        // Each is made only where its ends do not lie within tol.
+        AddPiece(pc, pc[from].base, s, e, t, t, k, n, true);
         return pc.Count() - 1;
     };
     for (int j = 0; j < n; ++j) {
@@ -524,28 +528,36 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
         int placed = 0;
+        // Whether the next place is the next piece of the same chunk, for
+        // jointNext below; a piece met twice takes the plain way.
+        jointNext.ReAlloc(m);
+        bool twice = false;
         // The tree of runs takes the pieces in chain order, so that a run is
         // a short stretch of the chain (the pairs are the same); circles and
         // bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch.Size(c); ++k) {
                 const int i = ch.At(c, k);
+                twice |= chunkOf[i] >= 0;
                 chunkOf[i] = c;
                 at[i] = k;
-                if (placed < m)
+                if (placed < m) {
                     order[placed] = i;
+                    jointNext[placed] = k + 1 < ch.Size(c);
+                }
                 ++placed;
             }
         for (int i = 0; i < m; ++i)
             if (chunkOf[i] < 0) {
-                if (placed < m)
+                if (placed < m) {
                     order[placed] = i;
+                    jointNext[placed] = 0;
+                }
                 ++placed;
             }
         // (A piece in two chunks would be met with itself: the plain way.)
-        bool trims = placed != m;
+        bool trims = placed != m || twice;
         if (!trims) {
-            jointNext.ReAlloc(m);
             DynamicArray<uint8_t>& open = work.blockOpen;
             open.ReAlloc((m - 1) / connectoseglines_detail::kWindowBlock + 1);
             for (int b = 0; b < open.Count(); ++b)
@@ -561,16 +573,18 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
-                const int nx = r + 1 < m ? order[r + 1] : -1;
-                jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
-                               at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+                // (The next piece of the chunk is at the next place.)
+                jointNext[r] =
+                    jointNext[r] && q.e == pc[order[r + 1]].s && (q.apart || !IsNearEach(q.s, q.e, tol));
                 if (!jointNext[r])
                     open[r / connectoseglines_detail::kWindowBlock] = 1;
             }
             // The radii from their squares, then what reads them.
             connectoseglines_detail::SqrtInPlace(cr.Data(), m);
             for (int r = 0; r < m; ++r) {
-                far = std::max({far, std::fabs(cx[r]) + cr[r], std::fabs(cy[r]) + cr[r]});
+                // max(|x| + r, |y| + r): the sums round the same way.
+                const T ax = std::fabs(cx[r]), ay = std::fabs(cy[r]);
+                far = std::max(far, (ax < ay ? ay : ax) + cr[r]);
                 work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : cr[r];
             }
         }
