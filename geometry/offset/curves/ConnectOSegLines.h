@@ -278,21 +278,42 @@ bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0
     return (hit[0] | hit[1]) != 0;
 }
 
-// A piece written in place at the end of pc (room reserved).
+// Pieces written in place at the end of pc, its end and room held in
+// registers (the array's append had stayed a call, one a piece, and a
+// store to a piece made the array's fields be read again); Done gives pc
+// its count. The room is reserved, so Grow is not met.
 template <class T>
-[[gnu::always_inline]] inline void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base,
-                                            const Vec3<T>& s, const Vec3<T>& e, T t0, T t1, int32_t kind,
-                                            int step, bool apart = false) {
-    Piece<T>& q = pc[pc.AddEmpty(step)];
-    q.base = base;
-    q.s = s;
-    q.e = e;
-    q.t0 = t0;
-    q.t1 = t1;
-    q.kind = kind;
-    q.moved = false;
-    q.apart = apart;
-}
+struct PieceRun {
+    DynamicArray<Piece<T>>& pc;
+    Piece<T>* data;
+    int count, room;
+
+    explicit PieceRun(DynamicArray<Piece<T>>& a)
+        : pc(a), data(a.Data()), count(a.Count()), room(a.Capacity()) {}
+    [[gnu::noinline]] void Grow() {
+        pc.count = count;
+        pc.ReAllocMem(2 * count + 4);
+        data = pc.Data();
+        room = pc.Capacity();
+    }
+    // The new piece's number.
+    [[gnu::always_inline]] int Add(const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0, T t1,
+                                   int32_t kind, bool apart = false) {
+        if (count >= room)
+            Grow();
+        Piece<T>& q = data[count];
+        q.base = base;
+        q.s = s;
+        q.e = e;
+        q.t0 = t0;
+        q.t1 = t1;
+        q.kind = kind;
+        q.moved = false;
+        q.apart = apart;
+        return count++;
+    }
+    void Done() { pc.count = count; }
+};
 
 }  // namespace connectoseglines_detail
 
@@ -303,7 +324,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
-    using connectoseglines_detail::AddPiece;
     using connectoseglines_detail::LineTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
@@ -323,6 +343,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     DynamicArray<P>& pc = work.pc;
     pc.Reset();
     pc.ReAllocMem(3 * n0 + 1);
+    connectoseglines_detail::PieceRun<T> run(pc);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
         if (!b)
@@ -346,13 +367,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             }
             if (LineTurnsOver(S, E, a1 - a0))
                 continue;
-            AddPiece(pc, b, S, E, T(0), T(1), kOffset, n0);
+            run.Add(b, S, E, T(0), T(1), kOffset);
             continue;
         }
         if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
             continue;
-        AddPiece(pc, b, S, E, b->StartT(), b->EndT(), kOffset, n0);
+        run.Add(b, S, E, b->StartT(), b->EndT(), kOffset);
     }
+    run.Done();
     const int n = pc.Count();
     if (n == 0)
         return 1;
@@ -387,8 +409,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     }
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
         // Each is made only where its ends do not lie within tol.
-        AddPiece(pc, pc[from].base, s, e, t, t, k, n, true);
-        return pc.Count() - 1;
+        return run.Add(pc[from].base, s, e, t, t, k, true);
     };
     for (int j = 0; j < n; ++j) {
         const bool closing = j == n - 1;
@@ -454,6 +475,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             ch.Push(connection(nx, kLineBefore, X, Ps, ts));
         join();
     }
+    run.Done();
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
