@@ -554,68 +554,83 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // jointNext below; a piece met twice takes the plain way.
         jointNext.ReAlloc(m);
         bool twice = false;
+        // The passes over every place read and write through plain pointers:
+        // a byte stored through an array's operator[] may alias its fields,
+        // which were then read again for every place.
+        int *const cOf = chunkOf.Data(), *const atOf = at.Data(), *const ord = order.Data();
+        int* const pos = posOf.Data();
+        uint8_t* const jn = jointNext.Data();
         // The tree of runs takes the pieces in chain order, so that a run is
         // a short stretch of the chain (the pairs are the same); circles and
         // bubbles are held by place in that order.
-        for (int c = 0; c < ch.Count(); ++c)
-            for (int k = 0; k < ch.Size(c); ++k) {
-                const int i = ch.At(c, k);
-                twice |= chunkOf[i] >= 0;
-                chunkOf[i] = c;
-                at[i] = k;
+        for (int c = 0; c < ch.Count(); ++c) {
+            const int* const items = ch.Items(c);
+            const int size = ch.Size(c);
+            for (int k = 0; k < size; ++k) {
+                const int i = items[k];
+                twice |= cOf[i] >= 0;
+                cOf[i] = c;
+                atOf[i] = k;
                 if (placed < m) {
-                    order[placed] = i;
-                    jointNext[placed] = k + 1 < ch.Size(c);
+                    ord[placed] = i;
+                    jn[placed] = k + 1 < size;
                 }
                 ++placed;
             }
-        for (int i = 0; i < m; ++i)
-            if (chunkOf[i] < 0) {
+        }
+        // (With m distinct pieces placed, none is left.)
+        const bool all = placed == m && !twice;
+        for (int i = 0; i < m && !all; ++i)
+            if (cOf[i] < 0) {
                 if (placed < m) {
-                    order[placed] = i;
-                    jointNext[placed] = 0;
+                    ord[placed] = i;
+                    jn[placed] = 0;
                 }
                 ++placed;
             }
         // (A piece in two chunks would be met with itself: the plain way.)
         bool trims = placed != m || twice;
+        T *const X = cx.Data(), *const Y = cy.Data(), *const R = cr.Data();
         if (!trims) {
             DynamicArray<uint8_t>& open = work.blockOpen;
             open.ReAlloc((m - 1) / connectoseglines_detail::kWindowBlock + 1);
+            uint8_t* const op = open.Data();
             for (int b = 0; b < open.Count(); ++b)
-                open[b] = 0;
+                op[b] = 0;
+            const P* const pcs = pc.Data();
             for (int r = 0; r < m; ++r) {
-                const P& q = pc[order[r]];
-                posOf[order[r]] = r;
+                const P& q = pcs[ord[r]];
+                pos[ord[r]] = r;
                 const connectoseglines_detail::Circle<T> b =
                     connectoseglines_detail::CircleSquareOfEnds(q.s, q.e);
-                cx[r] = b.x;
-                cy[r] = b.y;
-                cr[r] = b.r;
+                X[r] = b.x;
+                Y[r] = b.y;
+                R[r] = b.r;
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
                 // (The next piece of the chunk is at the next place.)
-                jointNext[r] =
-                    jointNext[r] && q.e == pc[order[r + 1]].s && (q.apart || !IsNearEach(q.s, q.e, tol));
-                if (!jointNext[r])
-                    open[r / connectoseglines_detail::kWindowBlock] = 1;
+                const bool j = jn[r] && q.e == pcs[ord[r + 1]].s && (q.apart || !IsNearEach(q.s, q.e, tol));
+                jn[r] = j;
+                if (!j)
+                    op[r / connectoseglines_detail::kWindowBlock] = 1;
             }
             // The radii from their squares, then what reads them.
-            connectoseglines_detail::SqrtInPlace(cr.Data(), m);
+            connectoseglines_detail::SqrtInPlace(R, m);
+            T* const nr = work.near.Data();
             for (int r = 0; r < m; ++r) {
                 // max(|x| + r, |y| + r): the sums round the same way.
-                const T ax = std::fabs(cx[r]), ay = std::fabs(cy[r]);
-                far = std::max(far, (ax < ay ? ay : ax) + cr[r]);
-                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : cr[r];
+                const T ax = std::fabs(X[r]), ay = std::fabs(Y[r]);
+                far = std::max(far, (ax < ay ? ay : ax) + R[r]);
+                nr[r] = jn[r] ? std::numeric_limits<T>::quiet_NaN() : R[r];
             }
         }
         // The circles' squares under the tree of runs, with room for rounding
         // in their test.
         Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
-        auto square = [&](int r) {
-            return typename Cells::Rect{cx[r] - cr[r], cy[r] - cr[r], cx[r] + cr[r], cy[r] + cr[r]};
+        auto square = [X, Y, R](int r) {
+            return typename Cells::Rect{X[r] - R[r], Y[r] - R[r], X[r] + R[r], Y[r] + R[r]};
         };
         trims = trims || !cells.Build(m, square, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
