@@ -391,9 +391,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     DynamicArray<T>& tanLen = work.tanLen;
     tan.ReAlloc(n);
     tanLen.ReAlloc(n);
+    // (Through plain pointers, as the places' passes below; no piece is
+    // added before the joints' decisions.)
+    const P* const off = pc.Data();
+    V3* const tn = tan.Data();
+    T* const tl = tanLen.Data();
     for (int i = 0; i < n; ++i) {
-        tan[i] = LineTan(pc[i]);
-        tanLen[i] = tan[i].Length();
+        tn[i] = LineTan(off[i]);
+        tl[i] = tn[i].Length();
     }
     // Joint j meets piece j, the last the chunks hold when it comes (each
     // joint ends on its next piece or starts a chunk with it), with the next
@@ -402,10 +407,11 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // divisions of many joints overlap, and the pass after it only decides.
     DynamicArray<connectoseglines_detail::Joint<T>>& joint = work.joint;
     joint.ReAlloc(n);
+    connectoseglines_detail::Joint<T>* const jt = joint.Data();
     for (int j = 0; j < n; ++j) {
         const int nx = j + 1 < n ? j + 1 : 0;
-        joint[j] = connectoseglines_detail::ReadJoint(pc[j], pc[nx], tan[j], tanLen[j], tan[nx], tanLen[nx],
-                                                      parallel, tol);
+        jt[j] =
+            connectoseglines_detail::ReadJoint(off[j], off[nx], tn[j], tl[j], tn[nx], tl[nx], parallel, tol);
     }
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
         // Each is made only where its ends do not lie within tol.
@@ -485,35 +491,41 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // only the first chunk's.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
-    long long left = 0;
-    for (int c = 0; c < ch.Count(); ++c)
-        left += ch.Size(c);
-    auto make = [&](int i, bool viewed) {
-        const P& q = pc[i];
-        auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
-        s->MakeLine(q.s, q.e, q.t0, q.t1);
-        s->kind = q.kind;
-        // The crossing pass reads every segment's circle in the view; a
-        // fold that moved an end drops it again.
-        if (viewed && !q.moved) {
-            const int r = posOf[i];
-            s->bubble.axis = kAxis;
-            s->bubble.cent = V3(cx[r], cy[r], connectoseglines_detail::CircleSquareOfEnds(q.s, q.e).z);
-            s->bubble.SetRad(cr[r]);
-        }
-        return s;
-    };
     auto makeChunks = [&](Chunks& to, bool viewed, Container<Seg>* hand) {
+        long long left = 0;
+        for (int c = 0; c < ch.Count(); ++c)
+            left += ch.Size(c);
+        // (Through plain pointers: a segment's byte fields, stored as it is
+        // made, may alias the arrays'.)
+        const P* const pcs = pc.Data();
+        const int* const pos = posOf.Data();
+        const T *const X = cx.Data(), *const Y = cy.Data(), *const R = cr.Data();
+        auto make = [&](int i) {
+            const P& q = pcs[i];
+            auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
+            s->MakeLine(q.s, q.e, q.t0, q.t1);
+            s->kind = q.kind;
+            // The crossing pass reads every segment's circle in the view; a
+            // fold that moved an end drops it again.
+            if (viewed && !q.moved) {
+                const int r = pos[i];
+                s->bubble.axis = kAxis;
+                s->bubble.cent = V3(X[r], Y[r], connectoseglines_detail::CircleSquareOfEnds(q.s, q.e).z);
+                s->bubble.SetRad(R[r]);
+            }
+            return s;
+        };
         for (int c = 0; c < ch.Count(); ++c) {
             const int size = ch.Size(c);
             if (size == 0)
                 continue;
+            const int* const items = ch.Items(c);
             // Handed out as they are made, while each is still in the cache.
             Chain* chunk = hand ? nullptr : new Chain;
             if (chunk)
                 chunk->ReAllocMem(size);
             for (int k = 0; k < size; ++k) {
-                OffsetSegLegacy* s = make(ch.At(c, k), viewed);
+                OffsetSegLegacy* s = make(items[k]);
                 if (chunk)
                     chunk->Add(s, size);
                 else
