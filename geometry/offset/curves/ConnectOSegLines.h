@@ -44,7 +44,7 @@ struct Piece {
     T t0, t1;
     int32_t kind;
     bool moved;
-    bool apart;
+    bool apart = false;
 };
 
 // A piece's circle in the view (ViewBubble's of its segment: centre x, y
