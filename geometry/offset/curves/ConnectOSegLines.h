@@ -35,7 +35,8 @@
 namespace connectoseglines_detail {
 
 // A piece: its base and base parameters (t0, t1), its ends and its kind;
-// moved when a fold moved one of its ends.
+// moved when a fold moved one of its ends; apart when its ends are known
+// not to lie within tol of each other (the joints made it so).
 template <class T>
 struct Piece {
     const BaseSeg<T>* base;
@@ -43,6 +44,7 @@ struct Piece {
     T t0, t1;
     int32_t kind;
     bool moved;
+    bool apart = false;
 };
 
 // A piece's circle in the view (ViewBubble's of its segment: centre x, y
@@ -149,12 +151,14 @@ struct Joint;
 template <class T>
 struct Work {
     DynamicArray<Piece<T>> pc;
-    // The pieces' circles by place, in columns (x, y, z, radius; near: the
+    // The pieces' circles by place, in columns (x, y, radius; near: the
     // radius for the test with the next place, not a number where that
     // pair shares its joint), past the last place a few that meet nothing.
-    DynamicArray<T> cx, cy, cz, cr, near;
+    // Their centres' z only the segments made with a circle read: there.
+    DynamicArray<T> cx, cy, cr, near;
     DynamicArray<int> posOf, chunkOf, at, order;
     DynamicArray<uint8_t> jointNext;
+    DynamicArray<uint8_t> blockOpen;  // a window block with a place not joint-only with the next
     ChainBoxes<T> cells;
     ChunkLists ch;
     DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
@@ -252,14 +256,17 @@ inline constexpr int kWindowBlock = 32;
 // Whether the circles of a place r in [r0, r1) and of one of the next kNear
 // meet as IsCircleNear sees them (each lane takes its operations in the
 // same order), the next one's with near[r] for r's radius; the columns hold
-// kNear + 2 places past r1 that meet nothing.
+// kNear + 2 places past r1 that meet nothing. nextNone: every near[r] of
+// the block is not a number (each place shares its joint with the next),
+// so the next ones meet none and are not read.
 template <int kNear, class T>
-bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol) {
+bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol,
+                     bool nextNone = false) {
     using lanes::D2;
     using L2 = decltype(D2{} <= D2{});
     const D2 t = lanes::Splat2(tol);
     L2 hit{};
-    for (int k = 1; k <= kNear; ++k) {
+    for (int k = nextNone ? 2 : 1; k <= kNear; ++k) {
         const T* ra = k == 1 ? near : rad;
         for (int r = r0; r < r1; r += 2) {
             const D2 dx = lanes::Load2(x + r) - lanes::Load2(x + r + k);
@@ -271,20 +278,42 @@ bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0
     return (hit[0] | hit[1]) != 0;
 }
 
-// A piece written in place at the end of pc (room reserved).
+// Pieces written in place at the end of pc, its end and room held in
+// registers (the array's append had stayed a call, one a piece, and a
+// store to a piece made the array's fields be read again); Done gives pc
+// its count. The room is reserved, so Grow is not met.
 template <class T>
-[[gnu::always_inline]] inline void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base,
-                                            const Vec3<T>& s, const Vec3<T>& e, T t0, T t1, int32_t kind,
-                                            int step) {
-    Piece<T>& q = pc[pc.AddEmpty(step)];
-    q.base = base;
-    q.s = s;
-    q.e = e;
-    q.t0 = t0;
-    q.t1 = t1;
-    q.kind = kind;
-    q.moved = false;
-}
+struct PieceRun {
+    DynamicArray<Piece<T>>& pc;
+    Piece<T>* data;
+    int count, room;
+
+    explicit PieceRun(DynamicArray<Piece<T>>& a)
+        : pc(a), data(a.Data()), count(a.Count()), room(a.Capacity()) {}
+    [[gnu::noinline]] void Grow() {
+        pc.count = count;
+        pc.ReAllocMem(2 * count + 4);
+        data = pc.Data();
+        room = pc.Capacity();
+    }
+    // The new piece's number.
+    [[gnu::always_inline]] int Add(const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0, T t1,
+                                   int32_t kind, bool apart = false) {
+        if (count >= room)
+            Grow();
+        Piece<T>& q = data[count];
+        q.base = base;
+        q.s = s;
+        q.e = e;
+        q.t0 = t0;
+        q.t1 = t1;
+        q.kind = kind;
+        q.moved = false;
+        q.apart = apart;
+        return count++;
+    }
+    void Done() { pc.count = count; }
+};
 
 }  // namespace connectoseglines_detail
 
@@ -295,7 +324,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
-    using connectoseglines_detail::AddPiece;
     using connectoseglines_detail::LineTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
@@ -315,6 +343,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     DynamicArray<P>& pc = work.pc;
     pc.Reset();
     pc.ReAllocMem(3 * n0 + 1);
+    connectoseglines_detail::PieceRun<T> run(pc);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
         if (!b)
@@ -338,13 +367,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             }
             if (LineTurnsOver(S, E, a1 - a0))
                 continue;
-            AddPiece(pc, b, S, E, T(0), T(1), kOffset, n0);
+            run.Add(b, S, E, T(0), T(1), kOffset);
             continue;
         }
         if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
             continue;
-        AddPiece(pc, b, S, E, b->StartT(), b->EndT(), kOffset, n0);
+        run.Add(b, S, E, b->StartT(), b->EndT(), kOffset);
     }
+    run.Done();
     const int n = pc.Count();
     if (n == 0)
         return 1;
@@ -361,9 +391,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     DynamicArray<T>& tanLen = work.tanLen;
     tan.ReAlloc(n);
     tanLen.ReAlloc(n);
+    // (Through plain pointers, as the places' passes below; no piece is
+    // added before the joints' decisions.)
+    const P* const off = pc.Data();
+    V3* const tn = tan.Data();
+    T* const tl = tanLen.Data();
     for (int i = 0; i < n; ++i) {
-        tan[i] = LineTan(pc[i]);
-        tanLen[i] = tan[i].Length();
+        tn[i] = LineTan(off[i]);
+        tl[i] = tn[i].Length();
     }
     // Joint j meets piece j, the last the chunks hold when it comes (each
     // joint ends on its next piece or starts a chunk with it), with the next
@@ -372,14 +407,15 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // divisions of many joints overlap, and the pass after it only decides.
     DynamicArray<connectoseglines_detail::Joint<T>>& joint = work.joint;
     joint.ReAlloc(n);
+    connectoseglines_detail::Joint<T>* const jt = joint.Data();
     for (int j = 0; j < n; ++j) {
         const int nx = j + 1 < n ? j + 1 : 0;
-        joint[j] = connectoseglines_detail::ReadJoint(pc[j], pc[nx], tan[j], tanLen[j], tan[nx], tanLen[nx],
-                                                      parallel, tol);
+        jt[j] =
+            connectoseglines_detail::ReadJoint(off[j], off[nx], tn[j], tl[j], tn[nx], tl[nx], parallel, tol);
     }
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) __attribute__((always_inline)) {
-        AddPiece(pc, pc[from].base, s, e, t, t, k, n);
-        return pc.Count() - 1;
+        // Each is made only where its ends do not lie within tol.
+        return run.Add(pc[from].base, s, e, t, t, k, true);
     };
     for (int j = 0; j < n; ++j) {
         const bool closing = j == n - 1;
@@ -445,44 +481,51 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             ch.Push(connection(nx, kLineBefore, X, Ps, ts));
         join();
     }
+    run.Done();
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
+    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks; with first,
     // only the first chunk's.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
-    long long left = 0;
-    for (int c = 0; c < ch.Count(); ++c)
-        left += ch.Size(c);
-    auto make = [&](int i, bool viewed) {
-        const P& q = pc[i];
-        auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
-        s->MakeLine(q.s, q.e, q.t0, q.t1);
-        s->kind = q.kind;
-        // The crossing pass reads every segment's circle in the view; a
-        // fold that moved an end drops it again.
-        if (viewed && !q.moved) {
-            const int r = posOf[i];
-            s->bubble.axis = kAxis;
-            s->bubble.cent = V3(cx[r], cy[r], cz[r]);
-            s->bubble.SetRad(cr[r]);
-        }
-        return s;
-    };
     auto makeChunks = [&](Chunks& to, bool viewed, Container<Seg>* hand) {
+        long long left = 0;
+        for (int c = 0; c < ch.Count(); ++c)
+            left += ch.Size(c);
+        // (Through plain pointers: a segment's byte fields, stored as it is
+        // made, may alias the arrays'.)
+        const P* const pcs = pc.Data();
+        const int* const pos = posOf.Data();
+        const T *const X = cx.Data(), *const Y = cy.Data(), *const R = cr.Data();
+        auto make = [&](int i) {
+            const P& q = pcs[i];
+            auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
+            s->MakeLine(q.s, q.e, q.t0, q.t1);
+            s->kind = q.kind;
+            // The crossing pass reads every segment's circle in the view; a
+            // fold that moved an end drops it again.
+            if (viewed && !q.moved) {
+                const int r = pos[i];
+                s->bubble.axis = kAxis;
+                s->bubble.cent = V3(X[r], Y[r], connectoseglines_detail::CircleSquareOfEnds(q.s, q.e).z);
+                s->bubble.SetRad(R[r]);
+            }
+            return s;
+        };
         for (int c = 0; c < ch.Count(); ++c) {
             const int size = ch.Size(c);
             if (size == 0)
                 continue;
+            const int* const items = ch.Items(c);
             // Handed out as they are made, while each is still in the cache.
             Chain* chunk = hand ? nullptr : new Chain;
             if (chunk)
                 chunk->ReAllocMem(size);
             for (int k = 0; k < size; ++k) {
-                OffsetSegLegacy* s = make(ch.At(c, k), viewed);
+                OffsetSegLegacy* s = make(items[k]);
                 if (chunk)
                     chunk->Add(s, size);
                 else
@@ -507,11 +550,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int cols = m + Cells::kNear + 2;
         cx.ReAlloc(cols);
         cy.ReAlloc(cols);
-        cz.ReAlloc(cols);
         cr.ReAlloc(cols);
         work.near.ReAlloc(cols);
         for (int r = m; r < cols; ++r)
-            cx[r] = cy[r] = cz[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
+            cx[r] = cy[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
@@ -520,57 +562,87 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
         int placed = 0;
+        // Whether the next place is the next piece of the same chunk, for
+        // jointNext below; a piece met twice takes the plain way.
+        jointNext.ReAlloc(m);
+        bool twice = false;
+        // The passes over every place read and write through plain pointers:
+        // a byte stored through an array's operator[] may alias its fields,
+        // which were then read again for every place.
+        int *const cOf = chunkOf.Data(), *const atOf = at.Data(), *const ord = order.Data();
+        int* const pos = posOf.Data();
+        uint8_t* const jn = jointNext.Data();
         // The tree of runs takes the pieces in chain order, so that a run is
         // a short stretch of the chain (the pairs are the same); circles and
         // bubbles are held by place in that order.
-        for (int c = 0; c < ch.Count(); ++c)
-            for (int k = 0; k < ch.Size(c); ++k) {
-                const int i = ch.At(c, k);
-                chunkOf[i] = c;
-                at[i] = k;
-                if (placed < m)
-                    order[placed] = i;
+        for (int c = 0; c < ch.Count(); ++c) {
+            const int* const items = ch.Items(c);
+            const int size = ch.Size(c);
+            for (int k = 0; k < size; ++k) {
+                const int i = items[k];
+                twice |= cOf[i] >= 0;
+                cOf[i] = c;
+                atOf[i] = k;
+                if (placed < m) {
+                    ord[placed] = i;
+                    jn[placed] = k + 1 < size;
+                }
                 ++placed;
             }
-        for (int i = 0; i < m; ++i)
-            if (chunkOf[i] < 0) {
-                if (placed < m)
-                    order[placed] = i;
+        }
+        // (With m distinct pieces placed, none is left.)
+        const bool all = placed == m && !twice;
+        for (int i = 0; i < m && !all; ++i)
+            if (cOf[i] < 0) {
+                if (placed < m) {
+                    ord[placed] = i;
+                    jn[placed] = 0;
+                }
                 ++placed;
             }
         // (A piece in two chunks would be met with itself: the plain way.)
-        bool trims = placed != m;
+        bool trims = placed != m || twice;
+        T *const X = cx.Data(), *const Y = cy.Data(), *const R = cr.Data();
         if (!trims) {
-            jointNext.ReAlloc(m);
+            DynamicArray<uint8_t>& open = work.blockOpen;
+            open.ReAlloc((m - 1) / connectoseglines_detail::kWindowBlock + 1);
+            uint8_t* const op = open.Data();
+            for (int b = 0; b < open.Count(); ++b)
+                op[b] = 0;
+            const P* const pcs = pc.Data();
             for (int r = 0; r < m; ++r) {
-                const P& q = pc[order[r]];
-                posOf[order[r]] = r;
+                const P& q = pcs[ord[r]];
+                pos[ord[r]] = r;
                 const connectoseglines_detail::Circle<T> b =
                     connectoseglines_detail::CircleSquareOfEnds(q.s, q.e);
-                cx[r] = b.x;
-                cy[r] = b.y;
-                cz[r] = b.z;
-                cr[r] = b.r;
+                X[r] = b.x;
+                Y[r] = b.y;
+                R[r] = b.r;
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
-                const int nx = r + 1 < m ? order[r + 1] : -1;
-                jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
-                               at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+                // (The next piece of the chunk is at the next place.)
+                const bool j = jn[r] && q.e == pcs[ord[r + 1]].s && (q.apart || !IsNearEach(q.s, q.e, tol));
+                jn[r] = j;
+                if (!j)
+                    op[r / connectoseglines_detail::kWindowBlock] = 1;
             }
             // The radii from their squares, then what reads them.
-            connectoseglines_detail::SqrtInPlace(cr.Data(), m);
+            connectoseglines_detail::SqrtInPlace(R, m);
+            T* const nr = work.near.Data();
             for (int r = 0; r < m; ++r) {
-                far = std::max({far, std::fabs(cx[r]) + cr[r], std::fabs(cy[r]) + cr[r]});
-                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : cr[r];
+                // max(|x| + r, |y| + r): the sums round the same way.
+                const T ax = std::fabs(X[r]), ay = std::fabs(Y[r]);
+                far = std::max(far, (ax < ay ? ay : ax) + R[r]);
+                nr[r] = jn[r] ? std::numeric_limits<T>::quiet_NaN() : R[r];
             }
         }
         // The circles' squares under the tree of runs, with room for rounding
         // in their test.
         Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
-        auto square = [&](int r) {
-            return typename Cells::Rect{cx[r] - cr[r], cy[r] - cr[r], cx[r] + cr[r], cy[r] + cr[r]};
+        auto square = [X, Y, R](int r) {
+            return typename Cells::Rect{X[r] - R[r], Y[r] - R[r], X[r] + R[r], Y[r] + R[r]};
         };
         trims = trims || !cells.Build(m, square, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
@@ -622,8 +694,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         };
         for (int r0 = 0; r0 < m && !trims; r0 += connectoseglines_detail::kWindowBlock) {
             const int r1 = std::min(m, r0 + connectoseglines_detail::kWindowBlock);
-            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(cx.Data(), cy.Data(), cr.Data(),
-                                                                        work.near.Data(), r0, r1, tol))
+            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(
+                    cx.Data(), cy.Data(), cr.Data(), work.near.Data(), r0, r1, tol,
+                    !work.blockOpen[r0 / connectoseglines_detail::kWindowBlock]))
                 continue;
             for (int r = r0; r < r1 && !trims; ++r)
                 for (int v = r + 1; v <= r + Cells::kNear && v < m && !trims; ++v)
