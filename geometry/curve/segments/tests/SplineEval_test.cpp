@@ -159,7 +159,7 @@ TEST(SplineSums, LanesKeepThePlainFormsBits) {
             const double x = f(g), y = f(g), z = f(g);
             h = Vec4<double>(V3(x, y, z) * size * w, w);
         }
-        double N[4], dN[4];
+        double N[4] = {}, dN[4] = {};
         if (trial % 3 == 0) {
             for (int j = 0; j < 4; ++j) {
                 const double a = trial % 2 ? 0.0 : f(g), b = f(g) * 1e3;
