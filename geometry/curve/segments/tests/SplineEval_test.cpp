@@ -142,6 +142,19 @@ TEST(SplineEval, AnswersAsTheSegmentWhereNoSpanIsFormed) {
         ExpectSameAsSegment(line, e, t);
 }
 
+// f with the degree p (0 .. 3) as a constant.
+template <class F>
+void WithDegree(int p, const F& f) {
+    if (p == 0)
+        f(std::integral_constant<int, 0>{});
+    else if (p == 1)
+        f(std::integral_constant<int, 1>{});
+    else if (p == 2)
+        f(std::integral_constant<int, 2>{});
+    else
+        f(std::integral_constant<int, 3>{});
+}
+
 // The sums in two lanes against the plain component form, bit for bit, on
 // homogeneous points from the hard cases: degrees 0 to 3, weights far from 1,
 // zero and negative, coordinates tiny to huge, basis values from real spans
@@ -174,14 +187,7 @@ TEST(SplineSums, LanesKeepThePlainFormsBits) {
             const auto run = [&](auto P) {
                 basis_detail::BasisFunsDer1P<decltype(P)::value>(N, dN, span, u, k.data);
             };
-            if (p == 0)
-                run(std::integral_constant<int, 0>{});
-            else if (p == 1)
-                run(std::integral_constant<int, 1>{});
-            else if (p == 2)
-                run(std::integral_constant<int, 2>{});
-            else
-                run(std::integral_constant<int, 3>{});
+            WithDegree(p, run);
         }
         const auto at = [&c](int j) -> const Vec4<double>& { return c[j]; };
         const auto check = [&](auto P) {
@@ -194,14 +200,7 @@ TEST(SplineSums, LanesKeepThePlainFormsBits) {
             spline_sums::Vel<q>(gotO, gotD, at, N, dN);
             ASSERT_TRUE(SameBits(gotO, wantO) && SameBits(gotD, wantD)) << "velocity, trial " << trial;
         };
-        if (p == 0)
-            check(std::integral_constant<int, 0>{});
-        else if (p == 1)
-            check(std::integral_constant<int, 1>{});
-        else if (p == 2)
-            check(std::integral_constant<int, 2>{});
-        else
-            check(std::integral_constant<int, 3>{});
+        WithDegree(p, check);
     }
 }
 
@@ -229,14 +228,7 @@ TEST(KnotSpans, KeepsThePlainBasisBits) {
                 s.Basis<q>(N1, span, u);
                 ASSERT_EQ(std::memcmp(N0, N1, sizeof(double) * (q + 1)), 0);
             };
-            if (p == 0)
-                run(std::integral_constant<int, 0>{});
-            else if (p == 1)
-                run(std::integral_constant<int, 1>{});
-            else if (p == 2)
-                run(std::integral_constant<int, 2>{});
-            else
-                run(std::integral_constant<int, 3>{});
+            WithDegree(p, run);
         }
     }
     EXPECT_FALSE(KnotSpans<double>(segtest::MakeKnot(4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1})).IsPrepared());
