@@ -86,10 +86,7 @@ private:
         const int k = spans.FindSpan(t);
         T N[P + 1], dN[P + 1];
         spans.template BasisDer1<P>(N, dN, k, t);
-        V3 v[2];
-        spline_sums::Vel<P>(v, At(c + (k - P)), N, dN);
-        r.o = v[0];
-        r.d = v[1];
+        spline_sums::Vel<P>(r.o, r.d, At(c + (k - P)), N, dN);
     }
     template <class H>
     static auto At(const H* c) {

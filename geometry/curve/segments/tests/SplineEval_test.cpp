@@ -142,6 +142,68 @@ TEST(SplineEval, AnswersAsTheSegmentWhereNoSpanIsFormed) {
         ExpectSameAsSegment(line, e, t);
 }
 
+// f with the degree p (0 .. 3) as a constant.
+template <class F>
+void WithDegree(int p, const F& f) {
+    if (p == 0)
+        f(std::integral_constant<int, 0>{});
+    else if (p == 1)
+        f(std::integral_constant<int, 1>{});
+    else if (p == 2)
+        f(std::integral_constant<int, 2>{});
+    else
+        f(std::integral_constant<int, 3>{});
+}
+
+// The sums in two lanes against the plain component form, bit for bit, on
+// homogeneous points from the hard cases: degrees 0 to 3, weights far from 1,
+// zero and negative, coordinates tiny to huge, basis values from real spans
+// and arbitrary ones (zeros, negatives, a zero weight sum).
+TEST(SplineSums, LanesKeepThePlainFormsBits) {
+    std::mt19937 g(13);
+    std::uniform_real_distribution<double> f(-1, 1);
+    const double sizes[] = {1e-300, 1e-9, 1.0, 1e9, 1e300};
+    const double weights[] = {1.0, std::sqrt(0.5), 1e-6, 3e5, 0.0, -2.5};
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int p = trial % 4;
+        Vec4<double> c[4];
+        for (Vec4<double>& h : c) {
+            const double size = sizes[g() % 5], w = weights[g() % 6] * (1 + 0.1 * f(g));
+            const double x = f(g), y = f(g), z = f(g);
+            h = Vec4<double>(V3(x, y, z) * size * w, w);
+        }
+        double N[4] = {}, dN[4] = {};
+        if (trial % 3 == 0) {
+            for (int j = 0; j < 4; ++j) {
+                const double a = trial % 2 ? 0.0 : f(g), b = f(g) * 1e3;
+                N[j] = a;
+                dN[j] = b;
+            }
+        } else {
+            const K k = basisdef::HardKnot(g, p, p + 1 + int(g() % 5), false);
+            const std::vector<double> us = basisdef::HardParams(g, k, 1);
+            const double u = us[g() % us.size()];
+            const int span = k.FindSpan(u);
+            const auto run = [&](auto P) {
+                basis_detail::BasisFunsDer1P<decltype(P)::value>(N, dN, span, u, k.data);
+            };
+            WithDegree(p, run);
+        }
+        const auto at = [&c](int j) -> const Vec4<double>& { return c[j]; };
+        const auto check = [&](auto P) {
+            constexpr int q = decltype(P)::value;
+            V3 want, got, wantO, wantD, gotO, gotD;
+            spline_sums::PntPlain<q>(want, at, N);
+            spline_sums::Pnt<q>(got, at, N);
+            ASSERT_TRUE(SameBits(got, want)) << "point, trial " << trial;
+            spline_sums::VelPlain<q>(wantO, wantD, at, N, dN);
+            spline_sums::Vel<q>(gotO, gotD, at, N, dN);
+            ASSERT_TRUE(SameBits(gotO, wantO) && SameBits(gotD, wantD)) << "velocity, trial " << trial;
+        };
+        WithDegree(p, check);
+    }
+}
+
 // The prepared vector's basis and span are the plain ones, bit for bit, on
 // the same hard vectors; degrees above 3 and short vectors are not
 // prepared.
@@ -166,14 +228,7 @@ TEST(KnotSpans, KeepsThePlainBasisBits) {
                 s.Basis<q>(N1, span, u);
                 ASSERT_EQ(std::memcmp(N0, N1, sizeof(double) * (q + 1)), 0);
             };
-            if (p == 0)
-                run(std::integral_constant<int, 0>{});
-            else if (p == 1)
-                run(std::integral_constant<int, 1>{});
-            else if (p == 2)
-                run(std::integral_constant<int, 2>{});
-            else
-                run(std::integral_constant<int, 3>{});
+            WithDegree(p, run);
         }
     }
     EXPECT_FALSE(KnotSpans<double>(segtest::MakeKnot(4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1})).IsPrepared());
