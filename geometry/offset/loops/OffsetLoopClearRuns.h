@@ -56,7 +56,12 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
     // Past the crossing test's reach (tol from each piece, the crossing's
     // roundings along the pieces).
     const T gap = T(2.01) * tol + T(1e-9) * big;
-    auto cross = [](T ax, T ay, T bx, T by) { return ax * by - ay * bx; };
+    // A direction on x and y.
+    struct Dir {
+        T x, y;
+        T Cross(const Dir& o) const { return x * o.y - y * o.x; }
+        T Dot(const Dir& o) const { return x * o.x + y * o.y; }
+    };
     // The middle at least its offset out from its own base's line, less the
     // nearness test's slack and tol, past the roundings of both.
     auto outClear = [&](const P& q) {
@@ -67,15 +72,14 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
         for (int i = s; i <= e; ++i)
             p[i].runEnd = e;
     };
-    // Pieces s to k - 1 form a run (open); r is k - 1 and o is k - 2 (their
-    // offsets' directions and the bases' tangents held from the last step),
-    // f the run's first.
+    // Pieces s to k - 1 form a run (open); of its pieces r is k - 1, o is
+    // k - 2 and f the first (their directions held from the steps before).
     int s = 0;
     bool open = false;
     // Offsets' directions in the quarter from the run's first one are within
-    // a quarter turn of each other.
-    T ox = 0, oy = 0, rx = 0, ry = 0, fx = 0, fy = 0;
-    T rex = 0, rey = 0, fex = 0, fey = 0;
+    // a quarter turn of each other. w: the offsets' directions, e: the bases'
+    // unit tangents.
+    Dir wo{0, 0}, wr{0, 0}, wf{0, 0}, er{0, 0}, ef{0, 0};
     for (int k = 0; k < n; ++k) {
         const P& q = p[k];
         if (!q.base.set || !q.tested) {
@@ -85,8 +89,7 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
             open = false;
             continue;
         }
-        const T wx = q.b.x - q.a.x, wy = q.b.y - q.a.y;
-        const T ex = q.atEnd.ex, ey = q.atEnd.ey;
+        const Dir w{q.b.x - q.a.x, q.b.y - q.a.y}, e{q.atEnd.ex, q.atEnd.ey};
         bool joins = open;
         if (open) {
             const P& r = p[k - 1];
@@ -97,14 +100,12 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
             // The bases: each turn within a half turn, the turn from the
             // run's first within a quarter; the offsets' directions within
             // a quarter of the first's, on the same side.
-            const T tr = sg * cross(rex, rey, ex, ey), tf = sg * cross(fex, fey, ex, ey);
-            const T ta = fex * ex + fey * ey;
-            const T wf = sg * cross(fx, fy, wx, wy), wa = fx * wx + fy * wy;
-            joins = joins & (tr > tMin) & (tf > tMin) & (ta > tMin) & (wf > wMin) & (wa > wMin);
+            joins = joins & (sg * er.Cross(e) > tMin) & (sg * ef.Cross(e) > tMin) & (ef.Dot(e) > tMin) &
+                    (sg * wf.Cross(w) > wMin) & (wf.Dot(w) > wMin);
             // The rise of offset k - 1 along offset k - 2 (over its length
             // at most the sum of its coordinates' sizes).
             if (k - 2 >= s)
-                joins = joins & (ox * rx + oy * ry > gap * (std::fabs(ox) + std::fabs(oy)));
+                joins = joins & (wo.Dot(wr) > gap * (std::fabs(wo.x) + std::fabs(wo.y)));
             // The middles: k - 1's clear of the bases ahead, k's of those
             // behind.
             joins = joins && (r.clearAhead || outClear(r)) && (q.clearBehind || outClear(q));
@@ -114,17 +115,12 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
                 close(s, k - 1);
             s = k;
             open = true;
-            fx = wx;
-            fy = wy;
-            fex = ex;
-            fey = ey;
+            wf = w;
+            ef = e;
         }
-        ox = rx;
-        oy = ry;
-        rx = wx;
-        ry = wy;
-        rex = ex;
-        rey = ey;
+        wo = wr;
+        wr = w;
+        er = e;
     }
     if (open)
         close(s, n - 1);
