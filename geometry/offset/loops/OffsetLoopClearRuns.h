@@ -100,12 +100,15 @@ void MarkClearRuns(P* p, int n, T odMin, T big, T tol) {
             // The bases: each turn within a half turn, the turn from the
             // run's first within a quarter; the offsets' directions within
             // a quarter of the first's, on the same side.
-            joins = joins & (sg * er.Cross(e) > tMin) & (sg * ef.Cross(e) > tMin) & (ef.Dot(e) > tMin) &
-                    (sg * wf.Cross(w) > wMin) & (wf.Dot(w) > wMin);
+            const T tr = sg * er.Cross(e), tf = sg * ef.Cross(e), ta = ef.Dot(e);
+            const T wc = sg * wf.Cross(w), wa = wf.Dot(w);
+            joins = joins & (tr > tMin) & (tf > tMin) & (ta > tMin) & (wc > wMin) & (wa > wMin);
             // The rise of offset k - 1 along offset k - 2 (over its length
             // at most the sum of its coordinates' sizes).
-            if (k - 2 >= s)
-                joins = joins & (wo.Dot(wr) > gap * (std::fabs(wo.x) + std::fabs(wo.y)));
+            if (k - 2 >= s) {
+                const T rise = wo.Dot(wr);
+                joins = joins & (rise > gap * (std::fabs(wo.x) + std::fabs(wo.y)));
+            }
             // The middles: k - 1's clear of the bases ahead, k's of those
             // behind.
             joins = joins && (r.clearAhead || outClear(r)) && (q.clearBehind || outClear(q));
