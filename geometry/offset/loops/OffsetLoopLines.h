@@ -25,6 +25,7 @@
 #include "geometry/intersect/SegCutEdg.h"
 #include "foundation/system/ThreadScratch.h"
 #include "geometry/offset/curves/ChainBoxes.h"
+#include "geometry/offset/loops/OffsetLoopClearRuns.h"
 #include "geometry/offset/loops/OffsetLoop.h"
 #include "geometry/offset/loops/OffsetLoopClean.h"
 #include "geometry/offset/loops/OffsetLoopConnect.h"
@@ -520,6 +521,10 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             Vec3<T> ba, bb;
             olines_detail::Quarter<T> atEnd;
             bool tested;
+            int32_t side;
+            T od;
+            // The last piece of its run (olines_detail::MarkClearRuns).
+            int32_t runEnd;
             // The middle lies behind the base's end (ahead of its start) on
             // the offset's side, at least the offset away from it.
             bool clearAhead, clearBehind;
@@ -556,6 +561,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const Base& bk = bases[e.base];
             q.ba = bk.a;
             q.bb = bk.b;
+            q.side = e.side;
+            q.od = e.od;
             q.atEnd = olines_detail::Quarter<T>{mk.tx, mk.ty, mk.nx, mk.ny};
             const olines_detail::Quarter<T> atStart{-mk.tx, -mk.ty, mk.nx, mk.ny};
             q.clearAhead = q.atEnd.HoldsMiddle(q.bb, q.mid, e.od);
@@ -606,6 +613,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // by the frame at the end of k's base, an earlier one by that at its
         // start (olines_detail::Quarter).
         const bool settle = olines_detail::QuarterSettles(odMin, big, tol);
+        olines_detail::MarkClearRuns(pieces.Data(), n, odMin, big, tol);
         auto quarterClear = [&](const Piece& q, int k, const Piece& b, int j) __attribute__((always_inline)) {
             if (!settle)
                 return false;
@@ -655,10 +663,17 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         static_assert(kPlain <= Cells::kNear, "the window holds the plain pairs");
         bool bad = false;
         for (int i = 0; i < n && !bad; ++i) {
+            // Pairs within one run are clear: none from i up to kNear from
+            // its run's end.
+            const int from = pieces[i].runEnd + 1;
+            if (from - i > Cells::kNear) {
+                i = from - 1 - Cells::kNear;
+                continue;
+            }
             const int plain = std::min(n - 1, i + kPlain), last = std::min(n - 1, i + Cells::kNear);
-            for (int j = i + 1; j <= plain && !bad; ++j)
+            for (int j = from; j <= plain && !bad; ++j)
                 bad = pairBad(i, j);
-            for (int j = plain + 1; j <= last && !bad; ++j)
+            for (int j = std::max(from, plain + 1); j <= last && !bad; ++j)
                 bad = olines_detail::RectsMeet(grown[i], grown[j]) && pairBad(i, j);
         }
         struct Far {
@@ -667,7 +682,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         } farBad{pairBad};
         if (!bad)
             cells.ForEachFarCandidate(unionOf, [&](int i, int j) {
-                bad = grown[i].Meets(grown[j]) && farBad(i, j);
+                bad = j > pieces[i].runEnd && grown[i].Meets(grown[j]) && farBad(i, j);
                 return bad;
             });
         if (bad)
