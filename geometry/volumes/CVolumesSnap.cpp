@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/volumes/CVolumes.h"
@@ -292,9 +293,10 @@ bool SnapNothingNear(const Polys& w, const Box3<double>& wBox, CVolumes& vols, c
 // bound are given back when the next begins (the two lists of the trees'
 // answers hold at most one object's faces).
 struct SnapTables {
-    DynamicArray<int> objs, scratch;
+    DynamicArray<int> objs;
     std::vector<CvbNearFaces> per;
-    std::vector<int> first, slot, pnt, row, offers, seen;
+    std::vector<int> first, slot, pnt, row, offers, seen, ids, fill;
+    std::vector<std::pair<int, int>> hits;
     std::vector<SnapFace> uniq;
     std::vector<int> near;
     std::vector<SnapPlanes> planes;
@@ -315,7 +317,8 @@ struct SnapTables {
     }
     void TrimAll() {
         Trim(per);
-        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen);
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen), Trim(ids), Trim(fill);
+        Trim(hits);
         Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
     static SnapTables& Kept() {
@@ -343,32 +346,40 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     for (int i = 0; i < np; ++i)
         if (w.pnts.IsPnt(i))
             wBox += w.pnts.Pos(i);
-    DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
+    DynamicArray<int>& objs = tb.objs;
     SnapNearObjects(objs, vols, wBox, reach);
     if (objs.Count() == 0 || (screen && SnapNothingNear(w, wBox, vols, objs, reach))) {
         per.clear();
         return 0;
     }
-    // The object faces near each face of w, by one look at each tree: within
+    // The object faces near each face of w, by one walk of each tree for all
+    // of w's faces (each face's in the order its own look would give): within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
     per.resize(size_t(objs.Count()));
+    std::vector<int>&ids = tb.ids, &fill = tb.fill;
+    std::vector<std::pair<int, int>>& hits = tb.hits;
+    const auto faceBox = [&w](int fi) -> const Box3<double>& { return w.pols[fi]->box; };
     for (int k = 0; k < objs.Count(); ++k) {
         CvbNearFaces& l = per[size_t(k)];
         l.object = objs[k];
-        l.first.assign(size_t(nf) + 1, 0);
-        l.faces.clear();
         const BBtree3d& tree = *vols.trees[objs[k]];
-        for (int fi = 0; fi < nf; ++fi) {
-            l.first[size_t(fi)] = int(l.faces.size());
-            const Pol* fb = w.pols[fi];
-            if (!fb || !tree.box.IsBoxOverlap(fb->box, 2 * reach))
-                continue;
-            scratch.Reset();
-            tree.CalcBoxOverlap(scratch, fb->box, 2 * reach);
-            l.faces.insert(l.faces.end(), scratch.begin(), scratch.end());
-        }
-        l.first[size_t(nf)] = int(l.faces.size());
+        ids.clear();
+        for (int fi = 0; fi < nf; ++fi)
+            if (const Pol* fb = w.pols[fi]; fb && tree.box.IsBoxOverlap(fb->box, 2 * reach))
+                ids.push_back(fi);
+        hits.clear();
+        tree.CalcBoxOverlapEach(hits, ids, faceBox, 2 * reach);
+        // By face of w, each face's in the walk's order.
+        l.first.assign(size_t(nf) + 1, 0);
+        for (const auto& h : hits)
+            ++l.first[size_t(h.first) + 1];
+        for (int fi = 0; fi < nf; ++fi)
+            l.first[size_t(fi) + 1] += l.first[size_t(fi)];
+        l.faces.resize(hits.size());
+        fill.assign(l.first.begin(), l.first.end() - 1);
+        for (const auto& h : hits)
+            l.faces[size_t(fill[size_t(h.first)]++)] = h.second;
     }
     // The object faces near each face of w that has corners to move.
     std::vector<int>& first = tb.first;
