@@ -295,7 +295,7 @@ bool SnapNothingNear(const Polys& w, const Box3<double>& wBox, CVolumes& vols, c
 struct SnapTables {
     DynamicArray<int> objs;
     std::vector<CvbNearFaces> per;
-    std::vector<int> first, slot, pnt, row, offers, seen, ids, fill;
+    std::vector<int> first, slot, pnt, row, offers, seen, ids, fill, uidx;
     std::vector<std::pair<int, int>> hits;
     std::vector<SnapFace> uniq;
     std::vector<int> near;
@@ -317,7 +317,8 @@ struct SnapTables {
     }
     void TrimAll() {
         Trim(per);
-        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen), Trim(ids), Trim(fill);
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen), Trim(ids), Trim(fill),
+            Trim(uidx);
         Trim(hits);
         Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
@@ -384,35 +385,42 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     // The object faces near each face of w that has corners to move.
     std::vector<int>& first = tb.first;
     first.assign(size_t(nf) + 1, 0);
-    // Each object face read once into uniq where the faces read are few (a
-    // short search finds it again); near names them per face of w.
+    // Each object face read once into uniq, found again by its place in
+    // its object (uidx, the objects' faces one after another); near names
+    // them per face of w.
     std::vector<SnapFace>& uniq = tb.uniq;
-    std::vector<int>& near = tb.near;
+    std::vector<int>&near = tb.near, &uidx = tb.uidx;
     uniq.clear();
     near.clear();
-    constexpr size_t kFewFaces = 32;
+    size_t allFaces = 0;
+    for (const CvbNearFaces& l : per)
+        allFaces += size_t(vols.objects[l.object]->pols.Count());
+    uidx.assign(allFaces, -1);
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
+        bool any = false;
+        for (size_t k = 0; k < per.size() && !any; ++k)
+            any = per[k].first[size_t(fi)] < per[k].first[size_t(fi) + 1];
         const Pol* fb = w.pols[fi];
-        bool valid = fb && fb->Count() >= 3;
+        bool valid = any && fb && fb->Count() >= 3;
         for (int k = 0; valid && k < fb->Count(); ++k)
             valid = w.pnts.IsPnt(fb->corners[k]);
-        for (size_t k = 0; valid && k < per.size(); ++k) {
+        for (size_t k = 0, base = 0; valid && k < per.size(); ++k) {
             const CvbNearFaces& l = per[k];
             CutEdgLeg& o = *vols.objects[l.object];
-            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
-                if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
-                                 ? o.pols[l.faces[size_t(c)]]
-                                 : nullptr) {
-                    size_t u = 0;
-                    while (uniq.size() <= kFewFaces && u < uniq.size() && uniq[u].f != f)
-                        ++u;
-                    if (uniq.size() > kFewFaces || u == uniq.size()) {
-                        u = uniq.size();
-                        SnapFaceOf(*f, uniq.emplace_back());
-                    }
-                    near.push_back(int(u));
+            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c) {
+                const int of = l.faces[size_t(c)];
+                Pol* f = of >= 0 && of < o.pols.Count() ? o.pols[of] : nullptr;
+                if (!f)
+                    continue;
+                int& u = uidx[base + size_t(of)];
+                if (u < 0) {
+                    u = int(uniq.size());
+                    SnapFaceOf(*f, uniq.emplace_back());
                 }
+                near.push_back(u);
+            }
+            base += size_t(o.pols.Count());
         }
     }
     first[size_t(nf)] = int(near.size());
