@@ -26,6 +26,7 @@
 #include <new>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/Box.h"
@@ -110,6 +111,20 @@ inline double AtanRatio(double a, double d) {
     return d == 0 ? kQuarterTurn : std::atan(a / d);
 }
 
+// A query box of a many-query walk as every node test reads it: its
+// minimum less the tolerance and its maximum.
+struct GrownBox {
+    double lo[3], hi[3];
+};
+
+// The nodes' box test for a node's minimum less the tolerance (nlo) and its
+// maximum: apart when, on some axis, either side's minimum less the
+// tolerance exceeds the other's maximum (each comparison the walk's own).
+inline bool GrownApart(const double* nlo, const double* nhi, const GrownBox& q) {
+    return nlo[0] > q.hi[0] || q.lo[0] > nhi[0] || nlo[1] > q.hi[1] || q.lo[1] > nhi[1] || nlo[2] > q.hi[2] ||
+           q.lo[2] > nhi[2];
+}
+
 // A box tree over the leaf children of one node. The polygon builder keeps
 // every item that straddles a node's middle band as a direct leaf child, and
 // on a closed surface that is a fifth of the items below the node, so a walk
@@ -150,6 +165,48 @@ public:
     }
 
     const std::vector<int>& Inner() const { return inner_; }
+
+    // Query for many queries by one walk: qs their boxes, pos[0] ..
+    // pos[n - 1] the ones asked; a pair (position, pos[i]) for each
+    // candidate of each, a query's positions in no set order. buf is
+    // scratch.
+    void QueryEach(std::vector<std::pair<int, int>>& out, const GrownBox* qs, const int* pos, size_t n,
+                   double tol, std::vector<int>& buf) const {
+        for (int k : odd_)
+            for (size_t i = 0; i < n; ++i)
+                out.emplace_back(k, pos[i]);
+        if (nodes_.empty() || n == 0)
+            return;
+        // A node and the run of buf holding the queries it is tested against.
+        struct Entry {
+            int node;
+            size_t from, to;
+        };
+        buf.assign(pos, pos + n);
+        WorkStack<Entry> st;
+        st.Push(Entry{0, 0, n});
+        while (!st.Empty()) {
+            const Entry e = st.Pop();
+            const Node& nd = nodes_[size_t(e.node)];
+            const double nlo[3] = {nd.lo[0] - tol, nd.lo[1] - tol, nd.lo[2] - tol};
+            const size_t from = buf.size();
+            for (size_t i = e.from; i < e.to; ++i)
+                if (const int q = buf[i]; !GrownApart(nlo, nd.hi, qs[q]))
+                    buf.push_back(q);
+            const size_t to = buf.size();
+            if (from == to)
+                continue;
+            if (nd.count > 0) {
+                for (size_t i = from; i < to; ++i)
+                    for (int k = nd.first; k < nd.first + nd.count; ++k)
+                        out.emplace_back(items_[size_t(k)], buf[i]);
+                buf.resize(from);  // nothing on the stack reads past from
+                continue;
+            }
+            st.Push(Entry{nd.first, from, to});
+            st.Push(Entry{nd.first + 1, from, to});
+        }
+    }
 
     // The candidate positions for box q grown by tol, ascending.
     void Query(std::vector<int>& out, const B& q, double tol) const {
@@ -406,6 +463,93 @@ public:
                 while (c > 0 || i > 0) {
                     const bool takeInner = c == 0 || (i > 0 && inner[i - 1] > near[c - 1]);
                     st.Push(n->children[takeInner ? inner[--i] : near[--c]]);
+                }
+            }
+        }
+    }
+
+    // CalcBoxOverlap for many query boxes by one walk: ids lists the
+    // queries, boxOf(id) gives each one's box. Appends a pair (id, leaf) for
+    // every hit, each id's leaves in the order CalcBoxOverlap gives them (a
+    // node is tested against the queries its parent passed, children in
+    // order). Pairs of different ids interleave.
+    template <class BoxOf>
+    void CalcBoxOverlapEach(std::vector<std::pair<int, int>>& out, const std::vector<int>& ids,
+                            const BoxOf& boxOf, double tol) const {
+        using bbtree_detail::GrownApart;
+        using bbtree_detail::GrownBox;
+        // A node and the run of buf holding the queries (by place in ids)
+        // it is tested against.
+        struct Entry {
+            const BBtree* node;
+            size_t from, to;
+        };
+        if (ids.empty())
+            return;
+        std::vector<GrownBox> qs(ids.size());
+        std::vector<int> buf(ids.size());
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const B& q = boxOf(ids[i]);
+            for (int a = 0; a < 3; ++a) {
+                qs[i].lo[a] = double(q.min[a]) - tol;
+                qs[i].hi[a] = double(q.max[a]);
+            }
+            buf[i] = int(i);
+        }
+        std::vector<int> near, count, fill;
+        std::vector<std::pair<int, int>> posQ;
+        bbtree_detail::WorkStack<Entry> st;
+        st.Push(Entry{this, 0, buf.size()});
+        while (!st.Empty()) {
+            const Entry e = st.Pop();
+            const BBtree* n = e.node;
+            double nlo[3], nhi[3];
+            for (int a = 0; a < 3; ++a) {
+                nlo[a] = double(n->box.min[a]) - tol;
+                nhi[a] = double(n->box.max[a]);
+            }
+            const size_t from = buf.size();
+            for (size_t i = e.from; i < e.to; ++i)
+                if (const int q = buf[i]; !GrownApart(nlo, nhi, qs[size_t(q)]))
+                    buf.push_back(q);
+            const size_t to = buf.size();
+            if (from == to)
+                continue;
+            if (n->index >= 0) {
+                for (size_t i = from; i < to; ++i)
+                    out.emplace_back(ids[size_t(buf[i])], int(n->index));
+                buf.resize(from);  // nothing on the stack reads past from
+                continue;
+            }
+            const int nc = n->children.Count();
+            if (!n->leafIndex) {
+                for (int k = nc - 1; k >= 0; --k)
+                    st.Push(Entry{n->children[k], from, to});
+                continue;
+            }
+            // Leaf children each against the queries whose index answer
+            // lists them (runs by position), inner children against all.
+            posQ.clear();
+            n->leafIndex->QueryEach(posQ, qs.data(), buf.data() + from, to - from, tol, near);
+            count.assign(size_t(nc) + 1, 0);
+            for (const auto& pq : posQ)
+                ++count[size_t(pq.first) + 1];
+            for (int k = 0; k < nc; ++k)
+                count[size_t(k) + 1] += count[size_t(k)];
+            const size_t base = buf.size();
+            buf.resize(base + posQ.size());
+            fill.assign(count.begin(), count.end() - 1);
+            for (const auto& pq : posQ)
+                buf[base + size_t(fill[size_t(pq.first)]++)] = pq.second;
+            const std::vector<int>& inner = n->leafIndex->Inner();
+            size_t i = inner.size();
+            for (int k = nc - 1; k >= 0; --k) {
+                if (i > 0 && inner[size_t(i - 1)] == k) {
+                    --i;
+                    st.Push(Entry{n->children[k], from, to});
+                } else if (count[size_t(k)] < count[size_t(k) + 1]) {
+                    st.Push(Entry{n->children[k], base + size_t(count[size_t(k)]),
+                                  base + size_t(count[size_t(k) + 1])});
                 }
             }
         }

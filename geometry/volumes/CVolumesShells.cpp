@@ -180,6 +180,37 @@ bool ShellFanParts(const Polys& r, int p, const ShellCorner* cs, size_t n, Shell
     return parts;
 }
 
+// Whether the corners round p (cs[0] .. cs[n - 1]) make one ring by joins
+// the full test makes too: from each corner on along the edge it leaves by,
+// which exactly one corner leaves by and exactly one comes back along,
+// round every corner. False leaves it to the full test.
+bool ShellFanOneRing(int p, int np, const ShellCorner* cs, size_t n) {
+    if (n > 64)
+        return false;
+    unsigned long long seen = 0;
+    size_t at = 0;
+    for (size_t step = 0; step < n; ++step) {
+        seen |= 1ULL << at;
+        const int q = cs[at].next;
+        if (q == p || q < 0 || q >= np)
+            return false;
+        size_t to = n;
+        int outs = 0;
+        for (size_t i = 0; i < n; ++i) {
+            outs += cs[i].next == q;
+            if (cs[i].prev == q) {
+                if (to != n)
+                    return false;
+                to = i;
+            }
+        }
+        if (outs != 1 || to == n)
+            return false;
+        at = to;
+    }
+    return seen == (n == 64 ? ~0ULL : (1ULL << n) - 1);
+}
+
 }  // namespace
 
 void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
@@ -193,20 +224,11 @@ void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
     for (int i = 0; i < at.Count(); ++i)
         if (at[i] >= 0 && at[i] < n && slot[size_t(at[i])] < 0)
             slot[size_t(at[i])] = listed++;
-    // The corners at the listed points in one block, by point (counted,
-    // then filled).
-    std::vector<int> first(static_cast<size_t>(listed) + 1, 0), point(size_t(listed), -1);
-    for (int f = 0; f < nf; ++f) {
-        PolsReadAhead(r.pols, f);
-        const Pol* pol = r.pols[f];
-        for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k)
-            if (const int q = pol->corners[k]; q >= 0 && q < n && slot[size_t(q)] >= 0)
-                ++first[size_t(slot[size_t(q)]) + 1];
-    }
-    for (int i = 0; i < listed; ++i)
-        first[size_t(i) + 1] += first[size_t(i)];
-    std::vector<ShellCorner> fans(static_cast<size_t>(first[size_t(listed)]));
-    std::vector<int> fill(first.begin(), first.end() - 1);
+    // The corners at the listed points in one block, by point: gathered by
+    // one read of the faces (the faces are most of the pass), then put in
+    // rows, each in face order.
+    std::vector<std::pair<int, ShellCorner>> got;
+    std::vector<int> point(size_t(listed), -1);
     for (int f = 0; f < nf; ++f) {
         PolsReadAhead(r.pols, f);
         const Pol* pol = r.pols[f];
@@ -215,18 +237,27 @@ void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
             const int q = pol->corners[k];
             if (q < 0 || q >= n || slot[size_t(q)] < 0)
                 continue;
-            const size_t i = size_t(slot[size_t(q)]);
-            point[i] = q;
-            fans[size_t(fill[i]++)] = {f, pol->corners[WrapIndex(k - 1LL, m)],
-                                       pol->corners[WrapIndex(k + 1LL, m)]};
+            point[size_t(slot[size_t(q)])] = q;
+            got.push_back({slot[size_t(q)], ShellCorner{f, pol->corners[WrapIndex(k - 1LL, m)],
+                                                        pol->corners[WrapIndex(k + 1LL, m)]}});
         }
     }
+    std::vector<int> first(static_cast<size_t>(listed) + 1, 0);
+    for (const auto& g : got)
+        ++first[size_t(g.first) + 1];
+    for (int i = 0; i < listed; ++i)
+        first[size_t(i) + 1] += first[size_t(i)];
+    std::vector<ShellCorner> fans(got.size());
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (const auto& g : got)
+        fans[size_t(fill[size_t(g.first)]++)] = g.second;
     ShellFan scratch;
     bool parts = false;
     for (int i = 0; i < listed && !parts; ++i) {
         const size_t count = size_t(first[size_t(i) + 1] - first[size_t(i)]);
-        parts =
-            count > 1 && ShellFanParts(r, point[size_t(i)], fans.data() + first[size_t(i)], count, scratch);
+        const ShellCorner* cs = fans.data() + first[size_t(i)];
+        parts = count > 1 && !ShellFanOneRing(point[size_t(i)], n, cs, count) &&
+                ShellFanParts(r, point[size_t(i)], cs, count, scratch);
     }
     if (!parts)
         return;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/volumes/CVolumes.h"
@@ -292,9 +293,10 @@ bool SnapNothingNear(const Polys& w, const Box3<double>& wBox, CVolumes& vols, c
 // bound are given back when the next begins (the two lists of the trees'
 // answers hold at most one object's faces).
 struct SnapTables {
-    DynamicArray<int> objs, scratch;
+    DynamicArray<int> objs;
     std::vector<CvbNearFaces> per;
-    std::vector<int> first, slot, pnt, row, offers, seen;
+    std::vector<int> first, slot, pnt, row, offers, seen, ids, fill, uidx;
+    std::vector<std::pair<int, int>> hits;
     std::vector<SnapFace> uniq;
     std::vector<int> near;
     std::vector<SnapPlanes> planes;
@@ -315,7 +317,9 @@ struct SnapTables {
     }
     void TrimAll() {
         Trim(per);
-        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen);
+        Trim(first), Trim(slot), Trim(pnt), Trim(row), Trim(offers), Trim(seen), Trim(ids), Trim(fill),
+            Trim(uidx);
+        Trim(hits);
         Trim(uniq), Trim(near), Trim(planes), Trim(at), Trim(best), Trim(moved);
     }
     static SnapTables& Kept() {
@@ -343,65 +347,80 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces
     for (int i = 0; i < np; ++i)
         if (w.pnts.IsPnt(i))
             wBox += w.pnts.Pos(i);
-    DynamicArray<int>&objs = tb.objs, &scratch = tb.scratch;
+    DynamicArray<int>& objs = tb.objs;
     SnapNearObjects(objs, vols, wBox, reach);
     if (objs.Count() == 0 || (screen && SnapNothingNear(w, wBox, vols, objs, reach))) {
         per.clear();
         return 0;
     }
-    // The object faces near each face of w, by one look at each tree: within
+    // The object faces near each face of w, by one walk of each tree for all
+    // of w's faces (each face's in the order its own look would give): within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
     per.resize(size_t(objs.Count()));
+    std::vector<int>&ids = tb.ids, &fill = tb.fill;
+    std::vector<std::pair<int, int>>& hits = tb.hits;
+    const auto faceBox = [&w](int fi) -> const Box3<double>& { return w.pols[fi]->box; };
     for (int k = 0; k < objs.Count(); ++k) {
         CvbNearFaces& l = per[size_t(k)];
         l.object = objs[k];
-        l.first.assign(size_t(nf) + 1, 0);
-        l.faces.clear();
         const BBtree3d& tree = *vols.trees[objs[k]];
-        for (int fi = 0; fi < nf; ++fi) {
-            l.first[size_t(fi)] = int(l.faces.size());
-            const Pol* fb = w.pols[fi];
-            if (!fb || !tree.box.IsBoxOverlap(fb->box, 2 * reach))
-                continue;
-            scratch.Reset();
-            tree.CalcBoxOverlap(scratch, fb->box, 2 * reach);
-            l.faces.insert(l.faces.end(), scratch.begin(), scratch.end());
-        }
-        l.first[size_t(nf)] = int(l.faces.size());
+        ids.clear();
+        for (int fi = 0; fi < nf; ++fi)
+            if (const Pol* fb = w.pols[fi]; fb && tree.box.IsBoxOverlap(fb->box, 2 * reach))
+                ids.push_back(fi);
+        hits.clear();
+        tree.CalcBoxOverlapEach(hits, ids, faceBox, 2 * reach);
+        // By face of w, each face's in the walk's order.
+        l.first.assign(size_t(nf) + 1, 0);
+        for (const auto& h : hits)
+            ++l.first[size_t(h.first) + 1];
+        for (int fi = 0; fi < nf; ++fi)
+            l.first[size_t(fi) + 1] += l.first[size_t(fi)];
+        l.faces.resize(hits.size());
+        fill.assign(l.first.begin(), l.first.end() - 1);
+        for (const auto& h : hits)
+            l.faces[size_t(fill[size_t(h.first)]++)] = h.second;
     }
     // The object faces near each face of w that has corners to move.
     std::vector<int>& first = tb.first;
     first.assign(size_t(nf) + 1, 0);
-    // Each object face read once into uniq where the faces read are few (a
-    // short search finds it again); near names them per face of w.
+    // Each object face read once into uniq, found again by its place in
+    // its object (uidx, the objects' faces one after another); near names
+    // them per face of w.
     std::vector<SnapFace>& uniq = tb.uniq;
-    std::vector<int>& near = tb.near;
+    std::vector<int>&near = tb.near, &uidx = tb.uidx;
     uniq.clear();
     near.clear();
-    constexpr size_t kFewFaces = 32;
+    size_t allFaces = 0;
+    for (const CvbNearFaces& l : per)
+        allFaces += size_t(vols.objects[l.object]->pols.Count());
+    uidx.assign(allFaces, -1);
     for (int fi = 0; fi < nf; ++fi) {
         first[size_t(fi)] = int(near.size());
+        bool any = false;
+        for (size_t k = 0; k < per.size() && !any; ++k)
+            any = per[k].first[size_t(fi)] < per[k].first[size_t(fi) + 1];
         const Pol* fb = w.pols[fi];
-        bool valid = fb && fb->Count() >= 3;
+        bool valid = any && fb && fb->Count() >= 3;
         for (int k = 0; valid && k < fb->Count(); ++k)
             valid = w.pnts.IsPnt(fb->corners[k]);
-        for (size_t k = 0; valid && k < per.size(); ++k) {
+        for (size_t k = 0, base = 0; valid && k < per.size(); ++k) {
             const CvbNearFaces& l = per[k];
             CutEdgLeg& o = *vols.objects[l.object];
-            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
-                if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
-                                 ? o.pols[l.faces[size_t(c)]]
-                                 : nullptr) {
-                    size_t u = 0;
-                    while (uniq.size() <= kFewFaces && u < uniq.size() && uniq[u].f != f)
-                        ++u;
-                    if (uniq.size() > kFewFaces || u == uniq.size()) {
-                        u = uniq.size();
-                        SnapFaceOf(*f, uniq.emplace_back());
-                    }
-                    near.push_back(int(u));
+            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c) {
+                const int of = l.faces[size_t(c)];
+                Pol* f = of >= 0 && of < o.pols.Count() ? o.pols[of] : nullptr;
+                if (!f)
+                    continue;
+                int& u = uidx[base + size_t(of)];
+                if (u < 0) {
+                    u = int(uniq.size());
+                    SnapFaceOf(*f, uniq.emplace_back());
                 }
+                near.push_back(u);
+            }
+            base += size_t(o.pols.Count());
         }
     }
     first[size_t(nf)] = int(near.size());

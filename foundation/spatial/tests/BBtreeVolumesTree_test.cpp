@@ -261,3 +261,79 @@ TEST(BBtreeVolumesTree, BoxQueryKeepsThePlainWalksHitsAndOrder) {
 }
 
 }  // namespace BBtreeVolumesTreeTest
+
+namespace BBtreeVolumesTreeTest {
+
+// Many queries by one walk: each query's hits, in order, as its own walk
+// gives them, over surfaces with indexed nodes from tiny to huge, with
+// touching, repeated, zero-size and NaN query boxes and every kind of
+// tolerance; earlier output stays.
+TEST(BBtreeVolumesTree, ManyBoxQueriesKeepEachOnesHitsAndOrder) {
+    std::mt19937 g(77);
+    const double scales[] = {1, 1e-9, 1e9, 1e-300, 1e300};
+    for (int scene = 0; scene < 15; ++scene) {
+        const double scale = scales[scene % 5];
+        Container<Item> items;
+        SurfaceItems(items, g, 50 + scene * 60, scale);
+        BBtree3d t;
+        t.AllocVolumesBBtree(items);
+        std::uniform_real_distribution<double> u(-1.2, 1.2), w(0, 0.3);
+        std::vector<Box3<double>> qs;
+        for (int q = 0; q < 60; ++q) {
+            const V3 p(u(g), u(g), u(g));
+            const double wx = w(g), wy = w(g), wz = q % 3 == 0 ? 0 : w(g);
+            Box3<double> qb(p * scale, (p + V3(wx, wy, wz)) * scale);
+            if (q % 13 == 5)
+                qb = items[q % items.Count()]->box;  // an item itself
+            if (q % 11 == 4) {
+                const Box3<double>& b = items[(q * 7) % items.Count()]->box;
+                qb = Box3<double>(b.max, b.max + V3(wx, wy, wz) * scale);  // touching one
+            }
+            if (q % 17 == 3)
+                qb.max.z = std::nan("");
+            qs.push_back(qb);
+        }
+        const double tols[] = {0,        1e-3 * scale, w(g) * scale, -0.01 * scale,
+                               HUGE_VAL, -HUGE_VAL,    std::nan("")};
+        for (const double tol : tols) {
+            // Some of the queries, in a random order.
+            std::vector<int> ids;
+            for (int q = 0; q < int(qs.size()); ++q)
+                if (q % 5 != 2)
+                    ids.push_back(q);
+            std::shuffle(ids.begin(), ids.end(), g);
+            std::vector<std::pair<int, int>> all{{-1, -5}};
+            t.CalcBoxOverlapEach(
+                all, ids, [&](int q) -> const Box3<double>& { return qs[size_t(q)]; }, tol);
+            ASSERT_FALSE(all.empty());
+            EXPECT_EQ(all[0], (std::pair<int, int>{-1, -5}));
+            size_t total = 1;
+            for (int q = 0; q < int(qs.size()); ++q) {
+                std::vector<int> got;
+                for (const auto& h : all)
+                    if (h.first == q)
+                        got.push_back(h.second);
+                DynamicArray<int> want;
+                if (q % 5 != 2)
+                    t.CalcBoxOverlap(want, qs[size_t(q)], tol);
+                EXPECT_EQ(got, std::vector<int>(want.begin(), want.end()))
+                    << "scene " << scene << ", query " << q << ", tol " << tol;
+                total += got.size();
+            }
+            EXPECT_EQ(total, all.size()) << "scene " << scene;
+        }
+    }
+    // No queries, and an empty tree, give nothing.
+    Container<Item> none;
+    BBtree3d empty;
+    empty.AllocVolumesBBtree(none);
+    std::vector<std::pair<int, int>> out;
+    const Box3<double> qb(V3(0, 0, 0), V3(1, 1, 1));
+    empty.CalcBoxOverlapEach(
+        out, {0}, [&](int) -> const Box3<double>& { return qb; }, 1);
+    empty.CalcBoxOverlapEach(
+        out, {}, [&](int) -> const Box3<double>& { return qb; }, 1);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace BBtreeVolumesTreeTest

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/volumes/CVolumesSnap.h"
@@ -228,6 +229,119 @@ TEST(CVolumesSnap, ScreenedBoxMovesAsThePlainWalk) {
     EXPECT_GT(screened, 100);
     EXPECT_GT(read, 100);
     EXPECT_GT(movedAny, 100);
+}
+
+// A box of m x m quads a side, its points blown toward the sphere about its
+// middle by bulge (0 flat sides, 1 a sphere), outward.
+void GridBall(Polys& s, const V& lo, const V& hi, int m, double bulge) {
+    const V mid = (lo + hi) * 0.5, half = (hi - lo) * 0.5;
+    const double r = half.Length() / std::sqrt(3.0);
+    // Side d: the cube's side along axis d / 2, its far one for odd d.
+    for (int d = 0; d < 6; ++d) {
+        const int a = d / 2, b = (a + 1) % 3, c = (a + 2) % 3;
+        const double sgn = d % 2 == 0 ? -1 : 1;
+        const int base = s.pnts.Count();
+        for (int i = 0; i <= m; ++i)
+            for (int j = 0; j <= m; ++j) {
+                V u;
+                u[a] = sgn;
+                u[b] = 2.0 * i / m - 1;
+                u[c] = 2.0 * j / m - 1;
+                V box, ball = u / u.Length() * r;
+                for (int e = 0; e < 3; ++e)
+                    box[e] = u[e] * half[e];
+                s.pnts.AddPoint(mid + box * (1 - bulge) + ball * bulge, 64);
+            }
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) {
+                const int q0 = base + i * (m + 1) + j, q1 = q0 + m + 1;
+                const int out[4] = {q0, q1, q1 + 1, q0 + 1}, in[4] = {q0, q0 + 1, q1 + 1, q1};
+                s.AddPol(sgn > 0 ? out : in, 4, 64);
+            }
+    }
+    Refresh(s);
+}
+
+// The lists the snap hands the cut, by one walk of each tree for all of w's
+// faces, held to each face's own look at the tree (before anything moved),
+// on grid boxes and balls nested, crossing, beside or on each other at
+// about twice the reach (within, at and beyond it), from tiny to huge.
+TEST(CVolumesSnap, NearListsAreEachFacesOwnLook) {
+    std::mt19937_64 rng(7717);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double sizes[] = {1e-9, 1, 1e9};
+    const double gaps[] = {0, 1, 2 - 1e-9, 2, 2 + 1e-9, 4, -1, -3};
+    int listed = 0;
+    for (const double size : sizes)
+        for (int round = 0; round < 40; ++round) {
+            const double reach = size * (u(rng) < 0.5 ? 2e-5 : 1e-3);
+            NoElems elems;
+            CVolumes vols;
+            const int objects = 1 + int(u(rng) * 2);
+            for (int k = 0; k < objects; ++k) {
+                Polys obj(elems);
+                const int m = 3 + int(u(rng) * 8);
+                const double bulge = u(rng) < 0.5 ? 0 : u(rng);
+                const V at(k * size * 1.5, 0, 0);
+                GridBall(obj, at, at + V(size, size, size), m, bulge);
+                vols.AddObject(obj, false, 8);
+            }
+            // The new object: nested, crossing, beside (a face of it a gap
+            // from the object's side) or the object again, shifted.
+            Polys w(elems);
+            const int kind = int(u(rng) * 4);
+            const double gap = gaps[size_t(u(rng) * std::size(gaps))] * reach;
+            const int m = 2 + int(u(rng) * 8);
+            const double bulge = u(rng) < 0.5 ? 0 : u(rng);
+            V lo(0, 0, 0), hi(size, size, size);
+            if (kind == 0) {
+                lo = V(0.2, 0.25, 0.3) * size;
+                hi = V(0.7, 0.8, 0.75) * size;
+            } else if (kind == 1) {
+                lo = V(0.5, 0.3, -0.2) * size;
+                hi = lo + V(1.1, 0.9, 0.8) * size;
+            } else if (kind == 2) {
+                lo = V(size + gap, 0, 0.5 * size * u(rng));
+                hi = lo + V(size, size, size);
+            } else {
+                lo = lo + V(0, 0, gap);
+                hi = hi + V(0, 0, gap);
+            }
+            GridBall(w, lo, hi, m, bulge);
+            std::vector<std::vector<int>> want;
+            std::vector<int> wantObj;
+            Box3<double> wBox;
+            for (int i = 0; i < w.pnts.Count(); ++i)
+                wBox += w.pnts.Pos(i);
+            for (int j = 0; j < vols.Count(); ++j) {
+                const BBtree3d& tree = *vols.trees[j];
+                if (!tree.box.IsBoxOverlap(wBox, reach))
+                    continue;
+                wantObj.push_back(j);
+                for (int fi = 0; fi < w.pols.Count(); ++fi) {
+                    DynamicArray<int> own;
+                    if (tree.box.IsBoxOverlap(w.pols[fi]->box, 2 * reach))
+                        tree.CalcBoxOverlap(own, w.pols[fi]->box, 2 * reach);
+                    want.emplace_back(own.begin(), own.end());
+                }
+            }
+            std::vector<CvbNearFaces> lists;
+            CvbSnapOnto(w, vols, reach, &lists, false);
+            const std::string what = std::to_string(size) + " round " + std::to_string(round);
+            ASSERT_EQ(lists.size(), wantObj.size()) << what;
+            for (size_t k = 0; k < lists.size(); ++k) {
+                const CvbNearFaces& l = lists[k];
+                ASSERT_EQ(l.object, wantObj[k]) << what;
+                ASSERT_EQ(int(l.first.size()), w.pols.Count() + 1) << what;
+                for (int fi = 0; fi < w.pols.Count(); ++fi) {
+                    const std::vector<int> got(l.faces.begin() + l.first[size_t(fi)],
+                                               l.faces.begin() + l.first[size_t(fi) + 1]);
+                    EXPECT_EQ(got, want[k * size_t(w.pols.Count()) + size_t(fi)]) << what << " face " << fi;
+                }
+                listed += !l.faces.empty();
+            }
+        }
+    EXPECT_GT(listed, 60);
 }
 
 }  // namespace CVolumesSnapTest
