@@ -126,6 +126,49 @@ std::vector<Piece> Pieces(std::mt19937& rng, const std::vector<V3>& v, double od
     return p;
 }
 
+// What one check of the runs saw: pairs within a run, bad pairs across
+// runs, pieces with a run of at least 8 ahead.
+struct PairCounts {
+    long settled = 0, badApart = 0;
+    int longRuns = 0;
+};
+
+// Each two pieces of p (runs marked) by the pair pass's tests: a pair within
+// one run must be clear; the runs' ends well formed.
+PairCounts CheckRunPairs(const std::vector<Piece>& p, double tol, int round) {
+    PairCounts c;
+    const int n = int(p.size());
+    auto tooNear = [&](const Piece& q, const Piece& o) {
+        if (!q.tested || !o.base.set)
+            return false;
+        const LineSegment<double> base(o.ba, o.bb);
+        return oloop_detail::CleanIsTooNear<double>(base, base.box, o.od, true, true, q.od, q.mid, tol);
+    };
+    for (int i = 0; i < n; ++i) {
+        const Piece& q = p[size_t(i)];
+        EXPECT_GE(q.runEnd, i) << round;
+        EXPECT_LT(q.runEnd, n) << round;
+        if (q.runEnd < i || q.runEnd >= n)
+            return c;
+        EXPECT_EQ(p[size_t(q.runEnd)].runEnd, q.runEnd) << round;
+        c.longRuns += q.runEnd - i >= 8 ? 1 : 0;
+        for (int j = i + 1; j < n; ++j) {
+            const Piece& o = p[size_t(j)];
+            const LineSegment<double> x(q.a, q.b), y(o.a, o.b);
+            const bool cut = !(q.a == o.b || q.b == o.a) &&
+                             SegCutEdg<double>::IsLineSegCut(x, y, true, oloop_detail::kAxis, tol);
+            const bool bad = cut || tooNear(q, o) || tooNear(o, q);
+            if (j <= q.runEnd) {
+                ++c.settled;
+                EXPECT_FALSE(bad) << "round " << round << " pieces " << i << " " << j;
+            } else {
+                c.badApart += bad ? 1 : 0;
+            }
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 TEST(OffsetLoopClearRuns, PairsWithinARunAreClear) {
@@ -167,38 +210,43 @@ TEST(OffsetLoopClearRuns, PairsWithinARunAreClear) {
         double big = 0, odMin = 0;
         std::vector<Piece> p = Pieces(rng, v, std::fabs(d), left, tol, hostile, big, odMin);
         olines_detail::MarkClearRuns(p.data(), n, odMin, big, tol);
-        // Each two pieces: the pair pass's tests.
-        auto tooNear = [&](const Piece& q, const Piece& o) {
-            if (!q.tested || !o.base.set)
-                return false;
-            const LineSegment<double> base(o.ba, o.bb);
-            return oloop_detail::CleanIsTooNear<double>(base, base.box, o.od, true, true, q.od, q.mid, tol);
-        };
-        for (int i = 0; i < n; ++i) {
-            const Piece& q = p[size_t(i)];
-            ASSERT_GE(q.runEnd, i) << round;
-            ASSERT_LT(q.runEnd, n) << round;
-            ASSERT_EQ(p[size_t(q.runEnd)].runEnd, q.runEnd) << round;
-            longRuns += q.runEnd - i >= 8 ? 1 : 0;
-            for (int j = i + 1; j < n; ++j) {
-                const Piece& o = p[size_t(j)];
-                const LineSegment<double> x(q.a, q.b), y(o.a, o.b);
-                const bool cut = !(q.a == o.b || q.b == o.a) &&
-                                 SegCutEdg<double>::IsLineSegCut(x, y, true, oloop_detail::kAxis, tol);
-                const bool bad = cut || tooNear(q, o) || tooNear(o, q);
-                if (j <= q.runEnd) {
-                    ++settled;
-                    EXPECT_FALSE(bad) << "round " << round << " pieces " << i << " " << j;
-                } else {
-                    badApart += bad ? 1 : 0;
-                }
-            }
-        }
+        const PairCounts c = CheckRunPairs(p, tol, round);
+        settled += c.settled;
+        badApart += c.badApart;
+        longRuns += c.longRuns;
     }
     // Runs came up often, and so did bad pairs the runs left to the tests.
     EXPECT_GT(settled, 20000);
     EXPECT_GT(longRuns, 300);
     EXPECT_GT(badApart, 20000);
+}
+
+// Steps shorter than tol after a long piece and a wide turn: the runs'
+// other tests let a step join the long piece's run, and only the rise keeps
+// out the piece two on (within tol of the long one).
+TEST(OffsetLoopClearRuns, StepsShorterThanTolEndTheRun) {
+    std::mt19937 rng(4411);
+    for (const double scale : {1e-5, 1.0, 3e4})
+        for (const double f : {0.2, 0.45, 0.8}) {
+            // The offset within the runs' reach of the coordinates' size.
+            const double tol = 1e-9 * scale, d = 5e-8 * scale;
+            std::vector<V3> v{V3(1e-5, 2e-5, 0) * scale};
+            double dir = 0.4;
+            auto step = [&](double len, double turn) {
+                v.push_back(v.back() + V3(std::cos(dir), std::sin(dir), 0) * len);
+                dir += turn;
+            };
+            step(2e-4 * scale, 0.7);
+            for (int k = 0; k < 8; ++k)
+                step(f * tol, 1e-3);
+            step(2e-4 * scale, 0);
+            double big = 0, odMin = 0;
+            std::vector<Piece> p = Pieces(rng, v, d, false, tol, 0.0, big, odMin);
+            olines_detail::MarkClearRuns(p.data(), int(p.size()), odMin, big, tol);
+            const PairCounts c = CheckRunPairs(p, tol, int(f * 100));
+            EXPECT_GT(c.settled, 0) << scale << " " << f;   // runs form
+            EXPECT_GT(c.badApart, 0) << scale << " " << f;  // the steps hold bad pairs
+        }
 }
 
 }  // namespace OffsetLoopClearRunsTest
