@@ -84,17 +84,15 @@ void IterQuad<T>::Alloc(ObjectGrid<IterQuad>& quads, const GridSurface<T>& sur) 
 template <class T>
 void GSurTree<T>::Alloc(const GridSurface<T>& sur) {
     IterQuad<T>::Alloc(quads, sur);
-    cellReach = 0;
-    for (int i = 0; i < quads.CountU(); ++i)
-        for (int j = 0; j < quads.CountV(); ++j) {
-            const Box3<T>& b = quads[i][j].box;
-            const T r = b.min.Dist(b.max) / 2;
-            cellReach = std::isnan(r) ? std::numeric_limits<T>::infinity() : std::max(cellReach, r);
-        }
     if (quads.CountU() > 0 && quads.CountV() > 0)
         tree.AllocQuadsBBtreeBlock(
             quads, Box2<int>(Vec2<int>(0, 0), Vec2<int>(quads.CountU() - 1, quads.CountV() - 1)));
     AllocSeeds();
+    // The largest half diagonal; a cell of no number reaches everywhere.
+    cellReach = 0;
+    for (int i = 0; i < seedHalf.Count(); ++i)
+        cellReach =
+            std::isnan(seedHalf[i]) ? std::numeric_limits<T>::infinity() : std::max(cellReach, seedHalf[i]);
 }
 
 template <class T>
